@@ -1,0 +1,17 @@
+// A number as the short text written into data files, parameter files and
+// tick labels: at most NSIG significant digits, no trailing zeros, always a
+// decimal point, no zero before the point below one ('.98', '1000.', '0.').
+#pragma once
+
+#include <string>
+
+namespace con {
+
+// Returns the text; LEN is its size.
+std::string FormatNum(float x, int nsig);
+inline void FormatNum(float x, int nsig, std::string& text, int& len) {
+  text = FormatNum(x, nsig);
+  len = static_cast<int>(text.size());
+}
+
+}  // namespace con

@@ -1,0 +1,47 @@
+// Text fields and free-form numbers.
+//
+// Texts are std::string values read with blank-padded semantics: trailing
+// blanks do not count, a TAB counts as a blank wherever fields are cut.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace con {
+
+// Position (1-based) of the last non-blank character, 0 for an all-blank text.
+int TrimLen(std::string_view text);
+// The text up to its trimmed length.
+std::string Trim(std::string_view text);
+// Whether a text is all blank (or empty).
+inline bool IsBlank(std::string_view text) { return TrimLen(text) == 0; }
+// The text cut to at most n characters.
+std::string Cut(std::string_view text, std::size_t n);
+// The text upper-cased ('a'..'z' only).
+std::string UpperCased(std::string_view text);
+
+void LeftJustify(std::string& text);
+void BlankTabs(std::string& text);
+// Cuts the first blank- or comma-ended field off LINE (one separator is
+// consumed, so an empty field is possible). FLEN = field length, LLEN = the
+// trimmed length of what is left.
+void NextField(std::string& field, int& flen, std::string& line, int& llen);
+// As NextField, but leading commas are skipped first.
+void NextToken(std::string& token, int& tlen, std::string& line, int& llen);
+char UpCase(char c);
+// The part of PATH after its last '\', ':' or '/'.
+std::string StripPath(std::string_view path);
+// The number in TEXT, 0.0 when there is none; a mistyped number is reported
+// and asked for again at the console.
+float ReadNum(std::string_view text);
+// The number in the N-th blank- or comma-separated field of TEXT (the last
+// field when there are fewer).
+float GetNthNum(int n, std::string_view text);
+// Two to four values from one answer; values not given keep their defaults.
+// A blank answer or "/" keeps all; text from the first "/" on is ignored.
+// ANSWER is consumed.
+void Parse2Num(std::string& answer, float& a, float& b);
+void Parse3Num(std::string& answer, float& a, float& b, float& c);
+void Parse4Num(std::string& answer, float& a, float& b, float& c, float& d);
+
+}  // namespace con
