@@ -23,8 +23,9 @@ inline constexpr std::string_view kDefaultPause =
     "Pause - Please enter a blank line (to continue) or a DOS command.";
 inline constexpr std::string_view kDefaultStop = "Stop - Program terminated.";
 
-// Sets the program name used by the run-time report; call first in main().
-void Start(const char* argv0);
+// Call first in main(): keeps the program name (for the run-time report) and
+// the program's arguments (for the command-line parser).
+void Start(int argc, char** argv);
 
 // One record (see above).
 void Write(std::string_view record);
@@ -58,9 +59,6 @@ void Flush();
 // by default the line is ignored.
 using CommandRunner = void (*)(const std::string& line);
 void SetCommandRunner(CommandRunner runner);
-
-// Called when the console is about to wait for input (graphics refresh,
-// snapshots). Installed by the screen layer through plat::TextSink.
 
 // Code-page-437 text (box characters of the help pages) as UTF-8.
 std::string Cp437ToUtf8(std::string_view text);

@@ -1,0 +1,21 @@
+// Pieces of the program-driver skeleton that every program shares.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace con {
+
+// True for the help answers "?", "/h", "/H" and "/?" (trailing blanks ignored).
+bool IsHelpAnswer(std::string_view answer);
+
+// True when the first file word is "?" or a switch word begins with "H" or "?".
+bool WantsHelp(const std::vector<std::string>& files,
+               const std::vector<std::string>& switches);
+
+// The unknown-switch warning " ", BEL, "?-<tag>-W-Ignoring unknown command! /"
+// and the switch text, with no line end, then the default pause.
+void UnknownSwitch(std::string_view tag, std::string_view sw);
+
+}  // namespace con
