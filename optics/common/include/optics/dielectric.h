@@ -1,0 +1,69 @@
+// Optical constants of a solid at normal incidence and the Drude-Lorentz
+// dielectric function.
+//
+// Quantities, all single precision, frequencies in cm-1:
+//   reflectance R (fraction) and phase theta (radians) of the reflection
+//     amplitude r = sqrt(R) exp(i theta);
+//   complex refractive index N = n + i k, with N = (1 + r) / (1 - r);
+//   dielectric function eps = eps1 + i eps2 = N^2;
+//   optical conductivity sigma = sigma1 + i sigma2 in ohm-1 cm-1, with
+//     sigma1 = W eps2 / 60 and sigma2 = -(eps1 - 1) W / 60;
+//   loss function L = 1 / eps.
+// The routines do no checking: a point without a finite value (R = 1 with
+// zero phase, W = 0, eps = 0 ...) gives infinities or NaN, and callers test
+// the results with IsFinite.
+#pragma once
+
+#include <complex>
+#include <span>
+
+namespace optics {
+
+using Complex = std::complex<float>;
+
+// eps(W) = eps_inf + sum over j of S_j^2 / (w0_j^2 - W^2 - i g_j W).
+// P holds NOSC = (size - 1) / 3 triples (strength, centre frequency, width),
+// then eps_inf as its last entry; entries between the last whole triple and
+// the last entry take no part. Every entry of P is made non-negative in
+// place. An empty P gives 0.
+Complex EpsDrudeLorentz(float w, std::span<float> p);
+// The same over the first NPAR entries of P (NPAR is limited to P's size).
+Complex EpsDrudeLorentz(float w, std::span<float> p, int npar);
+
+// Reflectance and phase of one point.
+struct RPhase {
+  float r = 0.0f;
+  float phase = 0.0f;
+};
+
+// Phase below which (with R above kSmallAngleR) the small-angle form is used.
+inline constexpr float kSmallAnglePhase = 0.1f;
+inline constexpr float kSmallAngleR = 0.995f;
+
+// N from reflectance and phase. When theta < 0.1 and R > 0.995 (both strict)
+// the small-angle form D = (1 - rho)^2 + rho theta^2, n = (1 - R) / D,
+// k = 2 rho theta / D (rho = sqrt R) avoids the nearly singular division by
+// 1 - r; otherwise N = (1 + r) / (1 - r).
+Complex IndexFromReflectance(float r, float theta);
+// Reflectance and phase of N: R = ((n-1)^2 + k^2) / ((n+1)^2 + k^2); for
+// k >= 0 the phase is the argument of (N - 1) / (N + 1), in [0, pi]; for
+// k < 0 it is atan(2k / (n^2 + k^2 - 1)) brought into [0, pi) by adding pi
+// when negative.
+RPhase ReflectanceFromIndex(Complex n);
+
+// eps = N^2.
+Complex EpsFromIndex(Complex n);
+// N = the principal square root of eps (real part not negative).
+Complex IndexFromEps(Complex eps);
+// sigma1 = W eps2 / 60, sigma2 = -(eps1 - 1) W / 60.
+Complex SigmaFromEps(Complex eps, float w);
+// eps1 = eps_inf - 60 sigma2 / W, eps2 = 60 sigma1 / W.
+Complex EpsFromSigma(Complex sigma, float w, float eps_inf = 1.0f);
+// L = 1 / eps and back.
+Complex LossFromEps(Complex eps);
+Complex EpsFromLoss(Complex loss);
+
+// Both parts finite.
+bool IsFinite(Complex z);
+
+}  // namespace optics

@@ -1,0 +1,78 @@
+#include "optics/dielectric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace optics {
+
+namespace {
+constexpr float kPi = 3.141593f;
+}  // namespace
+
+Complex EpsDrudeLorentz(float w, std::span<float> p) {
+  if (p.empty()) return Complex(0.0f, 0.0f);
+  const std::size_t npar = p.size();
+  const std::size_t nosc = (npar - 1) / 3;
+  for (float& v : p) v = std::fabs(v);
+  Complex eps(p[npar - 1], 0.0f);
+  for (std::size_t j = 0; j < nosc; ++j) {
+    const float s2 = p[3 * j] * p[3 * j];
+    const float w02 = p[3 * j + 1] * p[3 * j + 1];
+    const float g = p[3 * j + 2];
+    const Complex d = Complex(w02, 0.0f) - Complex(w, g) * w;
+    eps += Complex(s2, 0.0f) / d;
+  }
+  return eps;
+}
+
+Complex EpsDrudeLorentz(float w, std::span<float> p, int npar) {
+  const std::size_t n = npar <= 0 ? 0 : std::min<std::size_t>(npar, p.size());
+  return EpsDrudeLorentz(w, p.first(n));
+}
+
+Complex IndexFromReflectance(float r, float theta) {
+  const float rho = std::sqrt(r);
+  if (theta < kSmallAnglePhase && r > kSmallAngleR) {
+    const float d = (1.0f - rho) * (1.0f - rho) + rho * theta * theta;
+    return Complex((1.0f - r) / d, 2.0f * rho * theta / d);
+  }
+  const Complex amp(rho * std::cos(theta), rho * std::sin(theta));
+  return (1.0f + amp) / (1.0f - amp);
+}
+
+RPhase ReflectanceFromIndex(Complex index) {
+  const float n = index.real();
+  const float k = index.imag();
+  RPhase out;
+  out.r = ((n - 1.0f) * (n - 1.0f) + k * k) / ((n + 1.0f) * (n + 1.0f) + k * k);
+  const float den = n * n + k * k - 1.0f;
+  if (k >= 0.0f) {
+    // The argument of (N - 1) / (N + 1): its numerator 2k and denominator
+    // n^2 + k^2 - 1 up to the positive factor |N + 1|^2.
+    out.phase = std::atan2(2.0f * k, den);
+  } else {
+    out.phase = std::atan(2.0f * k / den);
+    if (out.phase < 0.0f) out.phase += kPi;
+  }
+  return out;
+}
+
+Complex EpsFromIndex(Complex n) { return n * n; }
+
+Complex IndexFromEps(Complex eps) { return std::sqrt(eps); }
+
+Complex SigmaFromEps(Complex eps, float w) {
+  return Complex(w * eps.imag() / 60.0f, -(eps.real() - 1.0f) * w / 60.0f);
+}
+
+Complex EpsFromSigma(Complex sigma, float w, float eps_inf) {
+  return Complex(eps_inf - 60.0f * sigma.imag() / w, 60.0f * sigma.real() / w);
+}
+
+Complex LossFromEps(Complex eps) { return 1.0f / eps; }
+
+Complex EpsFromLoss(Complex loss) { return 1.0f / loss; }
+
+bool IsFinite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+
+}  // namespace optics
