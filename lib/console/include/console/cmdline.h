@@ -1,0 +1,55 @@
+// The command line: file words and switch words.
+//
+// Switch words begin with "/" or "-", may be chained ("/Q/X-5" is the two
+// switches "Q" and "X-5") and may be glued to a file name ("DATA.DAT/Q"); a
+// "-" before a digit or "." is the sign of a value ("-X-3.5" is one switch).
+// Inside a word a "/" is a path separator as long as the text before it names
+// an existing directory (a leading "/" when the first component is an
+// existing directory under the root): "/home/me/r.dat/q" is the file
+// "/home/me/r.dat" and the switch "Q". Switches come back upper-cased and
+// without their leading "/" or "-"; file names keep their case. Commas
+// separate names inside a file word; a file name holding "?" or "*" is
+// expanded in-process (DoDir).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace con {
+
+// Splits the program's arguments into FILES and SW (both replaced). At most
+// MAX_FILES names and MAX_SWITCHES switches are kept; the surplus is dropped
+// with a warning. A word is cut to 80 characters, a stored name or switch to
+// WORD_LEN characters.
+void ParseCmdLine(std::vector<std::string>& files, std::vector<std::string>& sw,
+                  std::size_t max_files, std::size_t max_switches,
+                  std::size_t word_len = 80);
+
+// The same on given words (the arguments without the program name).
+void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::string>& files,
+                   std::vector<std::string>& sw, std::size_t max_files,
+                   std::size_t max_switches, std::size_t word_len = 80);
+
+// Cuts the last switch text of SW into its pieces in place (see above), the
+// protected characters still as placeholders ("%" for "/", "@" for "-").
+// Pieces beyond MAX_SWITCHES are dropped; returns how many were dropped.
+std::size_t SplitSwitches(std::vector<std::string>& sw, std::size_t max_switches);
+
+// Appends the names matching SPEC to FILES (sorted, SPEC's directory kept,
+// nothing when nothing matches) and writes them, one a line, to the listing
+// file FILELIST.TMP in the directory named by TEMP, else in the current
+// directory (never through a symbolic link). At most MAX_FILES names are
+// held in FILES; returns how many were dropped.
+std::size_t DoDir(std::vector<std::string>& files, std::string_view spec,
+                  std::size_t max_files, std::size_t word_len = 80);
+
+// Where DoDir writes its listing.
+std::string ListingPath();
+
+// The "/" path rule: the position of the first "/" of WORD that starts switch
+// text, std::string::npos when every "/" is a path separator.
+std::size_t SwitchSlash(std::string_view word);
+
+}  // namespace con

@@ -1,0 +1,72 @@
+// The keyboard: one queue of key codes fed by the terminal, by the plot
+// window and, for tests, by a key script.
+//
+// Codes are DOS key codes: an ordinary key is its character 1 .. 255; an
+// extended key (arrows, Home, End, PgUp, PgDn, Ins, Del, F1 .. F10) is two
+// codes, 0 and then its scan code:
+//   Up 72, Down 80, Left 75, Right 77, Home 71, End 79, PgUp 73, PgDn 81,
+//   Ins 82, Del 83, F1 .. F10 59 .. 68.
+// Enter is 13, Backspace 8, a lone ESC 27.
+//
+// Standard input that is a terminal is switched to non-canonical, no-echo
+// mode only for the duration of one poll or one key read (see terminal.h).
+// Standard input that is not a terminal (a script) is never read by a poll;
+// a blocking key read takes the first key of the next line instead (an empty
+// line is Enter, a line holding an escape sequence gives the extended key).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// Appends a key code to the queue (a character, or 0 and then a scan code
+// pushed as two entries). Called by the plot window for its key events.
+void PushKey(int code);
+
+// A function called at every poll and before (and while) every blocking key
+// read, so that a live window can refresh and pump its events. nullptr
+// removes it.
+void SetInputPump(void (*pump)());
+
+// Next key code without waiting, -1 when none waits. Counts as one poll of
+// the key script (SOLIDSPEC_KEYS): each line "N KEY" of that file delivers
+// KEY at the N-th poll; KEY is ESC, a single character, or a decimal code of
+// two or more digits ("07" is BEL, "27" is ESC).
+int PollKeyCode();
+
+// Next key code, waiting for one. -1 at the end of standard input.
+int ReadKeyCode();
+
+// Discards queued keys and pending terminal input. Standard input that is
+// not a terminal is left alone.
+void FlushKeyQueue();
+
+// Turns terminal bytes into key codes, appending them to CODES. Returns the
+// number of bytes used. With MORE_MAY_FOLLOW, an escape sequence cut short at
+// the end of BYTES is left unused (its rest may still arrive); otherwise an
+// ESC whose sequence is incomplete stands alone as 27. Known sequences
+// (CSI "ESC [", SS3 "ESC O", the Linux console "ESC [ [") become extended
+// keys, modifiers ignored; unknown complete sequences are dropped. LF and CR
+// are Enter (13), DEL is Backspace (8), a NUL byte is 0 then 3.
+std::size_t DecodeKeyBytes(std::string_view bytes, bool more_may_follow,
+                           std::vector<int>& codes);
+
+// Key codes of one script line given to a blocking key read: the first key
+// of LINE (an empty line is 13). Empty when LINE starts with an escape
+// sequence that names no key.
+std::vector<int> KeyFromLine(std::string_view line);
+
+// Reads a key script: lines "N KEY" (see PollKeyCode). Appends (poll number,
+// code) pairs; lines that do not parse are ignored.
+struct ScriptedKey {
+  long poll;
+  int code;
+};
+std::vector<ScriptedKey> ParseKeyScript(std::string_view text);
+
+// Forgets the queue, the poll count and the loaded key script (tests).
+void ResetKeyboardForTest();
+
+}  // namespace plat
