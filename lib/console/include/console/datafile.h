@@ -1,0 +1,143 @@
+// Two- and three-column spectrum data files: reading (with the file-name,
+// reserved-name and column dialogues) and writing (with the output-name and
+// overwrite dialogues).
+//
+// The file format, as read:
+//   header lines       free text; the first non-blank one is the title; blank
+//                      lines and lines holding "data points" are not headers
+//   label line         optional, after a header line: "<...>" or ">...<", or
+//                      a line starting (after blanks, within its first twelve
+//                      characters) with FREQ/Freq/freq/WAVE/Wave/wave; its
+//                      words name the columns
+//   marker line        begins with "/*" or with two blanks and "=="
+//   data records       free-format values, one point a record; a short record
+//                      continues on the next line, extra values are ignored
+// A file without a marker line is data from its first line on.
+//
+// As written: the header lines, "    N data points", the label line (when the
+// first label is not blank), "/*", one line per point; CR LF line ends.
+//
+// Conventions of the arguments:
+//   X, Y (Y2)  the caller's arrays; NMAX's magnitude is their capacity (the
+//              spans' sizes bound it too). NMAX > 0 averages equal consecutive
+//              abscissas, NMAX <= 0 keeps them.
+//   N          the number of points read.
+//   IX, IY     1-based columns of x and y in a record; IX = 0 makes x the
+//              point number 1, 2, ...
+//   HEAD       header lines (NHEAD = HEAD.size(), 80 characters each); on
+//              return the header lines in file order, the rest blank.
+//   LABELS     column labels, 12 characters each; one is set only when the
+//              label line has a word at its column.
+//   FNAME      the file name; left all blank when the user gives up.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/listread.h"
+#include "platform/files.h"
+
+namespace con {
+
+// Sizes of the fixed working texts and arrays.
+inline constexpr int kHeadLen = 80;       // a header line
+inline constexpr int kLabelLen = 12;      // a column label
+inline constexpr int kNameLen = 60;       // a file name typed at a prompt
+inline constexpr int kWorkValues = 64;    // values of one record (ten-argument READIN)
+inline constexpr int kWorkValues8 = 33;   // values of one record (eight-argument READIN)
+
+// An open data file: the "unit" the readers work on.
+using DataUnit = plat::TextFile;
+
+// The records of an open file as a source for the free-format reader.
+// Lines are cut to MAXLEN characters.
+class FileRecords : public RecordSource {
+ public:
+  explicit FileRecords(DataUnit& unit, std::size_t maxlen = plat::TextFile::kMaxLine)
+      : unit_(unit), maxlen_(maxlen) {}
+  bool Next(std::string& record) override;
+
+ private:
+  DataUnit& unit_;
+  std::size_t maxlen_;
+};
+
+// Whether LINE is a marker line ("/*" first, or two blanks and "==").
+bool IsMarkerLine(std::string_view line);
+// Whether LINE is a label line; when it is, TEXT receives its words (the
+// brackets of a "<...>" or ">...<" line removed).
+bool IsLabelLine(std::string_view line, std::string& text);
+// Whether the base name of FNAME's last component (up to its first ".") is
+// one of the reserved device names ERR, NUL, CON, PRN (in any case).
+bool IsReservedName(std::string_view fname);
+
+// Reads x and y from the file FNAME (ten-argument build). When IX = IY = 0 on
+// entry the columns are chosen by ChooseColumns; with more than two columns
+// the choice is returned in IX and IY.
+void READIN(std::span<float> x, std::span<float> y, int nmax, int& n, int& ix, int& iy,
+            std::vector<std::string>& head, std::array<std::string, 2>& labels,
+            std::string& fname);
+
+// The eight-argument build: the columns are chosen for every file and never
+// returned; one record holds at most kWorkValues8 values.
+void READIN(std::span<float> x, std::span<float> y, int nmax, int& n,
+            std::vector<std::string>& head, std::array<std::string, 2>& labels,
+            std::string& fname);
+
+// Reads x, y1 and y2 from columns 1, 2 and 3 of the file FNAME.
+void READ3IN(std::span<float> x, std::span<float> y1, std::span<float> y2, int nmax, int& n,
+             std::vector<std::string>& head, std::array<std::string, 3>& labels,
+             std::string& fname);
+
+// Counts the values of the first data record of the open file (NCOL) and sets
+// IX, IY: one value gives IX = 0, IY = 1; two give 1, 2; more are asked for
+// (at most MAXCOL columns are offered). An empty data section gives NCOL = 0.
+// The file is rewound.
+void ChooseColumns(DataUnit& unit, int& ncol, int& ix, int& iy, int maxcol = kWorkValues);
+
+// Reads the open file from its start: header lines, labels, then points of
+// NCOL values each (WORK holds one record; its size bounds NCOL).
+void ReadDATIN(DataUnit& unit, std::span<float> x, std::span<float> y, int nmax, int& n,
+               std::span<float> work, int ncol, int ix, int iy, std::vector<std::string>& head,
+               std::array<std::string, 2>& labels);
+
+// As ReadDATIN with two value columns IY1 and IY2.
+void Read3DAT(DataUnit& unit, std::span<float> x, std::span<float> y1, std::span<float> y2,
+              int nmax, int& n, std::span<float> work, int ncol, int ix, int iy1, int iy2,
+              std::vector<std::string>& head, std::array<std::string, 3>& labels);
+
+// The default output name: INNAME with the extension of its last component
+// (from its first ".") replaced by "." and DEFEXT; the directory is kept.
+std::string DefaultOutputName(std::string_view inname, std::string_view defext);
+
+// The output-name dialogue, then WriteXY. OUTNAME not blank on entry skips
+// the name questions (the overwrite question is still asked). QUIET takes the
+// default name without asking; ASKDEF false offers no default. On return
+// OUTNAME holds the name written, or is blank (or "/") when nothing was
+// written.
+void Putout(std::string_view inname, std::string& outname, std::string_view defext,
+            std::span<const float> x, std::span<const float> y, int n,
+            const std::vector<std::string>& head, const std::array<std::string, 2>& labels,
+            bool quiet, bool askdef);
+
+// The same for three columns, written by Write3Cols.
+void Put3Out(std::string_view inname, std::string& outname, std::string_view defext,
+             std::span<const float> x, std::span<const float> y, std::span<const float> z, int n,
+             const std::vector<std::string>& head, const std::array<std::string, 3>& titles,
+             bool quiet, bool askdef);
+
+// Writes a two-column file FNAME (replacing an existing one only when the new
+// one is complete). A file that cannot be written is the run-time error.
+void WriteXY(std::span<const float> x, std::span<const float> y, int n,
+             const std::vector<std::string>& head, const std::array<std::string, 2>& labels,
+             std::string_view fname);
+
+// Writes a three-column file FNAME.
+void Write3Cols(std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                int n, const std::vector<std::string>& head,
+                const std::array<std::string, 3>& titles, std::string_view fname);
+
+}  // namespace con

@@ -1,0 +1,27 @@
+// List files: one entry a line (a data-file name, or several names to be
+// averaged; the caller decides).
+//
+//   - leading blanks are ignored and tabs count as blanks;
+//   - a blank line (also one of only tabs) is ignored;
+//   - a line whose first non-blank character is "%", ";" or "!" is a comment;
+//   - a line beginning with "/*" in its first column ends the list;
+//   - a line equal to an entry already taken is ignored.
+// Lines are read up to 250 characters; an entry keeps at most ENTRYLEN of
+// them. Entries keep the case in which they were written.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace con {
+
+inline constexpr int kListLineLen = 250;
+
+// EXISTS tells whether the file FNAME exists; when it does, N and LIST(1..N)
+// hold its entries (at most NMAX, bounded by LIST's size; a further entry
+// gives the "No. of lines exceeds" warning and the first NMAX entries).
+void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fname,
+              bool& exists, std::size_t entrylen = 60);
+
+}  // namespace con

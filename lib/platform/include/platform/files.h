@@ -1,0 +1,112 @@
+// Files: the one name resolver, text-file reading, atomic output and the
+// in-process rename of the reserved-name dialogue.
+//
+// Names may be written with "\" or "/" between components. The resolver turns
+// every "\" into "/", uses the name as given when it exists and otherwise
+// accepts a case-insensitive match of each path component, so names written
+// in upper case by other systems still find their files. Every existence test
+// and every open goes through it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// The name with every "\" turned into "/".
+std::string NormalizeName(std::string_view name);
+
+// The path of the existing file or directory NAME stands for: the normalized
+// name when it exists as given, else the first (by name) case-insensitive match
+// of each component. When nothing matches, the normalized name itself.
+std::string ResolveName(std::string_view name);
+
+// Whether NAME (through the resolver) is an existing file that is not a
+// directory.
+bool FileExists(std::string_view name);
+
+// The part of NAME before its last component, "/" included ("" when none);
+// "\" and "/" both separate.
+std::string DirectoryPart(std::string_view name);
+// The last component of NAME ("\" and "/" both separate).
+std::string LastComponent(std::string_view name);
+
+// A text file read a line at a time. LF and CR LF both end a line (the CR of
+// a CR LF is dropped); a ^Z (character 26) ends the file; a last line without
+// a line end is still a line. Lines longer than kMaxLine characters keep their
+// first kMaxLine characters.
+class TextFile {
+ public:
+  static constexpr std::size_t kMaxLine = 65536;
+
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();
+
+  // Opens NAME through the resolver. False (with a reason in ERROR) when it
+  // cannot be opened or is a directory.
+  bool Open(std::string_view name, std::string& error);
+  bool IsOpen() const { return file_ != nullptr; }
+  // The next line; false at the end of the file (or at a ^Z).
+  bool ReadLine(std::string& line);
+  // Back to the first line.
+  void Rewind();
+  void Close();
+  // The resolved path of the open file.
+  const std::string& Path() const { return path_; }
+  // True after a read error (as opposed to the end of the file).
+  bool Failed() const { return failed_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  bool at_end_ = false;
+  bool failed_ = false;
+};
+
+// An output file that replaces its target only when complete: records go to a
+// temporary file in the target's directory, which Commit renames over the
+// target. A file that is never committed is removed and the target is left as
+// it was. When the target (through the resolver) exists, that file is
+// replaced, keeping its permissions; otherwise the file is created under the
+// name as given (its directories resolved).
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  bool Open(std::string_view name, std::string& error);
+  bool IsOpen() const { return file_ != nullptr; }
+  // Writes the text and CR LF.
+  void WriteRecord(std::string_view text);
+  // Writes the text as it is.
+  void WriteRaw(std::string_view text);
+  // Flushes, closes and renames the temporary file over the target. False
+  // (with a reason) when anything failed since Open; the target is then
+  // untouched and the temporary file removed.
+  bool Commit(std::string& error);
+  // Drops the temporary file; the target stays as it was.
+  void Abandon();
+  // The path the file is (to be) written to.
+  const std::string& Target() const { return target_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string target_;
+  std::string temp_;
+  bool failed_ = false;
+  int error_ = 0;
+};
+
+// The rename of the reserved-name dialogue: renames the file NAME to NEWNAME
+// in NAME's own directory. NEWNAME must be a plain name (no directory). Refuses
+// a target that exists. On success NEWPATH is NAME's directory part (as NAME
+// writes it) followed by NEWNAME. False with a reason in ERROR otherwise.
+bool RenameInPlace(std::string_view name, std::string_view newname, std::string& newpath,
+                   std::string& error);
+
+}  // namespace plat
