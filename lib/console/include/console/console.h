@@ -8,8 +8,8 @@
 //   '+'                 returns to column 1 of the current line
 // A record stays open until the next record, a keyboard read, a pause or a
 // stop. A prompt (a record whose layout ends with '\') keeps its line open for
-// the answer, and the record after it continues that line with its first
-// character shown.
+// the answer; a record written after a prompt, before any read, continues
+// that line with its first character shown.
 #pragma once
 
 #include <cstddef>
@@ -54,11 +54,6 @@ void Pause(std::string_view text = kDefaultPause);
 // Ends an open line on stdout (no-op when none is open) and flushes.
 void EndLine();
 void Flush();
-
-// Runs a line typed at a pause. Installed by the command-processor layer;
-// by default the line is ignored.
-using CommandRunner = void (*)(const std::string& line);
-void SetCommandRunner(CommandRunner runner);
 
 // Code-page-437 text (box characters of the help pages) as UTF-8.
 std::string Cp437ToUtf8(std::string_view text);

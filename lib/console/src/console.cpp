@@ -1,0 +1,160 @@
+#include "console/console.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/args.h"
+#include "platform/command.h"
+#include "platform/process.h"
+#include "platform/stdin.h"
+#include "platform/textsink.h"
+
+namespace con {
+namespace {
+
+// State of the console line.
+bool g_line_open = false;    // the last record's line has not been ended
+bool g_after_prompt = false; // the next record continues the prompt's line
+
+void Emit(std::string_view text) {
+  if (text.empty()) return;
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (plat::TextSink* sink = plat::CurrentTextSink()) sink->Put(text);
+}
+
+void Record(std::string_view record, bool prompt) {
+  if (g_after_prompt) {
+    // Continues the prompt's line; the first character is shown.
+    Emit(record);
+  } else {
+    char cc = record.empty() ? ' ' : record.front();
+    std::string_view text = record.empty() ? record : record.substr(1);
+    switch (cc) {
+      case '+':
+        if (g_line_open) Emit("\r");
+        break;
+      case '0':
+      case '1':
+        Emit(g_line_open ? "\n\n" : "\n");
+        break;
+      default:
+        if (g_line_open) Emit("\n");
+        break;
+    }
+    Emit(text);
+  }
+  g_line_open = true;
+  g_after_prompt = prompt;
+}
+
+}  // namespace
+
+void Start(int argc, char** argv) {
+  plat::SetProgramName(argc > 0 ? argv[0] : nullptr);
+  plat::SetArgs(argc, argv);
+}
+
+void Write(std::string_view record) { Record(record, false); }
+
+void Prompt(std::string_view record) { Record(record, true); }
+
+void EndLine() {
+  if (g_line_open) Emit("\n");
+  g_line_open = false;
+  std::fflush(stdout);
+}
+
+void Flush() { std::fflush(stdout); }
+
+std::string ReadLine(std::size_t maxlen) {
+  if (!g_after_prompt) EndLine();
+  std::fflush(stdout);
+  if (plat::TextSink* sink = plat::CurrentTextSink()) sink->BeforeInput();
+  std::string line;
+  if (!plat::ReadStdinLine(line)) RuntimeError("end of input while reading from the console");
+  // A terminal echoes what is typed; a script's answers are echoed so that
+  // the transcript reads like the session.
+  if (!plat::StdinIsTerminal()) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  if (plat::TextSink* sink = plat::CurrentTextSink()) {
+    sink->Put(line);
+    sink->Put("\n");
+  }
+  // The answer's Enter ended the line.
+  g_line_open = false;
+  g_after_prompt = false;
+  if (line.size() > maxlen) line.resize(maxlen);
+  return line;
+}
+
+void Pause(std::string_view text) {
+  Write(std::string(" ") + std::string(text));
+  std::string line = ReadLine(128);
+  std::size_t len = line.find_last_not_of(' ');
+  len = len == std::string::npos ? 0 : len + 1;
+  line.resize(len);
+  if (len >= 2) {
+    std::fflush(stdout);
+    plat::RunUserCommand(line);
+  }
+}
+
+void Stop(std::string_view text) {
+  Write(std::string(" ") + std::string(text));
+  Exit();
+}
+
+void Exit() {
+  EndLine();
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+void RuntimeError(std::string_view what) {
+  EndLine();
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: run-time error: %.*s\n", plat::ProgramName().c_str(),
+               static_cast<int>(what.size()), what.data());
+  std::fflush(stderr);
+  std::exit(1);
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+  // Upper half of code page 437, as Unicode code points.
+  static const char16_t kHigh[128] = {
+      0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+      0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+      0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
+      0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
+      0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+      0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+      0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+      0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+      0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
+      0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+      0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
+      0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (unsigned char c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
+    unsigned cp = kHigh[c - 0x80];
+    if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace con

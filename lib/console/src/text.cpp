@@ -1,0 +1,247 @@
+#include "console/text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+
+namespace con {
+
+int TrimLen(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return static_cast<int>(n);
+}
+
+std::string Trim(std::string_view text) { return std::string(text.substr(0, TrimLen(text))); }
+
+std::string Cut(std::string_view text, std::size_t n) {
+  return std::string(text.substr(0, std::min(n, text.size())));
+}
+
+std::string UpperCased(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) c = UpCase(c);
+  return s;
+}
+
+void LeftJustify(std::string& text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos || first == 0) return;
+  text.erase(0, first);
+}
+
+void BlankTabs(std::string& text) {
+  for (char& c : text)
+    if (c == '\t') c = ' ';
+}
+
+namespace {
+
+// Steps 2 to 6 of the field cut, on a LINE already tab-free and left-justified.
+void CutField(std::string& field, int& flen, std::string& line, int& llen) {
+  llen = TrimLen(line);
+  std::string_view v(line.data(), static_cast<std::size_t>(llen));
+  std::size_t c = v.find(',');
+  std::size_t b = line.find(' ');
+  // Within the trimmed text a blank counts; an all-blank line has its first
+  // blank at position 1.
+  if (b != std::string::npos && b >= static_cast<std::size_t>(llen) && llen > 0) b = std::string::npos;
+  if (llen == 0) b = 0;
+  if (c != std::string::npos && b != std::string::npos) flen = static_cast<int>(std::min(c, b));
+  else if (c != std::string::npos) flen = static_cast<int>(c);
+  else if (b != std::string::npos) flen = static_cast<int>(b);
+  else flen = llen;  // no separator: the whole trimmed text
+  field = line.substr(0, static_cast<std::size_t>(flen));
+  if (flen + 2 > llen) line.clear();
+  else line = line.substr(static_cast<std::size_t>(flen) + 1, static_cast<std::size_t>(llen - flen - 1));
+  llen = TrimLen(line);
+}
+
+}  // namespace
+
+void NextField(std::string& field, int& flen, std::string& line, int& llen) {
+  BlankTabs(line);
+  LeftJustify(line);
+  CutField(field, flen, line, llen);
+}
+
+void NextToken(std::string& token, int& tlen, std::string& line, int& llen) {
+  for (;;) {
+    BlankTabs(line);
+    LeftJustify(line);
+    if (!line.empty() && line.front() == ',') {
+      line = Trim(std::string_view(line).substr(1));
+      continue;
+    }
+    break;
+  }
+  CutField(token, tlen, line, llen);
+}
+
+char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string StripPath(std::string_view path) {
+  int l = TrimLen(path);
+  for (int k = l - 1; k >= 0; --k) {
+    char c = path[static_cast<std::size_t>(k)];
+    if (c == '\\' || c == ':' || c == '/')
+      return std::string(path.substr(static_cast<std::size_t>(k) + 1, static_cast<std::size_t>(l - k - 1)));
+  }
+  return std::string(path.substr(0, static_cast<std::size_t>(l)));
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A plain decimal number: optional sign, digits, at most one point, at least
+// one digit. Only the first 20 characters count, as in a field of width 20.
+// A lone sign is no number and reads as 0.
+bool ConvertDecimal(std::string_view s, double& value) {
+  s = s.substr(0, std::min<std::size_t>(20, s.size()));
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    neg = s[i] == '-';
+    ++i;
+  }
+  if (i == s.size()) {
+    value = 0.0;
+    return true;
+  }
+  double v = 0.0;
+  double scale = 1.0;
+  bool point = false;
+  int digits = 0;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (IsDigit(c)) {
+      ++digits;
+      if (point) {
+        scale /= 10.0;
+        v += (c - '0') * scale;
+      } else {
+        v = v * 10.0 + (c - '0');
+      }
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  value = neg ? -v : v;
+  return true;
+}
+
+bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= 3.4028234663852886e38; }
+
+}  // namespace
+
+float ReadNum(std::string_view text) {
+  std::string work = Cut(text, 120);
+  for (;;) {
+    BlankTabs(work);
+    int l = TrimLen(work);
+    int i1 = 0, i2 = l, ie = 0;
+    for (int k = 1; k <= l; ++k) {
+      char c = work[static_cast<std::size_t>(k - 1)];
+      if ((IsDigit(c) || c == '.' || c == '+' || c == '-') && i1 == 0) i1 = k;
+      if (IsDigit(c) || c == 'e' || c == 'E' || c == '.') i2 = k;
+    }
+    if (i1 == 0) return 0.0f;
+    if (i2 < i1) i2 = i1;
+    bool ok = true;
+    bool point_allowed = work[static_cast<std::size_t>(i1 - 1)] != '.';
+    for (int k = i1 + 1; k <= i2 && ok; ++k) {
+      char c = work[static_cast<std::size_t>(k - 1)];
+      if (IsDigit(c) || c == '+' || c == '-') continue;
+      if (c == 'e' || c == 'E') {
+        if (ie == 0) ie = k;
+        continue;
+      }
+      if (c == '.' && point_allowed) {
+        point_allowed = false;
+        continue;
+      }
+      ok = false;
+    }
+    std::string_view cand(work.data() + (i1 - 1), static_cast<std::size_t>(i2 - i1 + 1));
+    double value = 0.0;
+    if (ok) {
+      if (ie == 0) {
+        ok = ConvertDecimal(cand, value);
+      } else {
+        double mant = 0.0;
+        std::string_view m(work.data() + (i1 - 1), static_cast<std::size_t>(ie - i1));
+        ok = ConvertDecimal(m, mant);
+        if (ok) {
+          std::string expo(work.substr(static_cast<std::size_t>(ie), static_cast<std::size_t>(i2 - ie)));
+          float e = expo.find_first_not_of(' ') == std::string::npos ? 0.0f : GetNthNum(1, expo);
+          value = static_cast<double>(mant) * std::pow(10.0, static_cast<double>(e));
+          if (FitsFloat(value))
+            value = static_cast<float>(mant) * std::pow(10.0f, e);
+        }
+      }
+      if (ok) ok = FitsFloat(value);
+    }
+    if (ok) return static_cast<float>(value);
+    Write(std::string("+") + kBell + "?-ReadNum-E-Mistyped number: " + std::string(cand));
+    Prompt(" Please re-enter from start: ");
+    work = ReadLine(120);
+  }
+}
+
+float GetNthNum(int n, std::string_view text) {
+  std::string buf = Cut(text, 120);
+  std::string token;
+  int tlen = 0;
+  int l = TrimLen(buf);
+  for (int i = 0; i < n; ++i) {
+    if (l > 0) NextToken(token, tlen, buf, l);
+  }
+  if (IsBlank(token)) return 0.0f;
+  return ReadNum(token);
+}
+
+namespace {
+
+void ParseNum(std::string& answer, float* const* values, int m) {
+  if (IsBlank(answer) || Trim(answer) == "/") return;
+  float v[4];
+  for (int i = 0; i < m; ++i) v[i] = *values[i];
+  std::size_t slash = answer.find('/');
+  if (slash != std::string::npos) answer.resize(slash);
+  int l = TrimLen(answer);
+  int i = 0;
+  std::string field;
+  int flen = 0;
+  while (l > 0 && i < m) {
+    NextField(field, flen, answer, l);
+    field = Cut(field, 32);
+    if (!IsBlank(field)) v[i] = ReadNum(field);
+    ++i;
+  }
+  for (int k = 0; k < m; ++k) *values[k] = v[k];
+}
+
+}  // namespace
+
+void Parse2Num(std::string& answer, float& a, float& b) {
+  float* v[] = {&a, &b};
+  ParseNum(answer, v, 2);
+}
+
+void Parse3Num(std::string& answer, float& a, float& b, float& c) {
+  float* v[] = {&a, &b, &c};
+  ParseNum(answer, v, 3);
+}
+
+void Parse4Num(std::string& answer, float& a, float& b, float& c, float& d) {
+  float* v[] = {&a, &b, &c, &d};
+  ParseNum(answer, v, 4);
+}
+
+}  // namespace con

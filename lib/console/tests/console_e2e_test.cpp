@@ -1,0 +1,82 @@
+// The console seen from outside: carriage control, prompts, echo, the
+// mistyped-number retry, pauses, stops and the end of input.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace {
+
+e2e::Result Probe(const std::string& mode, const std::string& input) {
+  e2e::Run run;
+  run.program = CONPROBE;
+  run.args = {mode};
+  run.input = input;
+  run.timeout = std::chrono::seconds(20);
+  return e2e::Execute(run);
+}
+
+TEST(Console, CarriageControlAndPrompts) {
+  auto r = Probe("records", "abcdefgh\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "first\n"
+            "\nafter blank\rover\n"
+            "\npage\n"
+            "Name? abcdefgh\n"
+            "got [abcde]\n"
+            "next\n"
+            "Two?  same line\n"
+            "last\n");
+}
+
+TEST(Console, MistypedNumberIsAskedAgain) {
+  auto r = Probe("readnum", "1.2.3\n123456789\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Value? 1.2.3\n"
+            "\a?-ReadNum-E-Mistyped number: 1.2.3\n"
+            "Please re-enter from start: 123456789\n"
+            "value 123456800.\n");
+  auto typed = Probe("readnum", "5 sec\n1e99\n-7.5\n");
+  EXPECT_NE(typed.out.find("Mistyped number: 5 se"), std::string::npos);
+  EXPECT_NE(typed.out.find("Mistyped number: 1e99"), std::string::npos);
+  EXPECT_NE(typed.out.find("value -7.5"), std::string::npos);
+}
+
+TEST(Console, EndOfInputIsTheRuntimeError) {
+  for (const char* mode : {"readnum", "pause", "values"}) {
+    auto r = Probe(mode, "");
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 1) << mode;
+    EXPECT_NE(r.err.find("run-time error"), std::string::npos) << mode;
+  }
+  // A mistyped number followed by the end of input must not loop.
+  auto r = Probe("readnum", "1..2\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(Console, ValuesNonNumberIsAnInputError) {
+  EXPECT_EQ(Probe("values", "1 2 3\n").out, "1 2 3\n1. 2. 3.\n");
+  EXPECT_EQ(Probe("values", "1\n,,4\n").out, "1\n,,4\n1. 9. 4.\n");
+  auto bad = Probe("values", "1 x 3\n");
+  EXPECT_EQ(bad.status, 1);
+}
+
+TEST(Console, PauseAndStop) {
+  auto p = Probe("pause", "\n");
+  EXPECT_EQ(p.status, 0);
+  EXPECT_EQ(p.out,
+            "before\n"
+            "Pause - Please enter a blank line (to continue) or a DOS command.\n"
+            "\n"
+            "after\n");
+  auto s = Probe("stop", "");
+  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.out, "working\nStop - Program terminated.\n");
+}
+
+TEST(Console, BoxCharactersAsUtf8) {
+  EXPECT_EQ(Probe("box", "").out, "\u250C\u2500\u2510\u2502\u2514\u2518\u2591\u2593\n");
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "platform/stdin.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+struct Buffer {
+  char data[4096];
+  std::size_t pos = 0;
+  std::size_t len = 0;
+  bool eof = false;
+};
+
+Buffer& Buf() {
+  static Buffer b;
+  return b;
+}
+
+// Refills the buffer when it is empty; false at end of input.
+bool Fill() {
+  Buffer& b = Buf();
+  if (b.pos < b.len) return true;
+  if (b.eof) return false;
+  for (;;) {
+    ssize_t got = ::read(0, b.data, sizeof b.data);
+    if (got > 0) {
+      b.pos = 0;
+      b.len = static_cast<std::size_t>(got);
+      return true;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    b.eof = true;
+    return false;
+  }
+}
+
+}  // namespace
+
+int ReadStdinByte() {
+  if (!Fill()) return -1;
+  Buffer& b = Buf();
+  return static_cast<unsigned char>(b.data[b.pos++]);
+}
+
+bool ReadStdinLine(std::string& line) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    int c = ReadStdinByte();
+    if (c < 0) break;
+    any = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+bool StdinHasBuffered() { return Buf().pos < Buf().len; }
+
+void DropStdinBuffer() { Buf().pos = Buf().len; }
+
+}  // namespace plat

@@ -1,0 +1,151 @@
+#include "harness.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The scratch root, made on first use and removed when the test process ends
+// (kept when SOLIDSPEC_KEEP_E2E is set).
+struct ScratchRoot {
+  fs::path path;
+  ScratchRoot() {
+    std::string tmpl = (fs::temp_directory_path() / "solidspec-e2e-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path = tmpl;
+  }
+  ~ScratchRoot() {
+    if (std::getenv("SOLIDSPEC_KEEP_E2E") == nullptr) {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  }
+};
+
+const fs::path& Root() {
+  static ScratchRoot root;
+  return root.path;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+fs::path BinDir() {
+  if (const char* d = std::getenv("SOLIDSPEC_BIN")) return d;
+  return SOLIDSPEC_BIN_DIR;
+}
+
+std::string Unix(std::string text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string Result::RawFile(const std::string& name) const {
+  fs::path p = dir / name;
+  if (!fs::exists(p)) return "";
+  return Slurp(p);
+}
+
+std::string Result::File(const std::string& name) const { return Unix(RawFile(name)); }
+
+bool Result::Exists(const std::string& name) const { return fs::exists(dir / name); }
+
+Result ExecuteIn(const fs::path& dir, const Run& run) {
+  Result r;
+  r.dir = dir;
+  fs::create_directories(dir);
+  for (const auto& [name, text] : run.files) WriteFile(dir / name, text);
+  // The standard streams live beside the run's directory, not in it.
+  const fs::path io = dir.string() + ".io";
+  fs::create_directories(io);
+  const std::string in_path = (io / "stdin").string(), out_path = (io / "stdout").string(),
+                    err_path = (io / "stderr").string();
+  WriteFile(in_path, run.input);
+
+  fs::path exe = BinDir() / run.program;
+  std::vector<std::string> argv_s{exe.string()};
+  argv_s.insert(argv_s.end(), run.args.begin(), run.args.end());
+  std::vector<std::string> env_s;
+  const char* path = std::getenv("PATH");
+  env_s.push_back(std::string("PATH=") + (path ? path : "/usr/bin:/bin"));
+  env_s.push_back("HOME=" + dir.string());
+  env_s.push_back("LANG=C");
+  for (const auto& [k, v] : run.env) env_s.push_back(k + "=" + v);
+
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    int in = open(in_path.c_str(), O_RDONLY);
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || err < 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    setpgid(0, 0);
+    std::vector<char*> argv, envp;
+    for (auto& s : argv_s) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (auto& s : env_s) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  auto deadline = std::chrono::steady_clock::now() + run.timeout;
+  int status = 0;
+  for (;;) {
+    pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == pid) break;
+    if (got < 0 && errno != EINTR) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(-pid, SIGKILL);
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      r.timed_out = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (!r.timed_out && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+  r.out = Slurp(out_path);
+  r.err = Slurp(err_path);
+  return r;
+}
+
+Result Execute(const Run& run) {
+  static int counter = 0;
+  fs::path dir = Root() / (run.program + "-" + std::to_string(++counter));
+  return ExecuteIn(dir, run);
+}
+
+}  // namespace e2e
