@@ -1,0 +1,112 @@
+// The one-file-at-a-time conversion driver shared by the data-file
+// utilities. A program describes itself in a `Utility` (banner, help page,
+// switches, job, header line, default output name) and hands it to
+// `RunUtility`, which runs the whole dialogue:
+//
+//   command line -> help -> switches -> banner -> for each input name (from
+//   the command line, then asked for): read, job, header line, labels, output
+//   name, write -> until a blank answer, or the first output with /Q.
+//
+// File words are taken in pairs: an input name, then (when another name
+// follows) the name of the output written from it. The same holds for the
+// fields of a typed answer.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "utilities/jobs.h"
+
+namespace util {
+
+// What a run knows about the current file. The hooks read and change it.
+struct Session {
+  // Flags that switches set.
+  bool quiet = false;  // /Q: default output name, end after the first output
+  bool three = false;  // three-column data (READ3IN / Put3Out)
+  int ix = 0, iy = 0;  // data columns; 0, 0: chosen per file by the reader
+
+  bool first = true;         // no file has been read yet
+  std::string fname;         // the current input name
+  std::vector<float> x, y, z;  // the points as read (z only with three)
+  std::vector<std::string> head;    // header lines as read, then edited
+  std::array<std::string, 3> labels;  // column labels
+
+  // What the job leaves for the writer.
+  std::vector<float> ox, oy, oz;
+};
+
+// How a program reads its files.
+enum class Reader {
+  kColumns,          // two columns: READIN with the session's IX, IY (kept)
+  kColumnsEachFile,  // two columns, the columns asked for every file
+};
+
+// How a program asks for its next input.
+enum class Asking {
+  kTemplate,  // first " Name of data file(s)?  ", then "Previous" and "Next
+              // file" with the "/" answer for the same data
+  kAlways,    // always " Name of input data file(s)?  "; "/" is the DIR pause
+};
+
+// The hint after the banner when no file word was given.
+enum class Hint {
+  kOnEmptyLine,  // "+Enter ? or /h for help." on the banner's empty line
+  kOwnLine,      // " Enter ? or /h for help." on a line of its own
+};
+
+struct Utility {
+  std::string tag;  // the program's name, the tag of its messages
+  int nmax = 0;     // point limit passed to the reader
+  std::size_t max_names = 20;     // capacity of the list of names
+  std::size_t max_switches = 20;  // capacity of the switch list
+  std::size_t word_len = 80;      // length of a stored name or switch
+  Reader reader = Reader::kColumns;
+  Asking asking = Asking::kTemplate;
+  Hint hint = Hint::kOnEmptyLine;
+  bool question_is_help = true;  // a typed "?" asks for help
+
+  // The banner records (without the hint).
+  std::function<void()> banner;
+  // The help page: title and lines (64 characters each at most).
+  std::string help_title;
+  std::vector<std::string> help_lines;
+  // One switch text (upper-cased, without its "/" or "-"); false for a switch
+  // the program does not know (the template then warns and pauses). /H and /?
+  // never get here.
+  std::function<bool(const std::string& sw, Session&)> on_switch;
+  // The job: fills ox, oy (, oz) from the points as read; may warn.
+  std::function<void(Session&)> job;
+  // Header line and labels of the output; may change head and labels (they
+  // are kept for the "/" answer).
+  std::function<void(Session&)> header;
+  // The default output name for the current input.
+  std::function<DefaultName(const Session&)> default_name;
+};
+
+// Runs the program; ends the process (status 0) at the end of the dialogue.
+[[noreturn]] void RunUtility(const Utility& u);
+
+// Switches most utilities share. Each returns false when SW is not its own.
+bool QuietSwitch(const std::string& sw, Session& s);    // Q
+bool ColumnsSwitch(const std::string& sw, Session& s);  // Ci,j
+bool ThreeSwitch(const std::string& sw, Session& s);    // 3 or T
+
+// The help page of a program, on its own (the template shows it and ends).
+void ShowHelp(const Utility& u);
+
+// A warning record " ", BEL, "?-<tag>-W-" and the text.
+void Warn(std::string_view tag, std::string_view text);
+
+// Whether a typed answer is the lone "/" (blanks around it ignored).
+bool IsSlashAnswer(std::string_view answer);
+
+// The pieces of the help pages that every utility shares.
+std::vector<std::string> CommandLineNote();
+std::vector<std::string> SwitchNote();
+
+}  // namespace util

@@ -1,0 +1,235 @@
+#include "utilities/driver.h"
+
+#include <algorithm>
+#include <deque>
+#include <span>
+
+#include "console/cmdline.h"
+#include "console/console.h"
+#include "console/datafile.h"
+#include "console/driver.h"
+#include "console/fixedfmt.h"
+#include "console/text.h"
+#include "console/textpage.h"
+
+namespace util {
+namespace {
+
+constexpr std::size_t kAnswerLen = 60;
+constexpr std::string_view kDirPause = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
+
+// The list of names still to be used, filled from the command line and from
+// typed answers. Names that have been used are not kept, so a long run never
+// fills it; a single answer with more names than it holds loses the surplus.
+class NameList {
+ public:
+  NameList(const Utility& u, const std::vector<std::string>& files) : u_(u) {
+    for (const std::string& f : files) Add(f);
+  }
+  bool Empty() const { return names_.empty(); }
+  std::string Take() {
+    std::string name = names_.front();
+    names_.pop_front();
+    return name;
+  }
+  void Add(const std::string& name) {
+    if (names_.size() >= u_.max_names) {
+      Warn(u_.tag, "Too many file names, ignoring " + con::Trim(name));
+      return;
+    }
+    names_.push_back(con::Cut(name, u_.word_len));
+  }
+  // The fields of a typed answer, blanks and commas between them (a comma
+  // after a blank gives an empty name).
+  void AddAnswer(std::string answer) {
+    std::string field;
+    int flen = 0;
+    int llen = con::TrimLen(answer);
+    while (llen > 0) {
+      con::NextField(field, flen, answer, llen);
+      Add(field.substr(0, static_cast<std::size_t>(flen)));
+    }
+  }
+
+ private:
+  const Utility& u_;
+  std::deque<std::string> names_;
+};
+
+// Reads the current input into the session; false when the user gave up on
+// the name.
+bool ReadInput(const Utility& u, Session& s) {
+  const std::size_t cap = static_cast<std::size_t>(u.nmax);
+  s.x.assign(cap, 0.0f);
+  s.y.assign(cap, 0.0f);
+  s.z.clear();
+  s.head.assign(kHeadLines, std::string());
+  // Labels belong to the file: one without a label line gets none, rather
+  // than those of the file before it.
+  s.labels = {};
+  int n = 0;
+  if (s.three) {
+    s.z.assign(cap, 0.0f);
+    con::READ3IN(s.x, s.y, s.z, u.nmax, n, s.head, s.labels, s.fname);
+  } else {
+    std::array<std::string, 2> labels{s.labels[0], s.labels[1]};
+    if (u.reader == Reader::kColumnsEachFile)
+      con::READIN(s.x, s.y, u.nmax, n, s.head, labels, s.fname);
+    else
+      con::READIN(s.x, s.y, u.nmax, n, s.ix, s.iy, s.head, labels, s.fname);
+    s.labels[0] = labels[0];
+    s.labels[1] = labels[1];
+  }
+  if (con::IsBlank(s.fname)) return false;
+  n = std::clamp(n, 0, u.nmax);
+  s.x.resize(static_cast<std::size_t>(n));
+  s.y.resize(static_cast<std::size_t>(n));
+  if (s.three) s.z.resize(static_cast<std::size_t>(n));
+  return true;
+}
+
+void WriteOutput(const Utility& u, Session& s, std::string outname) {
+  const DefaultName def = u.default_name(s);
+  const std::size_t n = std::min(s.ox.size(), s.oy.size());
+  if (s.three) {
+    const std::size_t n3 = std::min(n, s.oz.size());
+    con::Put3Out(def.inname, outname, def.defext, s.ox, s.oy, s.oz, static_cast<int>(n3),
+                 s.head, s.labels, s.quiet, true);
+  } else {
+    const std::array<std::string, 2> labels{s.labels[0], s.labels[1]};
+    con::Putout(def.inname, outname, def.defext, s.ox, s.oy, static_cast<int>(n), s.head,
+                labels, s.quiet, true);
+  }
+}
+
+bool IsHelp(const Utility& u, std::string_view answer) {
+  if (!u.question_is_help && con::Trim(answer) == "?") return false;
+  return con::IsHelpAnswer(answer);
+}
+
+}  // namespace
+
+void Warn(std::string_view tag, std::string_view text) {
+  std::string rec = " ";
+  rec += con::kBell;
+  rec += "?-";
+  rec += tag;
+  rec += "-W-";
+  rec += text;
+  con::Write(rec);
+}
+
+bool IsSlashAnswer(std::string_view answer) {
+  std::string a(answer);
+  con::LeftJustify(a);
+  return con::Trim(a) == "/";
+}
+
+std::vector<std::string> CommandLineNote() {
+  return {"File names and switches may be passed on the command line, or",
+          "the program will ask for them.  Example:"};
+}
+
+std::vector<std::string> SwitchNote() {
+  return {"Switches may be introduced with \"/\" or \"-\", may have spaces",
+          "between them and may be in upper or lower case."};
+}
+
+void ShowHelp(const Utility& u) {
+  con::ShowTextPage(u.help_title, std::span<const std::string>(u.help_lines));
+}
+
+bool QuietSwitch(const std::string& sw, Session& s) {
+  if (sw.empty() || sw[0] != 'Q') return false;
+  s.quiet = true;
+  return true;
+}
+
+bool ColumnsSwitch(const std::string& sw, Session& s) {
+  if (sw.empty() || sw[0] != 'C') return false;
+  // The integer parts of the first two numbers; a column cannot be negative.
+  s.ix = std::max(0, static_cast<int>(con::GetNthNum(1, sw)));
+  s.iy = std::max(0, static_cast<int>(con::GetNthNum(2, sw)));
+  return true;
+}
+
+bool ThreeSwitch(const std::string& sw, Session& s) {
+  if (sw.empty() || (sw[0] != '3' && sw[0] != 'T')) return false;
+  s.three = true;
+  return true;
+}
+
+void RunUtility(const Utility& u) {
+  Session s;
+  std::vector<std::string> files, switches;
+  con::ParseCmdLine(files, switches, u.max_names, u.max_switches, u.word_len);
+
+  if (con::WantsHelp(files, switches)) {
+    ShowHelp(u);
+    con::Exit();
+  }
+  for (const std::string& sw : switches)
+    if (!u.on_switch || !u.on_switch(sw, s)) con::UnknownSwitch(u.tag, con::FmtA(sw, static_cast<int>(u.word_len)));
+
+  if (u.banner) u.banner();
+  if (files.empty()) {
+    con::Write(u.hint == Hint::kOwnLine ? " Enter ? or /h for help." : "+Enter ? or /h for help.");
+    con::Write(" ");
+  }
+
+  NameList list(u, files);
+  for (;;) {
+    bool same_data = false;
+    if (list.Empty()) {
+      if (u.asking == Asking::kAlways) {
+        con::Prompt(" Name of input data file(s)?  ");
+      } else if (s.first) {
+        con::Prompt(" Name of data file(s)?  ");
+      } else {
+        con::Write(" Previous: " + con::Trim(s.fname));
+        con::Prompt(" Next file (`/' for same data, <cr> to exit)? ");
+      }
+      const std::string answer = con::ReadLine(kAnswerLen);
+      if (IsHelp(u, answer)) {
+        ShowHelp(u);
+        con::Exit();
+      }
+      if (con::IsBlank(answer)) con::Exit();
+      if (IsSlashAnswer(answer)) {
+        if (u.asking == Asking::kAlways || s.first) {
+          con::Pause(kDirPause);
+          con::Write(" ");
+          continue;
+        }
+        same_data = true;
+      } else {
+        list.AddAnswer(answer);
+        if (list.Empty()) continue;
+      }
+    }
+
+    if (!same_data) {
+      std::string name = list.Take();
+      if (con::IsBlank(name)) continue;  // an empty field names no file
+      s.fname = con::Trim(name);
+      if (!ReadInput(u, s)) continue;
+      s.fname = con::Trim(s.fname);
+      s.first = false;
+    }
+
+    s.ox.clear();
+    s.oy.clear();
+    s.oz.clear();
+    if (u.job) u.job(s);
+    if (u.header) u.header(s);
+
+    // The next listed name, when there is one, is this input's output.
+    std::string outname;
+    if (!list.Empty()) outname = con::Trim(list.Take());
+    WriteOutput(u, s, outname);
+
+    if (s.quiet) con::Exit();
+  }
+}
+
+}  // namespace util

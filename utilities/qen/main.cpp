@@ -1,0 +1,101 @@
+// Qen: converts a spectrum against wavenumber (cm-1) into one against
+// wavelength, in nanometres or (with /M or /U) micrometres, reversing the
+// point order so that the wavelengths ascend. Three-column files with /3 or
+// /T. Built a second time as Qenuf, with room for 30000 points and two
+// columns only.
+#include <string>
+
+#include "console/console.h"
+#include "console/fixedfmt.h"
+#include "console/formatnum.h"
+#include "console/text.h"
+#include "utilities/driver.h"
+#include "utilities/jobs.h"
+
+namespace {
+
+#ifdef SOLIDSPEC_QENUF
+const std::string kName = "Qenuf";
+constexpr int kMaxPoints = 30000;
+constexpr bool kThreeColumns = false;
+#else
+const std::string kName = "Qen";
+constexpr int kMaxPoints = 20000;
+constexpr bool kThreeColumns = true;
+#endif
+
+bool g_micrometres = false;  // /M or /U
+
+void Banner() {
+  con::Write(" " + kName + " --- Version 1.1a");
+  con::Prompt(" Program converts an optical properties file from wavenumber");
+  con::Write(" to wavelength");
+  con::Write(" (cm-1 -> nm).");
+  con::Write(" ");
+}
+
+bool Switch(const std::string& sw, util::Session& s) {
+  if (util::QuietSwitch(sw, s) || util::ColumnsSwitch(sw, s)) return true;
+  if (!sw.empty() && (sw[0] == 'M' || sw[0] == 'U')) {
+    g_micrometres = true;
+    return true;
+  }
+  if (kThreeColumns) return util::ThreeSwitch(sw, s);
+  if (!sw.empty() && (sw[0] == '3' || sw[0] == 'T')) {
+    // This build holds no third column: the first two are converted.
+    util::Warn(kName, "No three column data in this build; converting columns x and y.");
+    return true;
+  }
+  return false;
+}
+
+void Job(util::Session& s) {
+  util::Points p = util::InvertedAbscissa(s.x, s.y, s.z, g_micrometres ? 1.0e4f : 1.0e7f);
+  for (int k : p.skipped)
+    util::Warn(kName, "No wavelength for point" + con::FmtI(k, 5) + " (x = " +
+                          con::FormatNum(s.x[static_cast<std::size_t>(k - 1)], 7) +
+                          "). Skipped, continuing.");
+  s.ox = std::move(p.x);
+  s.oy = std::move(p.y);
+  s.oz = std::move(p.z);
+}
+
+void Header(util::Session& s) {
+  std::string line = g_micrometres ? "Wavelength (um) data from wavenumber data in "
+                                   : "Wavelength (nm) data from wavenumber data in ";
+  util::PlaceHeaderLine(s.head, line + con::Cut(s.fname, 35));
+  s.labels[0] = "Wavelength";
+}
+
+util::Utility Describe() {
+  util::Utility u;
+  u.tag = kName;
+  u.nmax = kMaxPoints;
+  u.banner = Banner;
+  u.help_title = std::string(15, ' ') + kName + " --- Help";
+  u.help_lines = {"This program converts optical constants files from wavenumber",
+                  "to wavelength."};
+  for (const std::string& l : util::CommandLineNote()) u.help_lines.push_back(l);
+  u.help_lines.push_back("   " + kName + " PY2.K PY2-L.K");
+  u.help_lines.push_back("      ==> Convert PY2.K to wavelength.");
+  u.help_lines.push_back("");
+  for (const std::string& l : util::SwitchNote()) u.help_lines.push_back(l);
+  for (const char* l : {"   /M or /U      --- Wavelength in microns",
+                        "   /3 or /T      --- Three column data",
+                        "   /Ci,j         --- Data are in columns i and j",
+                        "   /H or /?      --- Get Help",
+                        "   /Q            --- Fewer Questions"})
+    u.help_lines.push_back(l);
+  u.on_switch = Switch;
+  u.job = Job;
+  u.header = Header;
+  u.default_name = [](const util::Session& s) { return util::MakeDefaultName(s.fname, "L", 7); };
+  return u;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  con::Start(argc, argv);
+  util::RunUtility(Describe());
+}

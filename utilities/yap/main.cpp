@@ -1,0 +1,57 @@
+// Yap: reverses the order of the points of a two- or (with /3 or /T)
+// three-column data file, values untouched.
+#include <string>
+
+#include "console/console.h"
+#include "utilities/driver.h"
+#include "utilities/jobs.h"
+
+namespace {
+
+void Banner() {
+  con::Write(" Yap --- Version 1.0a");
+  con::Write(" Program swaps data end-to-end");
+}
+
+bool Switch(const std::string& sw, util::Session& s) {
+  return util::QuietSwitch(sw, s) || util::ColumnsSwitch(sw, s) || util::ThreeSwitch(sw, s);
+}
+
+void Job(util::Session& s) {
+  util::Points p = util::Reversed(s.x, s.y, s.z);
+  s.ox = std::move(p.x);
+  s.oy = std::move(p.y);
+  s.oz = std::move(p.z);
+}
+
+util::Utility Describe() {
+  util::Utility u;
+  u.tag = "Yap";
+  u.nmax = 8020;
+  u.hint = util::Hint::kOwnLine;
+  u.banner = Banner;
+  u.help_title = std::string(15, ' ') + "Yap --- Help";
+  u.help_lines = {"This program flips optical constants files end-to-end", ""};
+  for (const std::string& l : util::CommandLineNote()) u.help_lines.push_back(l);
+  u.help_lines.push_back("   Yap PY2.K PY2-R.K");
+  u.help_lines.push_back("      ==> Convert PY2.K");
+  u.help_lines.push_back("");
+  for (const std::string& l : util::SwitchNote()) u.help_lines.push_back(l);
+  for (const char* l : {"   /3 or /T      --- Three column data",
+                        "   /Ci,j         --- Data are in columns i and j",
+                        "   /H or /?      --- Get Help",
+                        "   /Q            --- Fewer Questions"})
+    u.help_lines.push_back(l);
+  u.on_switch = Switch;
+  u.job = Job;
+  // The header is carried over unchanged.
+  u.default_name = [](const util::Session& s) { return util::MakeDefaultName(s.fname, "L", 7); };
+  return u;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  con::Start(argc, argv);
+  util::RunUtility(Describe());
+}
