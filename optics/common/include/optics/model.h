@@ -1,0 +1,51 @@
+// The Drude-Lorentz model that the converters subtract from a measured
+// dielectric function (the partial dielectric function), typed at the
+// console or read from a fit parameter file.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/listread.h"
+
+namespace optics {
+
+// The model table holds 50 terms: at most 16 oscillators and eps_inf.
+inline constexpr int kMaxModelTerms = 50;
+inline constexpr int kMaxModelOscillators = (kMaxModelTerms - 1) / 3;
+
+struct ModelTable {
+  std::array<float, kMaxModelTerms> p{};  // NOSC triples, then eps_inf
+  int npar = 1;                           // 3 NOSC + 1
+  int nosc = 0;
+  // The terms EpsDrudeLorentz takes.
+  std::span<float> Terms() { return std::span<float>(p).first(static_cast<std::size_t>(npar)); }
+};
+
+enum class ModelFileStatus {
+  kOk,
+  kTooManyTerms,  // the file's term count, or 3 NOSC + 1, exceeds 50
+  kBadCount,      // a negative term or oscillator count
+  kUnreadable,    // the counts or the parameter groups could not be read
+};
+
+// Reads a parameter file's records: NPAR and NOSC from the first record in
+// free format, then, in one free-format read, NPAR groups of Iter, Parm,
+// DeltaParm, SigmaParm of which Parm is kept. A file with NPAR = 3 NOSC gets
+// eps_inf = 1. On success the table holds NOSC triples and eps_inf
+// (NPAR = 3 NOSC + 1); further terms of the file are ignored.
+ModelFileStatus ReadModelRecords(con::RecordSource& source, ModelTable& model);
+
+// Adds ".PRM" to a name whose last path component has no '.'.
+std::string WithPrmExtension(std::string_view name);
+
+// The whole dialogue: asks for the parameter file when NAME is blank, reads
+// the file (missing file: a warning tagged TAG, a pause, the question
+// again), or has the parameters typed when the answer is blank or "/".
+// Stops with "No. of terms > 50" for a file that exceeds the table; an
+// unreadable file is the run-time input error.
+void GetModel(std::string_view tag, std::string& name, ModelTable& model);
+
+}  // namespace optics

@@ -1,0 +1,129 @@
+#include "optics/model.h"
+
+#include <cmath>
+#include <vector>
+
+#include "console/console.h"
+#include "console/datafile.h"
+#include "console/fixedfmt.h"
+#include "console/text.h"
+#include "platform/files.h"
+
+namespace optics {
+
+namespace {
+
+constexpr std::string_view kRetryText = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
+
+// A count read as a real: its integer part, or false when it is not a
+// reasonable count at all.
+bool CountOf(float value, int& count) {
+  if (!std::isfinite(value) || std::fabs(value) > 1e6f) return false;
+  count = static_cast<int>(value);  // truncated toward zero
+  return true;
+}
+
+bool IsSlashOrBlank(std::string_view answer) {
+  return con::IsBlank(answer) || con::Trim(answer) == "/";
+}
+
+void TypeModel(std::string_view tag, ModelTable& model) {
+  model.p.fill(0.0f);
+  int nosc = 0;
+  for (;;) {
+    con::Prompt(" How many independent oscillators? (/ ==> " + con::FmtI(nosc, 3) + ") ");
+    std::string answer = con::ReadLine(con::kNameLen);
+    if (IsSlashOrBlank(answer)) break;
+    int typed = 0;
+    if (CountOf(con::GetNthNum(1, answer), typed) && typed >= 0 &&
+        typed <= kMaxModelOscillators) {
+      nosc = typed;
+      break;
+    }
+    con::Write(std::string(" ") + con::kBell + "?-" + std::string(tag) +
+               "-E-The number of oscillators must be 0 to " +
+               std::to_string(kMaxModelOscillators) + ".");
+  }
+  model.nosc = nosc;
+  model.npar = 3 * nosc + 1;
+  for (int j = 1; j <= nosc; ++j) {
+    con::Prompt(" Input (Osc. str, Center freq, Line width) no. " + con::FmtI(j, 2) + "? ");
+    con::ReadValues(std::span<float>(model.p).subspan(static_cast<std::size_t>(3 * j - 3), 3));
+  }
+  model.p[static_cast<std::size_t>(model.npar - 1)] = 1.0f;
+  con::Prompt(" Input value for Eps(inf): ");
+  std::string answer = con::ReadLine(con::kNameLen);
+  if (!IsSlashOrBlank(answer))
+    model.p[static_cast<std::size_t>(model.npar - 1)] = con::GetNthNum(1, answer);
+}
+
+}  // namespace
+
+ModelFileStatus ReadModelRecords(con::RecordSource& source, ModelTable& model) {
+  float counts[2] = {0.0f, 0.0f};
+  if (con::ListRead(source, counts) != con::ListStatus::kOk) return ModelFileStatus::kUnreadable;
+  int npar = 0, nosc = 0;
+  if (!CountOf(counts[0], npar) || !CountOf(counts[1], nosc)) return ModelFileStatus::kBadCount;
+  if (npar > kMaxModelTerms) return ModelFileStatus::kTooManyTerms;
+  if (npar < 0 || nosc < 0) return ModelFileStatus::kBadCount;
+  if (3 * nosc + 1 > kMaxModelTerms) return ModelFileStatus::kTooManyTerms;
+
+  std::vector<float> groups(static_cast<std::size_t>(4 * npar), 0.0f);
+  if (npar > 0 && con::ListRead(source, groups) != con::ListStatus::kOk)
+    return ModelFileStatus::kUnreadable;
+
+  model.p.fill(0.0f);
+  for (int j = 0; j < npar; ++j)
+    model.p[static_cast<std::size_t>(j)] = groups[static_cast<std::size_t>(4 * j + 1)];
+  if (npar == 3 * nosc) model.p[static_cast<std::size_t>(npar)] = 1.0f;
+  model.nosc = nosc;
+  model.npar = 3 * nosc + 1;
+  return ModelFileStatus::kOk;
+}
+
+std::string WithPrmExtension(std::string_view name) {
+  std::string out = con::Trim(name);
+  if (plat::LastComponent(out).find('.') == std::string::npos) out += ".PRM";
+  return out;
+}
+
+void GetModel(std::string_view tag, std::string& name, ModelTable& model) {
+  for (;;) {
+    if (con::IsBlank(name)) {
+      con::Prompt(" File for parameter input? (Press <RETURN> if none) ");
+      name = con::ReadLine(con::kNameLen);
+      if (con::Trim(name) == "/") name.clear();
+    }
+    if (con::IsBlank(name)) {
+      TypeModel(tag, model);
+      return;
+    }
+    name = WithPrmExtension(name);
+    plat::TextFile file;
+    std::string error;
+    if (!plat::FileExists(name) || !file.Open(name, error)) {
+      con::Write(std::string(" ") + con::kBell + "?-" + std::string(tag) +
+                 "-W-File not found! ");
+      con::Pause(kRetryText);
+      name.clear();
+      continue;
+    }
+    con::FileRecords records(file);
+    const ModelFileStatus status = ReadModelRecords(records, model);
+    const bool failed = file.Failed();
+    file.Close();
+    if (failed) con::RuntimeError("error reading " + name);
+    switch (status) {
+      case ModelFileStatus::kOk:
+        return;
+      case ModelFileStatus::kTooManyTerms:
+        con::Stop("No. of terms > 50");
+      case ModelFileStatus::kBadCount:
+        con::RuntimeError("invalid term count in parameter file " + name);
+      case ModelFileStatus::kUnreadable:
+        con::RuntimeError("unreadable parameter file " + name);
+    }
+  }
+}
+
+}  // namespace optics
