@@ -1,0 +1,394 @@
+// Reading of two- and three-column data files.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/datafile.h"
+#include "console/fixedfmt.h"
+#include "console/listread.h"
+#include "console/text.h"
+#include "platform/files.h"
+
+namespace con {
+
+bool FileRecords::Next(std::string& record) {
+  if (!unit_.ReadLine(record)) return false;
+  if (record.size() > maxlen_) record.resize(maxlen_);
+  return true;
+}
+
+bool IsMarkerLine(std::string_view line) {
+  return line.substr(0, 2) == "/*" || line.substr(0, 4) == "  ==";
+}
+
+bool IsLabelLine(std::string_view line, std::string& text) {
+  int len = TrimLen(line);
+  if (len == 0) return false;
+  char first = line[0];
+  char last = line[static_cast<std::size_t>(len - 1)];
+  if (len >= 2 && ((first == '<' && last == '>') || (first == '>' && last == '<'))) {
+    text = std::string(line.substr(1, static_cast<std::size_t>(len - 2)));
+    return true;
+  }
+  // A column word FREQ / WAVE first, after blanks within the first twelve
+  // characters.
+  std::size_t p = line.find_first_not_of(' ');
+  if (p == std::string_view::npos || p >= 12) return false;
+  std::string_view w = line.substr(p, 4);
+  static constexpr std::string_view kWords[] = {"FREQ", "Freq", "freq", "WAVE", "Wave", "wave"};
+  for (std::string_view k : kWords) {
+    if (w == k) {
+      text = std::string(line.substr(0, static_cast<std::size_t>(len)));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsReservedName(std::string_view fname) {
+  std::string last = plat::LastComponent(Trim(fname));
+  std::size_t dot = last.find('.');
+  std::string base = (dot == std::string::npos || dot == 0) ? last : last.substr(0, dot);
+  base = UpperCased(base);
+  return base == "ERR" || base == "NUL" || base == "CON" || base == "PRN";
+}
+
+namespace {
+
+constexpr const char kBellStr[] = "\a";
+
+std::string Warn(std::string_view tag, char severity, std::string_view text) {
+  std::string r = " ";
+  r += kBellStr;
+  r += "?-";
+  r += tag;
+  r += '-';
+  r += severity;
+  r += '-';
+  r += text;
+  return r;
+}
+
+// Steps 2 and 3 of the readers: the reserved-name and the not-found
+// dialogues. False when the user gave up (FNAME is then blank).
+bool CheckName(std::string_view tag, std::string& fname) {
+  for (;;) {
+    std::string name = Trim(fname);
+    if (IsReservedName(name)) {
+      Write("+The name of " + name + " is reserved. I can rename it. ");
+      Prompt(" Enter new file name (<cr> to skip)? ");
+      std::string answer = Trim(ReadLine(20));
+      if (IsBlank(answer)) {
+        fname.clear();
+        return false;
+      }
+      std::string newpath, error;
+      if (answer.find_first_of("/\\") == std::string::npos) {
+        if (!plat::RenameInPlace(name, answer, newpath, error)) {
+          Write(" Cannot rename " + name + " to " + answer + ": " + error);
+          newpath = plat::DirectoryPart(name) + answer;
+        }
+      } else {
+        // The rename works in the file's own directory: a new name with a
+        // directory is not renamed to, only used as the next name.
+        Write(" Cannot rename " + name + " to " + answer +
+              ": the new name must be a file name without a directory");
+        newpath = answer;
+      }
+      fname = newpath;
+      continue;
+    }
+    if (!plat::FileExists(name)) {
+      std::string shown = name.empty() ? std::string(" ") : name;
+      Prompt(Warn(tag, 'E', "File " + shown + " not found! "));
+      Pause("Enter \"DIR <filespec>\" for directory, <cr> to retry.");
+      Prompt(" Name of input data file? <cr> to skip. ");
+      fname = ReadLine(kNameLen);
+      if (IsBlank(fname)) {
+        fname.clear();
+        return false;
+      }
+      continue;
+    }
+    return true;
+  }
+}
+
+void OpenUnit(DataUnit& unit, const std::string& fname) {
+  std::string error;
+  if (!unit.Open(Trim(fname), error)) RuntimeError("cannot open " + error);
+}
+
+// The header pass and the data pass shared by ReadDATIN (one value column)
+// and Read3DAT (two).
+template <std::size_t NL>
+void ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
+              std::span<float>* ys, int nys, const int* iys, int nmax, int& n,
+              std::span<float> work, int ncol, int ix, std::vector<std::string>& head,
+              std::array<std::string, NL>& labels) {
+  const int nhead = static_cast<int>(head.size());
+  n = 0;
+  unit.Rewind();
+
+  // The columns must lie inside the work array.
+  const int nwork = static_cast<int>(std::min<std::size_t>(work.size(), 32767));
+  bool columns_ok = ix >= 0 && ix <= nwork && nwork > 0;
+  int need = std::max(ix, 0);
+  for (int k = 0; k < nys; ++k) {
+    if (iys[k] < 1 || iys[k] > nwork) columns_ok = false;
+    need = std::max(need, iys[k]);
+  }
+  if (ncol > 0) ncol = std::min(std::max(ncol, need), nwork);
+
+  // Header pass.
+  int stored_before = 0;
+  for (const std::string& h : head)
+    if (!IsBlank(h)) ++stored_before;
+  const int first_slot = 1 + stored_before;
+  int k = first_slot;   // next header slot (1-based)
+  int b = 1;            // line counter of the messages
+  int stored = 0;       // header lines stored in this call
+  bool marker = false;
+  std::string line;
+  while (unit.ReadLine(line)) {
+    if (line.size() > static_cast<std::size_t>(kHeadLen)) line.resize(kHeadLen);
+    if (IsMarkerLine(line)) {
+      marker = true;
+      break;
+    }
+    if (IsBlank(line)) continue;
+    if (k > nhead) continue;
+    if (line.find("data points") != std::string::npos) continue;
+    std::string words;
+    if (stored > 0 && IsLabelLine(line, words)) {
+      int wl = TrimLen(words);
+      std::string token;
+      int tl = 0;
+      std::vector<std::string> tokens;
+      while (wl > 0) {
+        NextToken(token, tl, words, wl);
+        tokens.push_back(Cut(token, kLabelLen));
+      }
+      auto take = [&](int col, std::string& label) {
+        if (col >= 1 && col <= static_cast<int>(tokens.size()))
+          label = tokens[static_cast<std::size_t>(col - 1)];
+      };
+      take(ix, labels[0]);
+      for (int j = 0; j < nys && j + 1 < static_cast<int>(NL); ++j) take(iys[j], labels[j + 1]);
+      continue;
+    }
+    std::string_view trimmed(line.data(), static_cast<std::size_t>(TrimLen(line)));
+    bool repeated = false;
+    for (int j = 1; j < k && j <= nhead; ++j) {
+      if (Trim(head[static_cast<std::size_t>(j - 1)]) == trimmed) {
+        repeated = true;
+        break;
+      }
+    }
+    if (repeated) {
+      ++b;
+      continue;
+    }
+    head[static_cast<std::size_t>(k - 1)] = std::string(trimmed);
+    ++k;
+    if (stored == 0) Write(" " + std::string(trimmed));
+    ++stored;
+  }
+  if (!marker) {
+    // No marker: the whole file is data.
+    unit.Rewind();
+    for (int j = first_slot; j <= nhead; ++j) head[static_cast<std::size_t>(j - 1)].clear();
+  }
+
+  // Data pass.
+  b = b + k;
+  if (ncol <= 0) return;  // no data record to read
+  if (!columns_ok) {
+    Write(Warn(tag, 'E', "Column no. outside 1 .." + FmtI(nwork, 3) + " of a record."));
+    return;
+  }
+  // |NMAX| points, and no more than the arrays hold.
+  int nm = std::abs(std::max(nmax, -2147483647));
+  nm = static_cast<int>(std::min(x.size(), static_cast<std::size_t>(nm)));
+  for (int j = 0; j < nys; ++j) nm = std::min(nm, static_cast<int>(ys[j].size()));
+  std::span<float> items = work.subspan(0, static_cast<std::size_t>(ncol));
+  std::fill(items.begin(), items.end(), 0.0f);
+  FileRecords records(unit);
+  bool first_bad = true;
+  for (;;) {
+    ListStatus st = ListRead(records, items);
+    if (st == ListStatus::kEnd) return;
+    if (st == ListStatus::kError) {
+      if (first_bad) {
+        Write(Warn(tag, 'W', "Unintelligible data in line " + FmtI(b + n + 1, 5) +
+                                 " of file. Skipped, continuing."));
+        ++b;
+      }
+      first_bad = false;
+      continue;
+    }
+    first_bad = true;
+    ++n;
+    if (n > nm) {
+      --n;
+      Write(Warn(tag, 'W', "No. of data points exceeds " + FmtI(nm, 5)));
+      Write(" Returning with first " + FmtI(n, 5) + " points");
+      return;
+    }
+    std::size_t i = static_cast<std::size_t>(n - 1);
+    x[i] = ix == 0 ? static_cast<float>(n) : work[static_cast<std::size_t>(ix - 1)];
+    for (int j = 0; j < nys; ++j) ys[j][i] = work[static_cast<std::size_t>(iys[j] - 1)];
+    if (nmax > 0 && n > 1 && x[i] == x[i - 1]) {
+      Write(Warn(tag, 'W', "Duplicate data in line " + FmtI(b + n, 5) +
+                               " of file. Skipped, continuing."));
+      for (int j = 0; j < nys; ++j)
+        ys[j][i - 1] = static_cast<float>(
+            (static_cast<double>(ys[j][i - 1]) + static_cast<double>(ys[j][i])) / 2.0);
+      ++b;
+      --n;
+    }
+  }
+}
+
+void BlankHead(std::vector<std::string>& head) {
+  for (std::string& h : head) h.clear();
+}
+
+void ReadInBuild(std::span<float> x, std::span<float> y, int nmax, int& n, int& ix, int& iy,
+                 bool return_columns, int nwork, std::vector<std::string>& head,
+                 std::array<std::string, 2>& labels, std::string& fname) {
+  BlankHead(head);
+  if (!CheckName("READIN", fname)) return;
+  DataUnit unit;
+  OpenUnit(unit, fname);
+  std::array<float, kWorkValues> work{};
+  std::span<float> w(work.data(), static_cast<std::size_t>(nwork));
+  int ncol = 0, cx = ix, cy = iy;
+  if (!return_columns || (ix == 0 && iy == 0)) {
+    ChooseColumns(unit, ncol, cx, cy, nwork);
+    if (return_columns && ncol > 2) {
+      ix = cx;
+      iy = cy;
+    }
+  } else {
+    ncol = std::max(ix, iy);
+  }
+  ReadDATIN(unit, x, y, nmax, n, w, ncol, cx, cy, head, labels);
+  unit.Close();
+}
+
+}  // namespace
+
+void READIN(std::span<float> x, std::span<float> y, int nmax, int& n, int& ix, int& iy,
+            std::vector<std::string>& head, std::array<std::string, 2>& labels,
+            std::string& fname) {
+  ReadInBuild(x, y, nmax, n, ix, iy, true, kWorkValues, head, labels, fname);
+}
+
+void READIN(std::span<float> x, std::span<float> y, int nmax, int& n,
+            std::vector<std::string>& head, std::array<std::string, 2>& labels,
+            std::string& fname) {
+  int ix = 0, iy = 0;
+  ReadInBuild(x, y, nmax, n, ix, iy, false, kWorkValues8, head, labels, fname);
+}
+
+void READ3IN(std::span<float> x, std::span<float> y1, std::span<float> y2, int nmax, int& n,
+             std::vector<std::string>& head, std::array<std::string, 3>& labels,
+             std::string& fname) {
+  BlankHead(head);
+  if (!CheckName("READ3IN", fname)) return;
+  DataUnit unit;
+  OpenUnit(unit, fname);
+  std::array<float, kWorkValues> work{};
+  Read3DAT(unit, x, y1, y2, nmax, n, work, 3, 1, 2, 3, head, labels);
+  unit.Close();
+}
+
+void ChooseColumns(DataUnit& unit, int& ncol, int& ix, int& iy, int maxcol) {
+  unit.Rewind();
+  std::string line;
+  bool marker = false;
+  while (unit.ReadLine(line)) {
+    if (line.size() > 512) line.resize(512);
+    if (IsMarkerLine(line)) {
+      marker = true;
+      break;
+    }
+  }
+  if (!marker) unit.Rewind();
+  // The first data record: the first line that is not blank.
+  int nf = 0;
+  while (unit.ReadLine(line)) {
+    if (line.size() > 512) line.resize(512);
+    BlankTabs(line);
+    int l = TrimLen(line);
+    if (l == 0) continue;
+    std::string token;
+    int tl = 0;
+    while (l > 0) {
+      NextToken(token, tl, line, l);
+      if (tl > 0) ++nf;
+    }
+    if (nf > 0) break;  // a line of only commas holds no value either
+  }
+  unit.Rewind();
+  maxcol = std::max(maxcol, 1);
+  nf = std::min(nf, maxcol);
+  ix = 1;
+  iy = 2;
+  if (nf == 0) {
+    ix = 0;
+    iy = 0;
+  } else if (nf == 1) {
+    ix = 0;
+    iy = 1;
+  } else if (nf > 2) {
+    auto ask = [&](char axis, int def, bool y_axis) {
+      for (;;) {
+        Prompt(std::string(" Column no. for ") + axis + "-data? (/=" + FmtI(def, 2) + "; Max=" +
+               FmtI(nf, 2) + ") ");
+        std::string answer = ReadLine(80);
+        std::string t = Trim(answer);
+        LeftJustify(t);
+        if (t.empty() || t == "/") return def;
+        float v = GetNthNum(1, answer);
+        int c;
+        if (!(v > -1.0e6f)) c = -1;
+        else if (v > 1.0e6f) c = 1000000;
+        else c = static_cast<int>(v);  // integer part
+        if (y_axis) {
+          if (c <= 0) c = 2;
+        } else if (c < 0) {
+          c = 0;
+        }
+        if (c <= nf) return c;
+        // Beyond the values of a record: asked again.
+      }
+    };
+    ix = ask('X', 1, false);
+    iy = ask('Y', 2, true);
+  }
+  ncol = nf;
+}
+
+void ReadDATIN(DataUnit& unit, std::span<float> x, std::span<float> y, int nmax, int& n,
+               std::span<float> work, int ncol, int ix, int iy, std::vector<std::string>& head,
+               std::array<std::string, 2>& labels) {
+  std::span<float> ys[1] = {y};
+  int iys[1] = {iy};
+  ReadData("ReadDATIN", unit, x, ys, 1, iys, nmax, n, work, ncol, ix, head, labels);
+}
+
+void Read3DAT(DataUnit& unit, std::span<float> x, std::span<float> y1, std::span<float> y2,
+              int nmax, int& n, std::span<float> work, int ncol, int ix, int iy1, int iy2,
+              std::vector<std::string>& head, std::array<std::string, 3>& labels) {
+  std::span<float> ys[2] = {y1, y2};
+  int iys[2] = {iy1, iy2};
+  ReadData("Read3DAT", unit, x, ys, 2, iys, nmax, n, work, ncol, ix, head, labels);
+}
+
+}  // namespace con

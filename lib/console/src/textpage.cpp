@@ -1,0 +1,66 @@
+// Boxed help pages.
+#include "console/textpage.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/fixedfmt.h"
+
+namespace con {
+namespace {
+
+// Code-page-437 characters of the frame.
+constexpr char kLight = '\xB0';   // light shade
+constexpr char kDark = '\xB2';    // dark shade
+constexpr char kVert = '\xB3';    // vertical line
+constexpr char kUpRight = '\xBF';
+constexpr char kLowLeft = '\xC0';
+constexpr char kHoriz = '\xC4';
+constexpr char kLowRight = '\xD9';
+constexpr char kUpLeft = '\xDA';
+
+std::string Rep(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+
+std::string Row(const std::string& left, const std::string& middle, const std::string& right) {
+  return "    " + left + middle + right + "  ";
+}
+
+}  // namespace
+
+std::vector<std::string> TextPageRows(std::string_view title, std::span<const std::string> lines,
+                                      int nlines) {
+  nlines = std::clamp(nlines, 0, static_cast<int>(lines.size()));
+  const std::string inner_left = Rep(kDark, 4) + kVert;
+  const std::string inner_right = std::string(1, kVert) + Rep(kLight, 2) + Rep(kDark, 2);
+  std::vector<std::string> rows;
+  rows.reserve(static_cast<std::size_t>(nlines) + 8);
+  rows.push_back(Row(Rep(' ', 5), Rep(' ', kPageWidth), Rep(' ', 5)));
+  rows.push_back(Row(Rep(kDark, 5), Rep(kDark, kPageWidth), Rep(kDark, 5)));
+  rows.push_back(Row(Rep(kDark, 4) + kUpLeft, Rep(kHoriz, kPageWidth),
+                     std::string(1, kUpRight) + Rep(kDark, 4)));
+  rows.push_back(Row(inner_left, FmtA(title, kPageWidth), inner_right));
+  rows.push_back(Row(inner_left, " " + Rep(kHoriz, 61) + "  ", inner_right));
+  for (int i = 0; i < nlines; ++i)
+    rows.push_back(Row(inner_left, FmtA(lines[static_cast<std::size_t>(i)], kPageWidth), inner_right));
+  rows.push_back(Row(Rep(kDark, 4) + kLowLeft, Rep(kHoriz, kPageWidth),
+                     std::string(1, kLowRight) + Rep(kLight, 2) + Rep(kDark, 2)));
+  rows.push_back(Row(Rep(kDark, 5), std::string(1, kDark) + Rep(kLight, 63),
+                     Rep(kLight, 3) + Rep(kDark, 2)));
+  rows.push_back(Row(Rep(kDark, 5), Rep(kDark, kPageWidth), Rep(kDark, 5)));
+  return rows;
+}
+
+void ShowTextPage(std::string_view title, std::span<const std::string> lines, int nlines) {
+  for (const std::string& row : TextPageRows(title, lines, nlines)) Write(Cp437ToUtf8(row));
+}
+
+void ShowTextPageCleared(std::string_view title, std::span<const std::string> lines,
+                         int nlines) {
+  // Erase the display and home the cursor; no line end.
+  Prompt(" \x1b[2J\x1b[H");
+  ShowTextPage(title, lines, nlines);
+}
+
+}  // namespace con

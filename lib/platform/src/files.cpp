@@ -1,0 +1,358 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
+
+namespace plat {
+namespace {
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+// The entry of directory DIR that matches NAME ignoring case (the first by
+// name when several do), or "" when none does.
+std::string MatchInDirectory(const std::string& dir, const std::string& name) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::vector<std::string> hits;
+  while (dirent* e = ::readdir(d)) {
+    std::string_view entry = e->d_name;
+    if (entry == "." || entry == "..") continue;
+    if (SameIgnoringCase(entry, name)) hits.emplace_back(entry);
+  }
+  ::closedir(d);
+  if (hits.empty()) return {};
+  std::sort(hits.begin(), hits.end());
+  return hits.front();
+}
+
+// Joins a resolved prefix and one component.
+std::string Join(const std::string& prefix, const std::string& comp) {
+  if (prefix.empty()) return comp;
+  if (prefix.back() == '/') return prefix + comp;
+  return prefix + "/" + comp;
+}
+
+// Resolves the components of a normalized name one by one. With KEEP_LAST,
+// the last component is kept as given (for a file still to be created).
+std::string ResolveComponents(const std::string& norm, bool keep_last) {
+  std::vector<std::string> comps;
+  std::string prefix;
+  std::size_t pos = 0;
+  if (!norm.empty() && norm[0] == '/') {
+    prefix = "/";
+    pos = 1;
+  }
+  while (pos <= norm.size()) {
+    std::size_t slash = norm.find('/', pos);
+    if (slash == std::string::npos) slash = norm.size();
+    comps.push_back(norm.substr(pos, slash - pos));
+    pos = slash + 1;
+  }
+  std::string path = prefix;
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    const std::string& comp = comps[i];
+    bool last = i + 1 == comps.size();
+    if (comp.empty()) {  // doubled or trailing "/"
+      if (!path.empty() && path.back() != '/') path += "/";
+      continue;
+    }
+    std::string exact = Join(path, comp);
+    if (comp == "." || comp == ".." || (last && keep_last) || PathExists(exact)) {
+      path = exact;
+      continue;
+    }
+    std::string hit = MatchInDirectory(path, comp);
+    if (hit.empty()) return norm;  // nothing matches: the name as given
+    path = Join(path, hit);
+  }
+  return path;
+}
+
+}  // namespace
+
+std::string NormalizeName(std::string_view name) {
+  std::string out(name);
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+std::string ResolveName(std::string_view name) {
+  std::string norm = NormalizeName(name);
+  if (norm.empty() || PathExists(norm)) return norm;
+  return ResolveComponents(norm, false);
+}
+
+bool FileExists(std::string_view name) {
+  std::string path = ResolveName(name);
+  if (path.empty()) return false;
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string DirectoryPart(std::string_view name) {
+  std::size_t p = name.find_last_of("/\\");
+  return p == std::string_view::npos ? std::string() : std::string(name.substr(0, p + 1));
+}
+
+std::string LastComponent(std::string_view name) {
+  std::size_t p = name.find_last_of("/\\");
+  return std::string(p == std::string_view::npos ? name : name.substr(p + 1));
+}
+
+// ---------------------------------------------------------------- TextFile
+
+TextFile::~TextFile() { Close(); }
+
+bool TextFile::Open(std::string_view name, std::string& error) {
+  Close();
+  std::string path = ResolveName(name);
+  if (path.empty()) {
+    error = "empty file name";
+    return false;
+  }
+  if (IsDirectory(path)) {
+    error = path + ": " + std::strerror(EISDIR);
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  file_ = f;
+  path_ = path;
+  at_end_ = false;
+  failed_ = false;
+  return true;
+}
+
+bool TextFile::ReadLine(std::string& line) {
+  line.clear();
+  if (!file_ || at_end_) return false;
+  bool any = false;
+  for (;;) {
+    int c = std::getc(file_);
+    if (c == EOF) {
+      if (std::ferror(file_)) failed_ = true;
+      at_end_ = true;
+      break;
+    }
+    if (c == 26) {  // ^Z: the end of the text
+      at_end_ = true;
+      break;
+    }
+    any = true;
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > kMaxLine) line.resize(kMaxLine);
+      return true;
+    }
+    if (line.size() < kMaxLine + 1) line.push_back(static_cast<char>(c));
+  }
+  if (!any) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxLine) line.resize(kMaxLine);
+  return true;
+}
+
+void TextFile::Rewind() {
+  if (!file_) return;
+  std::rewind(file_);
+  at_end_ = false;
+}
+
+void TextFile::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  at_end_ = false;
+}
+
+// -------------------------------------------------------------- OutputFile
+
+OutputFile::~OutputFile() { Abandon(); }
+
+bool OutputFile::Open(std::string_view name, std::string& error) {
+  Abandon();
+  failed_ = false;
+  error_ = 0;
+  std::string norm = NormalizeName(name);
+  if (norm.empty() || norm.back() == '/') {
+    error = "invalid file name '" + std::string(name) + "'";
+    return false;
+  }
+  // An existing file (found by the resolver) is the one replaced.
+  std::string target = ResolveName(norm);
+  struct stat st;
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    error = target + ": " + std::strerror(EISDIR);
+    return false;
+  }
+  if (!exists) target = ResolveComponents(norm, true);
+
+  std::string dir = DirectoryPart(target);
+  std::string base = LastComponent(target);
+  std::random_device rd;
+  std::mt19937 gen(rd() ^ static_cast<unsigned>(::getpid()));
+  int fd = -1;
+  std::string temp;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(gen()));
+    temp = dir + "." + base + "." + suffix + ".tmp";
+    mode_t mode = exists ? (st.st_mode & 07777) : 0666;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0 && errno != EEXIST) break;
+    if (fd >= 0 && exists) ::fchmod(fd, st.st_mode & 07777);
+  }
+  if (fd < 0) {
+    error = target + ": " + std::strerror(errno);
+    return false;
+  }
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    int e = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    error = target + ": " + std::strerror(e);
+    return false;
+  }
+  file_ = f;
+  target_ = target;
+  temp_ = temp;
+  return true;
+}
+
+void OutputFile::WriteRaw(std::string_view text) {
+  if (!file_ || failed_ || text.empty()) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+    failed_ = true;
+    error_ = errno;
+  }
+}
+
+void OutputFile::WriteRecord(std::string_view text) {
+  WriteRaw(text);
+  WriteRaw("\r\n");
+}
+
+bool OutputFile::Commit(std::string& error) {
+  if (!file_) {
+    error = "no file open";
+    return false;
+  }
+  if (!failed_ && std::fflush(file_) != 0) {
+    failed_ = true;
+    error_ = errno;
+  }
+  if (!failed_ && ::fsync(::fileno(file_)) != 0 && errno != EINVAL) {
+    failed_ = true;
+    error_ = errno;
+  }
+  if (std::fclose(file_) != 0 && !failed_) {
+    failed_ = true;
+    error_ = errno;
+  }
+  file_ = nullptr;
+  if (!failed_ && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+    failed_ = true;
+    error_ = errno;
+  }
+  if (failed_) {
+    ::unlink(temp_.c_str());
+    error = target_ + ": " + std::strerror(error_ ? error_ : EIO);
+    temp_.clear();
+    return false;
+  }
+  temp_.clear();
+  return true;
+}
+
+void OutputFile::Abandon() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+// ------------------------------------------------------------ RenameInPlace
+
+bool RenameInPlace(std::string_view name, std::string_view newname, std::string& newpath,
+                   std::string& error) {
+  std::string nn(newname);
+  while (!nn.empty() && nn.back() == ' ') nn.pop_back();
+  while (!nn.empty() && nn.front() == ' ') nn.erase(nn.begin());
+  if (nn.empty() || nn.find_first_of("/\\") != std::string::npos || nn == "." || nn == "..") {
+    error = "the new name must be a file name without a directory";
+    return false;
+  }
+  std::string from = ResolveName(name);
+  struct stat st;
+  if (from.empty() || ::lstat(from.c_str(), &st) != 0) {
+    error = "file not found";
+    return false;
+  }
+  std::string to = DirectoryPart(from) + nn;
+  if (::lstat(to.c_str(), &st) == 0) {
+    error = "a file " + nn + " exists";
+    return false;
+  }
+  int rc = -1;
+#if defined(__linux__) && defined(SYS_renameat2)
+  rc = static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                                  1u /* RENAME_NOREPLACE */));
+  if (rc != 0 && errno == EEXIST) {
+    error = "a file " + nn + " exists";
+    return false;
+  }
+#endif
+  if (rc != 0) {
+    // Without a no-replace rename: a hard link refuses an existing target.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      rc = 0;
+    } else if (errno == EEXIST) {
+      error = "a file " + nn + " exists";
+      return false;
+    }
+  }
+  if (rc != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  newpath = DirectoryPart(name) + nn;
+  return true;
+}
+
+}  // namespace plat
