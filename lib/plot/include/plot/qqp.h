@@ -1,0 +1,69 @@
+// The quick plot: round axis ranges (linear or logarithmic) from the data or
+// from the user's answers, a frame of four axes and the curve, overlays in
+// new colours, and an optional A,B rescaling of the data.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace plot {
+
+// Eleven flags per program run, kept between plots. The drivers' axis
+// switches set them; QQP reads them (and changes AutoRange, XLog/YLog and
+// XFixed/YFixed as described below).
+struct PlotOptionsBlock {
+  // X range from all data, Y range from the points inside the X range.
+  // Cleared by drivers to keep the previous ranges; set by QQP when the user
+  // changes the X range.
+  bool AutoRange = true;
+  bool XNotAsked = false;   // do not ask for the X range
+  bool XLinear = false;     // no automatic logarithmic choice
+  bool XLog = false;        // logarithmic X axis
+  bool XFixed = false;      // X range used as passed
+  bool XTransform = false;  // offer the A,B rescaling of X after the plot
+  bool YNotAsked = false;
+  bool YLinear = false;
+  bool YLog = false;
+  bool YFixed = false;
+  bool YTransform = false;
+};
+
+// The program's one instance.
+extern PlotOptionsBlock gPlotOptions;
+
+// Round axis bounds for the values A * ARRAY[k + i * inc] + B, i = 0 ..
+// npts - 1 (indices outside ARRAY are not read; non-finite values are left
+// out). VMIN, VMAX receive the value range (both 0 when no finite value was
+// seen); FIRSTV, LASTV the round start and end of an axis of AXLEN
+// divisions whose step is 1..10 times a power of ten. When the values span
+// no width, FIRSTV and LASTV are left unchanged. Returns the number of
+// finite values seen.
+int Scale(std::span<const float> array, float a, float b, float axlen, int npts, int k, int inc,
+          float& firstv, float& lastv, float& vmin, float& vmax);
+
+// The range dialogue of one axis ('X' or 'Y'): shows the data bounds,
+// optionally asks for a logarithmic scale, then asks for LO,HI (blank or "/"
+// keeps them). Equal bounds, and on a logarithmic scale bounds of 0 or
+// below, are refused and asked again. DMIN may be changed (a non-positive
+// minimum on a logarithmic scale becomes DMAX / 10^6).
+void GetRange(char axis, float& lo, float& hi, float& dmin, float dmax, bool& logsc, bool asklog);
+
+// The largest HI * 10^-k (k >= 1) not above DMIN: a positive lower bound of a
+// logarithmic axis below the smallest data value. HI and DMIN must be > 0.
+float LogLowerBound(float hi, float dmin);
+
+// Shows X, Y (n points) on the graphics screen. With RESCALE the ranges are
+// determined (and asked for, as PlotOptions says) and a new frame is drawn;
+// otherwise the curve is laid over the current axes. The ranges are written
+// back; RESCALE is false on return. ICURVE counts the curves (each gets the
+// next colour); a negative ICURVE draws in grey and stays as it is. X and Y
+// change only through the transform dialogue.
+void QQP(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
+         float& yhi, bool& rescale, int& icurve);
+
+// As QQP, with its own message tag and the left Y axis titled for the
+// three-spectrum display.
+void QQP2(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
+          float& yhi, bool& rescale, int& icurve);
+
+}  // namespace plot

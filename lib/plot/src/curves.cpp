@@ -1,0 +1,102 @@
+// Curves and symbols.
+#include "plot/curves.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/screen.h"
+#include "plot/gfxsetup.h"
+
+namespace plot {
+
+void DrawSymbol(int type, int color, int x, int y, float size) {
+  // The last recognised shape, kept between calls.
+  static int corners = 0;
+  static double start = 0.0;
+  const double pi = std::atan2(0.0, -1.0);
+  int old = plat::SetColor(color);
+  const int control = type > 10 ? plat::kGBorder : plat::kGFillInterior;
+  switch (type % 10) {
+    case 1: corners = 3; start = -pi / 2.0; break;
+    case 2: corners = 4; start = pi / 4.0; break;
+    case 3: corners = 4; start = pi / 2.0; break;
+    case 4: corners = 6; start = pi / 2.0; break;
+    default: break;
+  }
+  if (corners > 0) {
+    std::vector<plat::XYCoord> points;
+    for (int j = 0; j < corners; ++j) {
+      double angle = j * 2.0 * pi / corners + start;
+      plat::XYCoord p;
+      p.x = static_cast<int16_t>(std::trunc(x + size * std::cos(angle)));
+      p.y = static_cast<int16_t>(std::trunc(y + size * std::sin(angle)));
+      points.push_back(p);
+    }
+    plat::Polygon(control, points);
+  }
+  if (old >= 0) plat::SetColor(old);
+}
+
+void PlotCurve(std::span<const float> x, bool xlog, float xlo, float xhi, std::span<const float> y,
+               bool ylog, float ylo, float yhi, const std::array<float, 2>& scale,
+               const std::array<float, 2>& offset, int n, int mode, int color, int symtype,
+               int symcolor, int symstep) {
+  n = std::clamp(n, 0, static_cast<int>(std::min(x.size(), y.size())));
+  plat::SetViewport(gPlotArea.left, gScreen.ymax - gPlotArea.top, gPlotArea.right,
+                    gScreen.ymax - gPlotArea.bottom);
+  int old = plat::SetColor(color);
+
+  auto axis = [](bool log, float v) {
+    return log ? std::log10(static_cast<double>(v)) : static_cast<double>(v);
+  };
+  const double x1 = axis(xlog, xlo), x2 = axis(xlog, xhi);
+  const double y1 = axis(ylog, ylo), y2 = axis(ylog, yhi);
+  const bool mirror = xhi < xlo;
+
+  // Window coordinates of point i; false when it cannot be shown.
+  auto at = [&](int i, double& wx, double& wy) {
+    float sx = scale[0] * x[static_cast<std::size_t>(i)] + offset[0];
+    float sy = scale[1] * y[static_cast<std::size_t>(i)] + offset[1];
+    if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
+    if ((xlog && !(sx > 0.0f)) || (ylog && !(sy > 0.0f))) return false;
+    wx = axis(xlog, sx);
+    wy = axis(ylog, sy);
+    if (mirror) wx = x1 + x2 - wx;
+    return true;
+  };
+
+  if (plat::SetWindow(ylo < yhi, x1, y1, x2, y2)) {
+    double wx, wy;
+    if (mode != 0) {
+      bool started = false;
+      for (int i = 0; i < n; ++i) {
+        if (!at(i, wx, wy)) continue;
+        if (!started) {
+          plat::MoveToW(wx, wy);
+          started = true;
+        } else if (plat::LineToW(wx, wy) == 0) {
+          plat::MoveToW(wx, wy);
+        }
+      }
+    }
+    if (mode <= 0) {
+      for (int i = 0; i < n; ++i)
+        if (at(i, wx, wy)) plat::SetPixelW(wx, wy);
+    }
+    if (symtype != 0) {
+      const int step = std::max(symstep, 1);
+      for (int i = 0; i < n; i += step) {
+        if (!at(i, wx, wy)) continue;
+        plat::MoveToW(wx, wy);
+        plat::XYCoord v = plat::GetViewCoordW(wx, wy);
+        DrawSymbol(symtype, symcolor, v.x, v.y, gPlotParameter.marker_size);
+      }
+    }
+  }
+
+  if (old >= 0) plat::SetColor(old);
+  plat::SetViewport(gScreen.x0, gScreen.y0, gScreen.xmax, gScreen.ymax);
+}
+
+}  // namespace plot

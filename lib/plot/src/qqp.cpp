@@ -1,0 +1,326 @@
+// The quick plot.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/fixedfmt.h"
+#include "console/text.h"
+#include "platform/screen.h"
+#include "plot/axes.h"
+#include "plot/curves.h"
+#include "plot/gfxsetup.h"
+#include "plot/qqp.h"
+
+namespace plot {
+namespace {
+
+struct TickPlan {
+  int ndiv = 10, nstep = 2, nlab = 2, offset = 0;
+};
+
+// Working state kept for the whole run.
+struct QuickPlotState {
+  TickPlan xplan, yplan;
+  float ax = 1.0f, bx = 0.0f, ay = 1.0f, by = 0.0f;  // last transform coefficients
+};
+QuickPlotState& State() {
+  static QuickPlotState s;
+  return s;
+}
+
+struct Colours {
+  int axis, tick, title, label, grey, before;
+};
+Colours ColoursOf(int c) {
+  if (c < 2) c = 2;
+  return {c - 1, std::max(c - 4, 1), std::max(c - 3, 1), std::max(c - 2, 1), std::min(8, c - 1),
+          std::min(7, c - 1)};
+}
+
+float Limited(double v) {
+  const double big = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(v, -big, big));
+}
+
+// Bounds around a single value: 1% either side, or +-0.001 around zero.
+void Widen(float v, float& lo, float& hi) {
+  if (!std::isfinite(v) || v == 0.0f) {
+    lo = -0.001f;
+    hi = 0.001f;
+    return;
+  }
+  const double a = std::fabs(static_cast<double>(v));
+  lo = Limited(v - 0.01 * a);
+  hi = Limited(v + 0.01 * a);
+  if (!(lo < hi)) {
+    lo = std::nextafter(v, -std::numeric_limits<float>::infinity());
+    hi = std::nextafter(v, std::numeric_limits<float>::infinity());
+  }
+}
+
+// Round bounds of VMIN..VMAX with 10 divisions, then the lowest top reached
+// with 2, 3, 4, 5, 6 or 8 divisions (at equal tops the earlier stays).
+void RoundRange(float vmin, float vmax, float& lo, float& hi) {
+  const float pair[2] = {vmin, vmax};
+  float dmin, dmax;
+  Scale(pair, 1.0f, 0.0f, 10.0f, 2, 0, 1, lo, hi, dmin, dmax);
+  for (float axlen : {2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 8.0f}) {
+    float f = lo, l = hi;
+    Scale(pair, 1.0f, 0.0f, axlen, 2, 0, 1, f, l, dmin, dmax);
+    if (l < hi) {
+      lo = f;
+      hi = l;
+    }
+  }
+}
+
+bool Usable(float lo, float hi) { return std::isfinite(lo) && std::isfinite(hi) && lo != hi; }
+
+// The positive lower bound of a logarithmic axis whose given one is 0 or
+// below: the largest HI * 10^-k * 2^m not above the data minimum, or
+// HI / FALLBACK when no data minimum above zero is known. A top of 0 or below
+// is taken from the data (1 when no value is above zero).
+void RepairLog(float& lo, float& hi, float vmin, float vmax, float fallback) {
+  if (lo > 0.0f && hi > 0.0f) return;
+  if (!(hi > 0.0f)) hi = vmax > 0.0f ? vmax : 1.0f;
+  if (!(lo > 0.0f)) {
+    if (vmin > 0.0f) {
+      lo = LogLowerBound(hi, vmin);
+      for (int i = 0; i < 200 && lo <= vmin; ++i) lo = 2.0f * lo;
+      lo = lo / 2.0f;
+    } else {
+      lo = hi / fallback;
+    }
+  }
+  if (!(lo > 0.0f)) lo = std::numeric_limits<float>::min();
+  if (lo == hi) lo = LogLowerBound(hi, hi);
+}
+
+void DrawFrame(float xlo, float xhi, float ylo, float yhi, bool xlog, bool ylog,
+               std::string_view ytitle, const Colours& col) {
+  QuickPlotState& st = State();
+  plat::ClearScreen(plat::kGClearScreen);
+  const int left = gPlotArea.left, bottom = gPlotArea.bottom, right = gPlotArea.right,
+            top = gPlotArea.top;
+  const int w = right - left, h = top - bottom;
+  if (!xlog) {
+    TickPlan& p = st.xplan;
+    PlanTicks(xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset);
+    DrawAxis(left, bottom, " ", w, 1, 0, xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset, col.axis,
+             col.tick, col.title, col.label);
+    DrawAxis(left, top, " ", -w, 1, 0, xlo, xhi, -p.ndiv, p.nstep, p.nlab, p.offset, col.axis,
+             col.tick, col.title, col.label);
+  } else {
+    DrawLogAxis(left, bottom, " ", w, 1, 0, xlo, xhi, 1, 9, col.axis, col.tick, col.title,
+                col.label);
+    DrawLogAxis(left, top, " ", -w, 1, 0, xlo, xhi, -1, 9, col.axis, col.tick, col.title,
+                col.label);
+  }
+  if (!ylog) {
+    TickPlan& p = st.yplan;
+    PlanTicks(ylo, yhi, p.ndiv, p.nstep, p.nlab, p.offset);
+    DrawAxis(left, bottom, ytitle, h, 0, 1, ylo, yhi, -p.ndiv, -p.nstep, p.nlab, p.offset,
+             col.axis, col.tick, col.title, col.label);
+    DrawAxis(right, bottom, " ", -h, 0, 1, ylo, yhi, p.ndiv, -p.nstep, p.nlab, p.offset, col.axis,
+             col.tick, col.title, col.label);
+  } else {
+    DrawLogAxis(left, bottom, ytitle, h, 0, 1, ylo, yhi, -1, -9, col.axis, col.tick, col.title,
+                col.label);
+    DrawLogAxis(right, bottom, " ", -h, 0, 1, ylo, yhi, 1, -9, col.axis, col.tick, col.title,
+                col.label);
+  }
+}
+
+// Lines in LINE colour, then (when POINTS >= 0) the points in that colour.
+void DrawData(std::span<const float> x, std::span<const float> y, int n, float xlo, float xhi,
+              float ylo, float yhi, int line, int points) {
+  const PlotOptionsBlock& o = gPlotOptions;
+  PlotCurve(x, o.XLog, xlo, xhi, y, o.YLog, ylo, yhi, {1.0f, 1.0f}, {0.0f, 0.0f}, n, 1, line, 0, 0,
+            1);
+  if (points >= 0)
+    PlotCurve(x, o.XLog, xlo, xhi, y, o.YLog, ylo, yhi, {1.0f, 1.0f}, {0.0f, 0.0f}, n, 0, points,
+              0, 0, 1);
+}
+
+// Asks for A,B of one axis; A = 0 takes B as A; A = 0 after that is refused.
+void AskTransform(const std::string& tag, char axis, float& a, float& b) {
+  const std::string v(1, axis);
+  for (;;) {
+    con::Prompt("+Enter A,B for " + v + " <= A*" + v + " + B (/ => (" + con::FmtF(a, 5, 2) + "," +
+                con::FmtF(b, 8, 2) + ")) ");
+    std::string ans = con::ReadLine(60);
+    float na = a, nb = b;
+    con::Parse2Num(ans, na, nb);
+    if (na == 0.0f) {
+      na = nb;
+      nb = 0.0f;
+    }
+    if (na == 0.0f) {
+      con::Write(std::string(" ") + con::kBell + "?-" + tag + "-E-A may not be 0!");
+      continue;
+    }
+    a = na;
+    b = nb;
+    return;
+  }
+}
+
+void QuickPlot(const std::string& tag, std::string_view ytitle, std::span<float> x,
+               std::span<float> y, int n, float& xlo, float& xhi, float& ylo, float& yhi,
+               bool& rescale, int& icurve) {
+  PlotOptionsBlock& o = gPlotOptions;
+  QuickPlotState& st = State();
+  n = std::clamp(n, 0, static_cast<int>(std::min(x.size(), y.size())));
+
+  // 1. Graphics on first use; the top five text rows hold the prompts.
+  if (!GraphicsSetUp()) {
+    MSSETUP("", false);
+    plat::SetTextWindow(1, 1, 5, gVideoConfig.textcols);
+  }
+  const Colours col = ColoursOf(gVideoConfig.colours);
+  const std::string finite_msg = "+" + std::string(1, con::kBell) + "?-" + tag + "-E-Need finite range! ";
+
+  // 2. Data bounds.
+  float f, l, vminx, vmaxx, vminy, vmaxy;
+  const int nx = Scale(x, 1.0f, 0.0f, 10.0f, n, 0, 1, f, l, vminx, vmaxx);
+  Scale(y, 1.0f, 0.0f, 10.0f, n, 0, 1, f, l, vminy, vmaxy);
+
+  if (rescale) {
+    // 4.-9. X range. A range without width is determined again from the data.
+    bool from_data = false;
+    for (;;) {
+      if (!o.XFixed && (o.AutoRange || from_data)) {
+        if (nx > 0 && vminx < vmaxx)
+          RoundRange(vminx, vmaxx, xlo, xhi);
+        else if (nx > 0)
+          Widen(vminx, xlo, xhi);
+        else if (from_data && !Usable(xlo, xhi))
+          Widen(std::isfinite(xlo) ? xlo : 0.0f, xlo, xhi);
+      }
+      const bool asklog = !o.XLog && !o.XLinear;
+      if (!o.XLinear && vminx > 0.0f && n > 20 && vmaxx / x[10] > 33.0f) o.XLog = true;
+      if (!o.XLog && 0.0f < xlo && xlo < 0.25f * xhi) xlo = 0.0f;
+      if (!o.XNotAsked) {
+        const float oldlo = xlo, oldhi = xhi;
+        GetRange('X', xlo, xhi, vminx, vmaxx, o.XLog, asklog);
+        if (xlo != oldlo || xhi != oldhi) o.AutoRange = true;
+      }
+      if (!Usable(xlo, xhi)) {
+        con::Write(finite_msg);
+        o.XFixed = false;
+        from_data = true;
+        continue;
+      }
+      break;
+    }
+    // 10. A logarithmic X axis needs bounds above zero.
+    if (o.XLog) RepairLog(xlo, xhi, vminx, vmaxx, 1.0e6f);
+
+    // 11.-14. Y range, from the points inside the X range.
+    from_data = false;
+    for (;;) {
+      if (!o.YFixed && (o.AutoRange || from_data)) {
+        const float wlo = std::min(xlo, xhi), whi = std::max(xlo, xhi);
+        int count = 0;
+        float ymin = 0.0f, ymax = 0.0f;
+        for (int i = 0; i < n; ++i) {
+          const float xi = x[static_cast<std::size_t>(i)], yi = y[static_cast<std::size_t>(i)];
+          if (!(wlo <= xi && xi <= whi) || !std::isfinite(yi)) continue;
+          if (count == 0 || yi < ymin) ymin = yi;
+          if (count == 0 || yi > ymax) ymax = yi;
+          ++count;
+        }
+        if (count == 0) {
+          ylo = -0.001f;
+          yhi = 0.001f;
+          con::Write(std::string(" ") + con::kBell + "?-" + tag + "-W-No data in X-range.");
+        } else if (ymin == ymax) {
+          Widen(ymin, ylo, yhi);
+        } else {
+          RoundRange(ymin, ymax, ylo, yhi);
+          vminy = ymin;
+          vmaxy = ymax;
+        }
+      }
+      const bool asklog = !o.YLog && !o.YLinear;
+      if (!o.YLinear && vminy > 0.0f && vmaxy / vminy > 33.0f) o.YLog = true;
+      if (!o.YLog && 0.0f < ylo && ylo < 0.33f * yhi) ylo = 0.0f;
+      if (!o.YNotAsked) GetRange('Y', ylo, yhi, vminy, vmaxy, o.YLog, asklog);
+      if (!Usable(ylo, yhi)) {
+        con::Write(finite_msg);
+        o.YFixed = false;
+        from_data = true;
+        continue;
+      }
+      break;
+    }
+    if (o.YLog) RepairLog(ylo, yhi, vminy, vmaxy, 1.0e4f);
+
+    // 15. The frame.
+    DrawFrame(xlo, xhi, ylo, yhi, o.XLog, o.YLog, ytitle, col);
+  }
+
+  // 16. The curve's colour.
+  int colour = col.grey;
+  if (icurve >= 0) {
+    const int c = std::max<int>(gVideoConfig.colours, 2);
+    icurve = icurve + 1;
+    colour = (c - 1) - (icurve % (c - 1));
+    if (colour == 8) {
+      colour = 7;
+      icurve = icurve + 1;
+    }
+  }
+
+  // 17. A fresh prompt window.
+  if (GraphicsSetUp()) {
+    plat::ClearScreen(plat::kGWindow);
+    plat::SetTextPosition(1, 1);
+  }
+
+  // 18. Connecting lines in grey, then the points in the curve's colour.
+  DrawData(x, y, n, xlo, xhi, ylo, yhi, col.grey, colour);
+  rescale = false;
+
+  // 20. The A,B rescaling, tried on a copy of the data until accepted.
+  while (o.XTransform || o.YTransform) {
+    st.ax = st.ay = 1.0f;
+    st.bx = st.by = 0.0f;
+    if (o.XTransform) AskTransform(tag, 'X', st.ax, st.bx);
+    if (o.YTransform) AskTransform(tag, 'Y', st.ay, st.by);
+    const std::vector<float> xcopy(x.begin(), x.begin() + n), ycopy(y.begin(), y.begin() + n);
+    DrawData(x, y, n, xlo, xhi, ylo, yhi, col.before, -1);
+    for (int i = 0; i < n; ++i) {
+      x[static_cast<std::size_t>(i)] = st.ax * x[static_cast<std::size_t>(i)] + st.bx;
+      y[static_cast<std::size_t>(i)] = st.ay * y[static_cast<std::size_t>(i)] + st.by;
+    }
+    DrawData(x, y, n, xlo, xhi, ylo, yhi, col.grey, colour);
+    con::Prompt(" OK? (Y) ");
+    std::string ans = con::ReadLine(1);
+    const char c = ans.empty() ? ' ' : ans[0];
+    if (c == 'Y' || c == 'y' || c == ' ') break;
+    plat::ClearScreen(plat::kGWindow);
+    plat::SetTextPosition(2, 1);
+    DrawData(x, y, n, xlo, xhi, ylo, yhi, col.grey, -1);
+    std::copy(xcopy.begin(), xcopy.end(), x.begin());
+    std::copy(ycopy.begin(), ycopy.end(), y.begin());
+  }
+}
+
+}  // namespace
+
+void QQP(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
+         float& yhi, bool& rescale, int& icurve) {
+  QuickPlot("QQP", " ", x, y, n, xlo, xhi, ylo, yhi, rescale, icurve);
+}
+
+void QQP2(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
+          float& yhi, bool& rescale, int& icurve) {
+  QuickPlot("QQP2", con::FmtA("Trans             Rback               Refl", 60), x, y, n, xlo, xhi,
+            ylo, yhi, rescale, icurve);
+}
+
+}  // namespace plot
