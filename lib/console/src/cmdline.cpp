@@ -1,0 +1,213 @@
+#include "console/cmdline.h"
+
+#include <fcntl.h>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "console/console.h"
+#include "console/envclock.h"
+#include "console/text.h"
+#include "platform/args.h"
+#include "platform/command.h"
+
+namespace con {
+namespace {
+
+constexpr std::size_t kWordLen = 80;  // a command-line word is read into 80 characters
+constexpr char kProtectedSlash = '%';
+constexpr char kProtectedMinus = '@';
+
+bool IsDir(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec);
+}
+
+// A switch text's first character, when it is "/" or "-", stands for itself.
+void ProtectFirst(std::string& text) {
+  if (text.empty()) return;
+  if (text[0] == '/') text[0] = kProtectedSlash;
+  else if (text[0] == '-') text[0] = kProtectedMinus;
+}
+
+void ProtectAt(std::string& text, std::size_t k) {
+  if (k >= text.size()) return;
+  if (text[k] == '/') text[k] = kProtectedSlash;
+  else if (text[k] == '-') text[k] = kProtectedMinus;
+}
+
+std::string TrimBoth(std::string_view s) {
+  std::size_t b = 0;
+  while (b < s.size() && (s[b] == ' ' || s[b] == '\t')) ++b;
+  return Trim(s.substr(b));
+}
+
+// Adds a switch text and cuts it into pieces; returns the pieces dropped.
+std::size_t AddSwitch(std::vector<std::string>& sw, std::string text, std::size_t max_switches) {
+  ProtectFirst(text);
+  sw.push_back(Trim(text));
+  return SplitSwitches(sw, max_switches);
+}
+
+void Warn(std::string_view what, std::size_t count) {
+  Write(std::string(" ") + kBell + "?-ParseCmdLine-W-Too many " + std::string(what) + ", " +
+        std::to_string(count) + " ignored.");
+}
+
+}  // namespace
+
+std::size_t SwitchSlash(std::string_view word) {
+  for (std::size_t k = word.find('/'); k != std::string_view::npos; k = word.find('/', k + 1)) {
+    if (k == 0) {
+      // A leading "/" is the root when the first component is a directory there.
+      std::size_t next = word.find('/', 1);
+      std::string_view first = word.substr(1, next == std::string_view::npos ? word.npos : next - 1);
+      if (first.empty() || !IsDir("/" + std::string(first))) return 0;
+      continue;
+    }
+    if (!IsDir(std::string(word.substr(0, k)))) return k;
+  }
+  return std::string_view::npos;
+}
+
+std::size_t SplitSwitches(std::vector<std::string>& sw, std::size_t max_switches) {
+  if (sw.empty()) return 0;
+  std::string t = sw.back();
+  sw.pop_back();
+  std::vector<std::string> pieces;
+  // Cutting at "/".
+  for (std::size_t k = t.find('/'); k != std::string::npos; k = t.find('/')) {
+    ProtectAt(t, k + 1);
+    pieces.push_back(Trim(t.substr(0, k)));
+    t = t.substr(k + 1);
+  }
+  // Cutting at "-", in what is left only; a "-" before a digit or "." is a sign.
+  std::size_t from = 0;
+  for (std::size_t k = t.find('-', from); k != std::string::npos; k = t.find('-', from)) {
+    ProtectAt(t, k + 1);
+    char next = k + 1 < t.size() ? t[k + 1] : ' ';
+    if ((next >= '0' && next <= '9') || next == '.') {
+      t[k] = kProtectedMinus;
+      from = k + 1;
+      continue;
+    }
+    pieces.push_back(Trim(t.substr(0, k)));
+    t = t.substr(k + 1);
+    from = 0;
+  }
+  pieces.push_back(Trim(t));
+  std::size_t dropped = 0;
+  for (std::string& p : pieces) {
+    if (sw.size() < max_switches) sw.push_back(std::move(p));
+    else ++dropped;
+  }
+  return dropped;
+}
+
+std::string ListingPath() {
+  std::string temp;
+  if (GetEnv("TEMP", temp) && !IsBlank(temp)) {
+    temp = Trim(temp);
+    if (temp.back() != '/') temp += '/';
+    return temp + "FILELIST.TMP";
+  }
+  return "FILELIST.TMP";
+}
+
+std::size_t DoDir(std::vector<std::string>& files, std::string_view spec,
+                  std::size_t max_files, std::size_t word_len) {
+  std::vector<std::string> names = plat::ExpandWildcard(Trim(spec));
+
+  // The listing file, one name a line; never written through a symbolic link
+  // or into a file with other names.
+  std::string path = ListingPath();
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  bool written = false;
+  if (fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+        ::ftruncate(fd, 0) == 0) {
+      std::string text;
+      for (const std::string& n : names) text += n + "\r\n";
+      written = true;
+      std::size_t off = 0;
+      while (off < text.size()) {
+        ssize_t w = ::write(fd, text.data() + off, text.size() - off);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+          written = false;
+          break;
+        }
+        off += static_cast<std::size_t>(w);
+      }
+    }
+    if (::close(fd) != 0) written = false;
+  }
+  if (!written)
+    Write(std::string(" ") + kBell + "?-DoDir-W-Unable to write the listing file " + path);
+
+  std::size_t dropped = 0;
+  for (std::string& n : names) {
+    if (files.size() < max_files) files.push_back(Cut(n, word_len));
+    else ++dropped;
+  }
+  return dropped;
+}
+
+void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::string>& files,
+                   std::vector<std::string>& sw, std::size_t max_files,
+                   std::size_t max_switches, std::size_t word_len) {
+  files.clear();
+  sw.clear();
+  std::size_t lost_files = 0, lost_switches = 0;
+  for (const std::string& raw : words) {
+    std::string w = Cut(raw, kWordLen);
+    if (IsBlank(w) || w.find_first_not_of(',') == std::string::npos) continue;
+    std::size_t k = SwitchSlash(w);
+    if (w[0] == '-' || k == 0) {
+      lost_switches += AddSwitch(sw, w.substr(1), max_switches);
+      continue;
+    }
+    if (k != std::string::npos) {
+      lost_switches += AddSwitch(sw, w.substr(k + 1), max_switches);
+      w.resize(k);
+    }
+    // Commas separate names inside one word; empty names add nothing.
+    std::size_t start = 0;
+    while (start <= w.size()) {
+      std::size_t comma = w.find(',', start);
+      std::string name =
+          TrimBoth(std::string_view(w).substr(start, comma == std::string::npos ? w.npos : comma - start));
+      start = comma == std::string::npos ? w.size() + 1 : comma + 1;
+      if (name.empty()) continue;
+      if (plat::HasWildcard(name)) {
+        lost_files += DoDir(files, name, max_files, word_len);
+      } else if (files.size() < max_files) {
+        files.push_back(Cut(name, word_len));
+      } else {
+        ++lost_files;
+      }
+    }
+  }
+  for (std::string& s : sw) {
+    for (char& c : s)
+      if (c == kProtectedMinus) c = '-';
+    for (char& c : s)
+      if (c == kProtectedSlash) c = '/';
+    for (char& c : s) c = UpCase(c);
+    s = Cut(s, word_len);
+  }
+  if (lost_files > 0) Warn("file names", lost_files);
+  if (lost_switches > 0) Warn("switches", lost_switches);
+}
+
+void ParseCmdLine(std::vector<std::string>& files, std::vector<std::string>& sw,
+                  std::size_t max_files, std::size_t max_switches, std::size_t word_len) {
+  ParseCmdWords(plat::Args(), files, sw, max_files, max_switches, word_len);
+}
+
+}  // namespace con
