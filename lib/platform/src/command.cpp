@@ -57,7 +57,7 @@ bool MatchFrom(std::string_view p, std::string_view n) {
 // Splits SPEC into its directory part as typed (with its final '/', or
 // empty) and its last component.
 void SplitSpec(std::string_view spec, std::string& dir, std::string& last) {
-  std::size_t slash = spec.find_last_of('/');
+  std::size_t slash = spec.find_last_of("/\\");
   if (slash == std::string_view::npos) {
     dir.clear();
     last = std::string(spec);
@@ -173,7 +173,7 @@ std::vector<std::string> DirListing(std::string_view spec_in) {
   std::vector<std::string> lines;
   std::error_code ec;
   std::vector<std::string> names;
-  fs::path shown;
+  fs::path shown = ".";
   if (spec.empty() || (!HasWildcard(spec) && fs::is_directory(spec, ec))) {
     fs::path dir = spec.empty() ? fs::path(".") : fs::path(spec);
     bool ok = false;
@@ -185,15 +185,17 @@ std::vector<std::string> DirListing(std::string_view spec_in) {
     SplitSpec(spec, dir, last);
     for (const std::string& full : ExpandWildcard(spec)) names.push_back(full.substr(dir.size()));
     shown = dir.empty() ? fs::path(".") : fs::path(dir);
-  } else if (fs::exists(fs::symlink_status(spec, ec))) {
+  } else {
     std::string dir, last;
     SplitSpec(spec, dir, last);
-    names.push_back(last);
+    if (fs::exists(fs::symlink_status(spec, ec))) names.push_back(last);
     shown = dir.empty() ? fs::path(".") : fs::path(dir);
   }
   fs::path abs = fs::absolute(shown, ec);
   if (ec) abs = shown;
-  lines.push_back(" Directory of " + abs.lexically_normal().string());
+  std::string where = abs.lexically_normal().string();
+  if (where.size() > 1 && where.back() == '/') where.pop_back();
+  lines.push_back(" Directory of " + where);
   lines.push_back("");
   if (names.empty()) {
     lines.push_back("File not found");
