@@ -1,0 +1,259 @@
+// The file layer: resolver, text reading, atomic output, in-place rename.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("solidspec-files-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+  static void Put(const std::string& name, const std::string& text) {
+    fs::path p(name);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path());
+    std::ofstream f(p, std::ios::binary);
+    f << text;
+  }
+  static std::string Get(const std::string& name) {
+    std::ifstream f(name, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  static std::vector<std::string> Lines(const std::string& name) {
+    plat::TextFile f;
+    std::string error, line;
+    std::vector<std::string> out;
+    EXPECT_TRUE(f.Open(name, error)) << error;
+    while (f.ReadLine(line)) out.push_back(line);
+    return out;
+  }
+  // Files in the directory, temporary ones included.
+  std::vector<std::string> Entries(const fs::path& d) const {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(d)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  fs::path dir_, old_;
+};
+
+TEST_F(Files, ResolverTurnsBackslashesAndMatchesCasePerComponent) {
+  Put("Data/Sub/r1.dat", "x");
+  EXPECT_EQ(plat::NormalizeName("Data\\Sub\\r1.dat"), "Data/Sub/r1.dat");
+  struct Case {
+    const char* name;
+    const char* resolved;
+  } cases[] = {
+      {"Data/Sub/r1.dat", "Data/Sub/r1.dat"},
+      {"Data\\Sub\\r1.dat", "Data/Sub/r1.dat"},
+      {"DATA\\SUB\\R1.DAT", "Data/Sub/r1.dat"},
+      {"data/sub/R1.Dat", "Data/Sub/r1.dat"},
+      {"./DATA/sub/r1.DAT", "./Data/Sub/r1.dat"},
+      {"DATA/SUB/NONE.DAT", "DATA/SUB/NONE.DAT"},  // nothing matches: as given
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::ResolveName(c.name), c.resolved) << c.name;
+  EXPECT_TRUE(plat::FileExists("DATA\\SUB\\R1.DAT"));
+  EXPECT_FALSE(plat::FileExists("DATA\\SUB"));  // a directory is not a file
+  EXPECT_FALSE(plat::FileExists(""));
+  EXPECT_FALSE(plat::FileExists("data/sub/r2.dat"));
+  // An absolute name resolves too.
+  std::string abs = (dir_ / "DATA/SUB/R1.DAT").string();
+  EXPECT_EQ(plat::ResolveName(abs), (dir_ / "Data/Sub/r1.dat").string());
+}
+
+TEST_F(Files, ExactNameWinsOverCaseMatches) {
+  Put("x.dat", "lower");
+  Put("X.DAT", "upper");
+  Put("X.dat", "mixed");
+  EXPECT_EQ(plat::ResolveName("X.DAT"), "X.DAT");
+  EXPECT_EQ(plat::ResolveName("x.dat"), "x.dat");
+  // No exact match: the first by name of the case matches.
+  EXPECT_EQ(plat::ResolveName("x.DAT"), "X.DAT");
+}
+
+TEST_F(Files, NameParts) {
+  EXPECT_EQ(plat::DirectoryPart("C:\\MY.DIR\\X.DAT"), "C:\\MY.DIR\\");
+  EXPECT_EQ(plat::DirectoryPart("./x.dat"), "./");
+  EXPECT_EQ(plat::DirectoryPart("x.dat"), "");
+  EXPECT_EQ(plat::LastComponent("C:\\MY.DIR\\X.DAT"), "X.DAT");
+  EXPECT_EQ(plat::LastComponent("../data/x"), "x");
+}
+
+TEST_F(Files, ReaderAcceptsLfCrLfAndStopsAtCtrlZ) {
+  Put("lf.txt", "a\nbb\n\nccc\n");
+  Put("crlf.txt", "a\r\nbb\r\n\r\nccc\r\n");
+  Put("nolast.txt", "a\r\nbb\r\n\r\nccc");
+  Put("ctrlz.txt", "a\r\nbb\r\n\r\nccc\r\n\x1a"
+                   "garbage\r\n");
+  Put("midz.txt", "a\nbb\n\nccc\x1amore\n");
+  std::vector<std::string> want = {"a", "bb", "", "ccc"};
+  for (const char* f : {"lf.txt", "crlf.txt", "nolast.txt", "ctrlz.txt", "midz.txt"})
+    EXPECT_EQ(Lines(f), want) << f;
+  Put("empty.txt", "");
+  EXPECT_TRUE(Lines("empty.txt").empty());
+  Put("onlyz.txt", "\x1a\n1 2\n");
+  EXPECT_TRUE(Lines("onlyz.txt").empty());
+}
+
+TEST_F(Files, ReaderRewindsAndCutsHugeLines) {
+  std::string big(plat::TextFile::kMaxLine + 100, 'x');
+  Put("big.txt", big + "\r\nend\n");
+  plat::TextFile f;
+  std::string error, line;
+  ASSERT_TRUE(f.Open("BIG.TXT", error));
+  EXPECT_EQ(f.Path(), "big.txt");
+  ASSERT_TRUE(f.ReadLine(line));
+  EXPECT_EQ(line.size(), plat::TextFile::kMaxLine);
+  ASSERT_TRUE(f.ReadLine(line));
+  EXPECT_EQ(line, "end");
+  EXPECT_FALSE(f.ReadLine(line));
+  f.Rewind();
+  ASSERT_TRUE(f.ReadLine(line));
+  EXPECT_EQ(line.size(), plat::TextFile::kMaxLine);
+}
+
+TEST_F(Files, ReaderRefusesMissingFilesAndDirectories) {
+  fs::create_directories("adir");
+  plat::TextFile f;
+  std::string error;
+  EXPECT_FALSE(f.Open("missing.dat", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(f.Open("adir", error));
+  EXPECT_FALSE(f.IsOpen());
+}
+
+TEST_F(Files, OutputReplacesTheTargetOnlyWhenCommitted) {
+  Put("out.dat", "old\r\n");
+  {
+    plat::OutputFile o;
+    std::string error;
+    ASSERT_TRUE(o.Open("out.dat", error)) << error;
+    o.WriteRecord("new 1");
+    // While it is written, the old file is still there, the new one beside it.
+    EXPECT_EQ(Get("out.dat"), "old\r\n");
+    EXPECT_EQ(Entries(dir_).size(), 2u);
+    o.WriteRecord("new 2");
+    ASSERT_TRUE(o.Commit(error)) << error;
+  }
+  EXPECT_EQ(Get("out.dat"), "new 1\r\nnew 2\r\n");
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"out.dat"});
+  {
+    plat::OutputFile o;
+    std::string error;
+    ASSERT_TRUE(o.Open("out.dat", error));
+    o.WriteRecord("half");
+    // Abandoned (as by an error before the end): the old file stays.
+  }
+  EXPECT_EQ(Get("out.dat"), "new 1\r\nnew 2\r\n");
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"out.dat"});
+}
+
+TEST_F(Files, OutputGoesToTheResolvedFileOrTheNameAsGiven) {
+  Put("Data/r.dat", "old");
+  std::string error;
+  {
+    plat::OutputFile o;
+    ASSERT_TRUE(o.Open("DATA\\R.DAT", error));
+    EXPECT_EQ(o.Target(), "Data/r.dat");
+    o.WriteRecord("1");
+    ASSERT_TRUE(o.Commit(error));
+  }
+  EXPECT_EQ(Get("Data/r.dat"), "1\r\n");
+  {
+    // A new file keeps its name as given, in the resolved directory.
+    plat::OutputFile o;
+    ASSERT_TRUE(o.Open("DATA\\New.RPH", error));
+    EXPECT_EQ(o.Target(), "Data/New.RPH");
+    ASSERT_TRUE(o.Commit(error));
+  }
+  EXPECT_TRUE(fs::exists("Data/New.RPH"));
+}
+
+TEST_F(Files, OutputKeepsPermissionsAndFailsCleanly) {
+  Put("ro.dat", "keep");
+  ::chmod("ro.dat", 0640);
+  std::string error;
+  {
+    plat::OutputFile o;
+    ASSERT_TRUE(o.Open("ro.dat", error));
+    o.WriteRecord("x");
+    ASSERT_TRUE(o.Commit(error));
+  }
+  struct stat st;
+  ASSERT_EQ(::stat("ro.dat", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  plat::OutputFile o;
+  EXPECT_FALSE(o.Open("no/such/dir/x.dat", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(o.Open("", error));
+  fs::create_directories("adir");
+  EXPECT_FALSE(o.Open("adir", error));
+  if (::geteuid() != 0) {
+    fs::create_directories("locked");
+    Put("locked/f.dat", "old");
+    ::chmod("locked", 0555);
+    EXPECT_FALSE(o.Open("locked/f.dat", error));
+    EXPECT_EQ(Get("locked/f.dat"), "old");
+    ::chmod("locked", 0755);
+  }
+}
+
+TEST_F(Files, RenameInPlaceWorksInTheFilesDirectory) {
+  Put("sub/CON.DAT", "data");
+  std::string newpath, error;
+  ASSERT_TRUE(plat::RenameInPlace("sub\\con.dat", "X.DAT", newpath, error)) << error;
+  EXPECT_EQ(newpath, "sub\\X.DAT");
+  EXPECT_TRUE(fs::exists("sub/X.DAT"));
+  EXPECT_FALSE(fs::exists("sub/CON.DAT"));
+  EXPECT_EQ(Get("sub/X.DAT"), "data");
+}
+
+TEST_F(Files, RenameInPlaceRefusesAndReports) {
+  Put("CON.DAT", "a");
+  Put("TAKEN.DAT", "b");
+  std::string newpath = "unchanged", error;
+  struct Case {
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"CON.DAT", "TAKEN.DAT"},  // the target exists
+      {"CON.DAT", "sub/X.DAT"},  // a directory in the new name
+      {"CON.DAT", ""},
+      {"NUL.DAT", "Y.DAT"},      // nothing to rename
+  };
+  for (const Case& c : cases) {
+    error.clear();
+    EXPECT_FALSE(plat::RenameInPlace(c.from, c.to, newpath, error)) << c.to;
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(newpath, "unchanged");
+  }
+  EXPECT_EQ(Get("CON.DAT"), "a");
+  EXPECT_EQ(Get("TAKEN.DAT"), "b");
+}
+
+}  // namespace
