@@ -7,7 +7,7 @@ namespace plat {
 namespace {
 
 struct Buffer {
-  char data[4096];
+  std::string data;
   std::size_t pos = 0;
   std::size_t len = 0;
   bool eof = false;
@@ -23,8 +23,9 @@ bool Fill() {
   Buffer& b = Buf();
   if (b.pos < b.len) return true;
   if (b.eof) return false;
+  b.data.resize(4096);
   for (;;) {
-    ssize_t got = ::read(0, b.data, sizeof b.data);
+    ssize_t got = ::read(0, b.data.data(), b.data.size());
     if (got > 0) {
       b.pos = 0;
       b.len = static_cast<std::size_t>(got);
@@ -61,5 +62,13 @@ bool ReadStdinLine(std::string& line) {
 bool StdinHasBuffered() { return Buf().pos < Buf().len; }
 
 void DropStdinBuffer() { Buf().pos = Buf().len; }
+
+void ReplaceStdin(std::string text) {
+  Buffer& b = Buf();
+  b.data = std::move(text);
+  b.pos = 0;
+  b.len = b.data.size();
+  b.eof = true;
+}
 
 }  // namespace plat

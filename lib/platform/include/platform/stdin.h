@@ -15,5 +15,8 @@ int ReadStdinByte();
 bool StdinHasBuffered();
 // Drops whatever is buffered.
 void DropStdinBuffer();
+// Makes TEXT the whole remaining standard input (in-process tests and fuzz
+// targets that drive the console without a real stdin).
+void ReplaceStdin(std::string text);
 
 }  // namespace plat
