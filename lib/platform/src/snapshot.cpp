@@ -1,0 +1,115 @@
+// PNG pictures of the framebuffer: on request, and numbered snapshots into
+// the directory named by SOLIDSPEC_SNAPSHOTS.
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/env.h"
+#include "platform/process.h"
+#include "platform/screen.h"
+#include "screen_internal.h"
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes the 4-bit palette picture to an open file.
+bool WritePngFile(std::FILE* out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  // Rows are prepared before the jump point so that nothing with a destructor
+  // is live across a longjmp.
+  static std::vector<png_byte> rows;
+  rows.assign(static_cast<std::size_t>(kScreenHeight) * (kScreenWidth / 2), 0);
+  const uint8_t* fb = detail::FramebufferData();
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; x += 2)
+      rows[y * (kScreenWidth / 2) + x / 2] = static_cast<png_byte>(
+          ((fb[y * kScreenWidth + x] & 15) << 4) | (fb[y * kScreenWidth + x + 1] & 15));
+  png_color palette[kColours];
+  for (int i = 0; i < kColours; ++i) {
+    uint32_t rgb = PaletteRgb(i);
+    palette[i].red = static_cast<png_byte>(rgb >> 16);
+    palette[i].green = static_cast<png_byte>(rgb >> 8);
+    palette[i].blue = static_cast<png_byte>(rgb);
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, out);
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette, kColours);
+  png_write_info(png, info);
+  for (int y = 0; y < kScreenHeight; ++y) png_write_row(png, &rows[y * (kScreenWidth / 2)]);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+int g_next_snapshot = 0;   // 0: not yet counted
+
+}  // namespace
+
+bool WritePng(const std::string& path) {
+  // Written under a temporary name and renamed when complete.
+  std::string tmp = path + ".part";
+  std::FILE* out = std::fopen(tmp.c_str(), "wb");
+  if (out == nullptr) return false;
+  bool ok = WritePngFile(out);
+  ok = (std::fclose(out) == 0) && ok;
+  std::error_code ec;
+  if (ok) fs::rename(tmp, path, ec);
+  if (!ok || ec) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::string Snapshot() {
+  if (!GraphicsOn()) return "";
+  std::string dir;
+  if (!GetEnv("SOLIDSPEC_SNAPSHOTS", dir) || dir.empty()) return "";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return "";
+  const std::string prefix = ProgramName() + "-";
+  if (g_next_snapshot == 0) {
+    // Numbering goes on after the pictures already there.
+    int highest = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+          name.compare(name.size() - 4, 4, ".png") != 0)
+        continue;
+      std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+      if (digits.empty() || digits.size() > 6 ||
+          digits.find_first_not_of("0123456789") != std::string::npos)
+        continue;
+      highest = std::max(highest, std::atoi(digits.c_str()));
+    }
+    g_next_snapshot = highest + 1;
+  }
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", g_next_snapshot);
+  std::string path = (fs::path(dir) / (prefix + number + ".png")).string();
+  if (!WritePng(path)) return "";
+  ++g_next_snapshot;
+  return path;
+}
+
+}  // namespace plat
