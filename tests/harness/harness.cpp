@@ -91,7 +91,8 @@ Result ExecuteIn(const fs::path& dir, const Run& run) {
                     err_path = (io / "stderr").string();
   WriteFile(in_path, run.input);
 
-  fs::path exe = BinDir() / run.program;
+  // A bare name is a program of the suite; a path is used as it is.
+  fs::path exe = run.program.find('/') == std::string::npos ? BinDir() / run.program : fs::path(run.program);
   std::vector<std::string> argv_s{exe.string()};
   argv_s.insert(argv_s.end(), run.args.begin(), run.args.end());
   std::vector<std::string> env_s;
@@ -144,7 +145,7 @@ Result ExecuteIn(const fs::path& dir, const Run& run) {
 
 Result Execute(const Run& run) {
   static int counter = 0;
-  fs::path dir = Root() / (run.program + "-" + std::to_string(++counter));
+  fs::path dir = Root() / (fs::path(run.program).filename().string() + "-" + std::to_string(++counter));
   return ExecuteIn(dir, run);
 }
 

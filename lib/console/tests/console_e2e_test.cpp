@@ -2,6 +2,8 @@
 // mistyped-number retry, pauses, stops and the end of input.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "harness.h"
 
 namespace {
@@ -12,7 +14,10 @@ e2e::Result Probe(const std::string& mode, const std::string& input) {
   run.args = {mode};
   run.input = input;
   run.timeout = std::chrono::seconds(20);
-  return e2e::Execute(run);
+  e2e::Result r = e2e::Execute(run);
+  if (!r.err.empty() || r.out.empty())
+    std::fprintf(stderr, "%s: status %d timed out %d stderr: %s\n", mode.c_str(), r.status, r.timed_out, r.err.c_str());
+  return r;
 }
 
 TEST(Console, CarriageControlAndPrompts) {
