@@ -1,0 +1,164 @@
+// Programs built on the command line and key routines, driven from a script:
+// the test executable runs itself as the program when SOLIDSPEC_KEYPROBE is
+// set.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/cmdline.h"
+#include "console/console.h"
+#include "console/envclock.h"
+#include "harness.h"
+
+namespace {
+
+// The probe program: what it does is chosen by its first argument.
+int ProbeMain(int argc, char** argv) {
+  con::Start(argc, argv);
+  std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "args") {
+    std::vector<std::string> files, sw;
+    con::ParseCmdLine(files, sw, 3, 4);
+    for (const auto& f : files) con::Write(" F[" + f + "]");
+    for (const auto& s : sw) con::Write(" S[" + s + "]");
+    con::Exit();
+  }
+  if (mode == "help") {
+    // A help page loop: a key for more, ESC to leave.
+    for (int page = 1; page <= 3; ++page) {
+      con::Write(" page " + std::to_string(page));
+      if (page == 3) break;
+      con::Write("0 Hit a key for more help, <esc> to exit. ");
+      int k = con::ReadKey();
+      if (k == 27) break;
+      if (k == 0) con::Write(" scan " + std::to_string(con::ReadKey()));
+    }
+    con::Prompt(" Name? ");
+    con::Write(" [" + con::ReadLine(20) + "]");
+    con::Exit();
+  }
+  if (mode == "fit") {
+    // A fit that polls for ESC and then empties the type-ahead.
+    int polls = 0;
+    for (; polls < 100000; ++polls) {
+      int key = con::PollKey();
+      if (key == 256 + 27) {
+        con::Write("+\a?-FIT-W-Interrupted by user! at poll " + std::to_string(polls + 1));
+        break;
+      }
+      if (key != 0) con::Write(" key " + std::to_string(key));
+    }
+    con::FlushKeys();
+    con::Prompt(" Answer? ");
+    con::Write(" [" + con::ReadLine(20) + "]");
+    con::Exit();
+  }
+  if (mode == "pause") {
+    con::Write(" before");
+    con::Pause();
+    con::Write(" after");
+    con::Exit();
+  }
+  return 2;
+}
+
+// Runs the probe before the tests when asked to.
+const bool kProbe = [] {
+  if (getenv("SOLIDSPEC_KEYPROBE") == nullptr) return false;
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> words;
+  std::string w;
+  for (char c : all) {
+    if (c == '\0') {
+      words.push_back(w);
+      w.clear();
+    } else {
+      w.push_back(c);
+    }
+  }
+  std::vector<char*> argv;
+  for (auto& s : words) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  std::exit(ProbeMain(static_cast<int>(words.size()), argv.data()));
+}();
+
+e2e::Result Probe(std::vector<std::string> args, const std::string& input,
+                  std::map<std::string, std::string> env = {},
+                  std::map<std::string, std::string> files = {}) {
+  e2e::Run run;
+  run.program = std::filesystem::read_symlink("/proc/self/exe").string();
+  run.args = std::move(args);
+  run.input = input;
+  run.env = std::move(env);
+  run.env["SOLIDSPEC_KEYPROBE"] = "1";
+  run.files = std::move(files);
+  run.timeout = std::chrono::seconds(20);
+  return e2e::Execute(run);
+}
+
+TEST(KeysE2E, CommandLineOfAProgram) {
+  auto r = Probe({"args", "Data.Dat/q", "-X-3.5", "b.dat,c.dat", "d.dat", "/y"}, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "\a?-ParseCmdLine-W-Too many file names, 2 ignored.\n"
+            "F[args]\nF[Data.Dat]\nF[b.dat]\nS[Q]\nS[X-3.5]\nS[Y]\n");
+  // The mode word "args" is a file word too; wildcards expand in the run's directory.
+  auto g = Probe({"args", "*.dat"}, "", {}, {{"b.dat", "1 2\n"}, {"A.dat", "1 2\n"}});
+  EXPECT_EQ(g.out, "F[args]\nF[A.dat]\nF[b.dat]\n");
+  EXPECT_EQ(g.File("FILELIST.TMP"), "A.dat\nb.dat\n");
+}
+
+TEST(KeysE2E, KeyReadsTakeLinesAndLeaveTheRest) {
+  auto r = Probe({"help"}, "x\n\x1b[B\nJoe\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "page 1\n\n Hit a key for more help, <esc> to exit. \n"
+            "page 2\n\n Hit a key for more help, <esc> to exit. \n"
+            "scan 80\n"
+            "page 3\n"
+            "Name? Joe\n"
+            "[Joe]\n");
+  auto esc = Probe({"help"}, "\x1b\nAnn\n");
+  EXPECT_NE(esc.out.find("Name? Ann"), std::string::npos);
+  EXPECT_EQ(esc.out.find("page 2"), std::string::npos);
+  // End of input at a key read is the run-time error, never a loop.
+  auto end = Probe({"help"}, "");
+  EXPECT_FALSE(end.timed_out);
+  EXPECT_EQ(end.status, 1);
+  EXPECT_NE(end.err.find("run-time error"), std::string::npos);
+}
+
+TEST(KeysE2E, KeyScriptInterruptsAFitWithoutEatingAnswers) {
+  auto r = Probe({"fit"}, "typed\n", {{"SOLIDSPEC_KEYS", "keys.txt"}},
+                 {{"keys.txt", "5 q\n40 ESC\n"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "key 369\r\a?-FIT-W-Interrupted by user! at poll 40\nAnswer? typed\n[typed]\n");
+  // Without a script the fit runs to its end and stdin stays for the answer.
+  auto plain = Probe({"fit"}, "typed\n");
+  EXPECT_EQ(plain.out, "Answer? typed\n[typed]\n");
+}
+
+TEST(KeysE2E, PauseRunsOneCommand) {
+  auto r = Probe({"pause"}, "echo hello > made.txt\n", {}, {});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.File("made.txt"), "hello\n");
+  auto dir = Probe({"pause"}, "DIR *.dat\n", {}, {{"x.dat", "1 2\n"}, {"y.txt", ""}});
+  EXPECT_NE(dir.out.find("\nx.dat\n"), std::string::npos);
+  EXPECT_EQ(dir.out.find("y.txt"), std::string::npos);
+  EXPECT_NE(dir.out.find("after"), std::string::npos);
+  // A command run from a script cannot read the script's lines.
+  auto cat = Probe({"pause"}, "cat > eaten.txt\nmore\n", {}, {});
+  EXPECT_EQ(cat.File("eaten.txt"), "");
+  // COMSPEC names the processor.
+  auto com = Probe({"pause"}, "anything\n", {{"COMSPEC", "/bin/echo"}});
+  EXPECT_NE(com.out.find("-c anything"), std::string::npos);
+}
+
+}  // namespace
