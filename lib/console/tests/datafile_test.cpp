@@ -1,0 +1,574 @@
+// Data files: reading with its dialogues, writing with the output-name
+// dialogue, and the two together.
+#include "console/datafile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/formatnum.h"
+#include "forkrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kExample[] =
+    "Reflectance of sample 12, 300 K\r\n"
+    "    3 data points\r\n"
+    "Freq      Refl     \r\n"
+    "/*\r\n"
+    "100.    .875\r\n"
+    "150.5   .75\r\n"
+    "1000.   .625\r\n";
+
+// What a read gave, as the child reports it.
+struct Read2 {
+  std::vector<float> x = std::vector<float>(8000), y = std::vector<float>(8000);
+  int n = -1, ix = 0, iy = 0;
+  std::vector<std::string> head = std::vector<std::string>(60);
+  std::array<std::string, 2> labels{"lx", "ly"};
+  std::string fname;
+};
+
+// Reports the outcome of a read as console records.
+void Report(const Read2& r) {
+  std::string s = " N=" + std::to_string(r.n) + " IX=" + std::to_string(r.ix) +
+                  " IY=" + std::to_string(r.iy) + " FNAME=[" + r.fname + "]";
+  con::Write(s);
+  for (int i = 0; i < r.n; ++i)
+    con::Write(" P " + con::FormatNum(r.x[i], 7) + " " + con::FormatNum(r.y[i], 7));
+  for (std::size_t i = 0; i < r.head.size(); ++i)
+    if (!r.head[i].empty()) con::Write(" H" + std::to_string(i + 1) + "=[" + r.head[i] + "]");
+  con::Write(" L=[" + r.labels[0] + "|" + r.labels[1] + "]");
+}
+
+// Runs READIN (ten arguments) on FNAME with the given columns and answers.
+forkrun::Outcome ReadIn(const fs::path& dir, const std::string& fname, const std::string& input,
+                        int nmax = 8000, int ix = 0, int iy = 0) {
+  return forkrun::Run(dir, input, [=] {
+    Read2 r;
+    r.fname = fname;
+    r.ix = ix;
+    r.iy = iy;
+    con::READIN(r.x, r.y, nmax, r.n, r.ix, r.iy, r.head, r.labels, r.fname);
+    Report(r);
+  });
+}
+
+// Reads a file in-process (no dialogue is expected).
+Read2 ReadHere(const fs::path& file, int nmax = 8000, int ix = 0, int iy = 0) {
+  Read2 r;
+  r.fname = file.string();
+  r.ix = ix;
+  r.iy = iy;
+  con::READIN(r.x, r.y, nmax, r.n, r.ix, r.iy, r.head, r.labels, r.fname);
+  return r;
+}
+
+class DataFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = forkrun::ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  void Put(const std::string& name, const std::string& text) { forkrun::Put(dir_ / name, text); }
+  std::string Get(const std::string& name) { return forkrun::Slurp(dir_ / name); }
+  fs::path dir_;
+};
+
+TEST_F(DataFile, ExampleFileIsReadAsDocumented) {
+  Put("r12.dat", kExample);
+  auto r = ReadIn(dir_, "r12.dat", "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Reflectance of sample 12, 300 K\n"
+            "N=3 IX=0 IY=0 FNAME=[r12.dat]\n"
+            "P 100. .875\n"
+            "P 150.5 .75\n"
+            "P 1000. .625\n"
+            "H1=[Reflectance of sample 12, 300 K]\n"
+            "L=[Freq|Refl]\n");
+}
+
+TEST_F(DataFile, ExampleRoundTripsThroughWriteXYAndREADIN) {
+  std::vector<float> x = {100.0f, 150.5f, 1000.0f}, y = {0.875f, 0.75f, 0.625f};
+  std::vector<std::string> head(60);
+  head[0] = "Reflectance of sample 12, 300 K";
+  std::array<std::string, 2> labels{"Freq", "Refl"};
+  con::WriteXY(x, y, 3, head, labels, (dir_ / "out.dat").string());
+  EXPECT_EQ(Get("out.dat"), kExample);
+  Read2 r = ReadHere(dir_ / "out.dat");
+  ASSERT_EQ(r.n, 3);
+  EXPECT_EQ(r.x[0], 100.0f);
+  EXPECT_EQ(r.x[1], 150.5f);
+  EXPECT_EQ(r.x[2], 1000.0f);
+  EXPECT_EQ(r.y[0], 0.875f);
+  EXPECT_EQ(r.y[2], 0.625f);
+  EXPECT_EQ(r.head[0], "Reflectance of sample 12, 300 K");
+  EXPECT_TRUE(r.head[1].empty());
+  EXPECT_EQ(r.labels[0], "Freq");
+  EXPECT_EQ(r.labels[1], "Refl");
+  // Written again, the file is the same.
+  con::WriteXY(std::span<const float>(r.x.data(), 3), std::span<const float>(r.y.data(), 3), r.n,
+               r.head, r.labels, (dir_ / "again.dat").string());
+  EXPECT_EQ(Get("again.dat"), kExample);
+}
+
+TEST_F(DataFile, CrLfAndLfFilesGiveTheSamePoints) {
+  std::string lf = "title\n  == marker\n1 2\n3,4\n5\t6\n";
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  Put("lf.dat", lf);
+  Put("crlf.dat", crlf);
+  Put("ctrlz.dat", crlf + "\x1a" + "7 8\r\n");
+  for (const char* f : {"lf.dat", "crlf.dat", "ctrlz.dat"}) {
+    Read2 r = ReadHere(dir_ / f);
+    ASSERT_EQ(r.n, 3) << f;
+    EXPECT_EQ(r.x[1], 3.0f);
+    EXPECT_EQ(r.y[2], 6.0f);
+    EXPECT_EQ(r.head[0], "title");
+  }
+}
+
+// The Part's edge cases of reading, one file each.
+TEST_F(DataFile, EdgeCasesOfReading) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int nmax;
+    const char* out;
+  } cases[] = {
+      {"numbers only: all data, HEAD blank, first line echoed", "1 10\n2 20\n3 30\n", 8000,
+       "1 10\nN=3 IX=0 IY=0 FNAME=[f.dat]\nP 1. 10.\nP 2. 20.\nP 3. 30.\nL=[lx|ly]\n"},
+      {"a header line three times is stored once",
+       "T\nsame\nsame\nsame\n/*\n1 2\n", 8000,
+       "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nH2=[same]\nL=[lx|ly]\n"},
+      {"marker right after the title: labels unchanged", "T\n/*\n1 2\n", 8000,
+       "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[lx|ly]\n"},
+      {"'Energy    R' is a header line", "T\n    1 data points\nEnergy    R\n/*\n1 2\n", 8000,
+       "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nH2=[Energy    R]\nL=[lx|ly]\n"},
+      {"equal abscissas averaged with NMAX > 0", "T\n/*\n100 1\n100 3\n200 2\n", 8000,
+       "T\n\a?-ReadDATIN-W-Duplicate data in line     5 of file. Skipped, continuing.\n"
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 100. 2.\nP 200. 2.\nH1=[T]\nL=[lx|ly]\n"},
+      {"equal abscissas kept with NMAX < 0", "T\n/*\n100 1\n100 3\n200 2\n", -8000,
+       "T\nN=3 IX=0 IY=0 FNAME=[f.dat]\nP 100. 1.\nP 100. 3.\nP 200. 2.\nH1=[T]\nL=[lx|ly]\n"},
+      {"three equal abscissas merge pairwise", "T\n/*\n1 4\n1 8\n1 2\n", 8000,
+       "T\n\a?-ReadDATIN-W-Duplicate data in line     5 of file. Skipped, continuing.\n"
+       "\a?-ReadDATIN-W-Duplicate data in line     6 of file. Skipped, continuing.\n"
+       "N=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 4.\nH1=[T]\nL=[lx|ly]\n"},
+      {"a record '1.0' takes y from the next line", "T\n/*\n0 4\n1.0\n5\n2 6\n", 8000,
+       "T\nN=3 IX=0 IY=0 FNAME=[f.dat]\nP 0. 4.\nP 1. 5.\nP 2. 6.\nH1=[T]\nL=[lx|ly]\n"},
+      {"empty data section: N = 0", "T\n  2 data points\n/*\n", 8000,
+       "T\nN=0 IX=0 IY=0 FNAME=[f.dat]\nH1=[T]\nL=[lx|ly]\n"},
+      {"empty file: N = 0", "", 8000, "N=0 IX=0 IY=0 FNAME=[f.dat]\nL=[lx|ly]\n"},
+      {"unreadable first record: one warning, then counted from 1",
+       "T\n/*\nabc def\n1 2\n2 3\n", 8000,
+       "T\n\a?-ReadDATIN-W-Unintelligible data in line     4 of file. Skipped, continuing.\n"
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 2. 3.\nH1=[T]\nL=[lx|ly]\n"},
+      {"one warning for a run of bad records",
+       "T\n/*\n1 2\nx y\nq r\n3 4\nz z\n5 6\n", 8000,
+       "T\n\a?-ReadDATIN-W-Unintelligible data in line     5 of file. Skipped, continuing.\n"
+       "\a?-ReadDATIN-W-Unintelligible data in line     7 of file. Skipped, continuing.\n"
+       "N=3 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 3. 4.\nP 5. 6.\nH1=[T]\nL=[lx|ly]\n"},
+      {"more points than NMAX: the warning pair and the first NMAX",
+       "T\n/*\n1 1\n2 2\n3 3\n", 2,
+       "T\n\a?-ReadDATIN-W-No. of data points exceeds     2\nReturning with first     2 points\n"
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 1.\nP 2. 2.\nH1=[T]\nL=[lx|ly]\n"},
+      {"a blank line after the marker is no record", "T\n/*\n\n1 2\n\n3 4\n", 8000,
+       "T\nN=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 3. 4.\nH1=[T]\nL=[lx|ly]\n"},
+      {"one column: x is the point number", "T\n/*\n7\n8\n9\n", 8000,
+       "T\nN=3 IX=0 IY=0 FNAME=[f.dat]\nP 1. 7.\nP 2. 8.\nP 3. 9.\nH1=[T]\nL=[lx|ly]\n"},
+      {"bracketed label line", "T\n<Wavenumber  Refl>\n/*\n1 2\n", 8000,
+       "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[Wavenumber|Refl]\n"},
+      {"reversed brackets, labels cut to 12", "T\n>frequency_in_cm-1,R<\n/*\n1 2\n", 8000,
+       "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[frequency_in|R]\n"},
+      {"a label line before any header line is a header line", "Freq R\n/*\n1 2\n", 8000,
+       "Freq R\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[Freq R]\nL=[lx|ly]\n"},
+      {"label line with one word sets one label", "T\n  wave\n/*\n1 2\n", 8000,
+       "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[wave|ly]\n"},
+      {"extra values in a record are ignored", "T\n/*\n1 2\n3 4 5 6\n", -8000,
+       "T\nN=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 3. 4.\nH1=[T]\nL=[lx|ly]\n"},
+  };
+  for (const Case& c : cases) {
+    Put("f.dat", c.text);
+    auto r = ReadIn(dir_, "f.dat", "", c.nmax);
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+  }
+}
+
+TEST_F(DataFile, HeaderBeyondNheadIsDropped) {
+  std::string text;
+  for (int i = 1; i <= 70; ++i) text += "line " + std::to_string(i) + "\n";
+  text += "/*\n1 2\n";
+  Put("long.dat", text);
+  Read2 r = ReadHere(dir_ / "long.dat");
+  EXPECT_EQ(r.n, 1);
+  EXPECT_EQ(r.head[59], "line 60");
+  // Header lines are kept to 80 characters.
+  Put("wide.dat", std::string(100, 'w') + "\n/*\n1 2\n");
+  r = ReadHere(dir_ / "wide.dat");
+  EXPECT_EQ(r.head[0], std::string(80, 'w'));
+}
+
+TEST_F(DataFile, FourColumnsAreAskedForAndReturned) {
+  Put("four.dat", "T\n/*\n1 2 3 4\n5 6 7 8\n");
+  auto r = ReadIn(dir_, "four.dat", "3\n/\n");
+  EXPECT_EQ(r.out,
+            "Column no. for X-data? (/= 1; Max= 4) 3\n"
+            "Column no. for Y-data? (/= 2; Max= 4) /\n"
+            "T\n"
+            "N=2 IX=3 IY=2 FNAME=[four.dat]\n"
+            "P 3. 2.\nP 7. 6.\nH1=[T]\nL=[lx|ly]\n");
+  // A column above Max is asked again; a negative X column is the point
+  // number, a Y column of 0 or less is column 2.
+  r = ReadIn(dir_, "four.dat", "9\n-1\n0\n");
+  EXPECT_EQ(r.out,
+            "Column no. for X-data? (/= 1; Max= 4) 9\n"
+            "Column no. for X-data? (/= 1; Max= 4) -1\n"
+            "Column no. for Y-data? (/= 2; Max= 4) 0\n"
+            "T\n"
+            "N=2 IX=0 IY=2 FNAME=[four.dat]\n"
+            "P 1. 2.\nP 2. 6.\nH1=[T]\nL=[lx|ly]\n");
+  // Columns already chosen are used without asking; labels follow them.
+  Put("four.dat", "T\n<a b c d>\n/*\n1 2 3 4\n5 6 7 8\n");
+  r = ReadIn(dir_, "four.dat", "", 8000, 4, 1);
+  EXPECT_EQ(r.out, "T\nN=2 IX=4 IY=1 FNAME=[four.dat]\nP 4. 1.\nP 8. 5.\nH1=[T]\nL=[d|a]\n");
+}
+
+TEST_F(DataFile, TwoColumnsKeepTheCallersZeroColumns) {
+  Put("two.dat", kExample);
+  auto r = ReadIn(dir_, "two.dat", "");
+  EXPECT_NE(r.out.find("N=3 IX=0 IY=0"), std::string::npos);
+}
+
+TEST_F(DataFile, WideRecordsNeverPassTheWorkArray) {
+  std::string rec;
+  for (int i = 1; i <= 100; ++i) rec += std::to_string(i) + " ";
+  Put("wide.dat", "T\n/*\n" + rec + "\n" + rec + "\n");
+  auto r = ReadIn(dir_, "wide.dat", "64\n70\n5\n", -8000);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Column no. for X-data? (/= 1; Max=64) 64\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Column no. for Y-data? (/= 2; Max=64) 70\n"
+                       "Column no. for Y-data? (/= 2; Max=64) 5\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("N=2 IX=64 IY=5"), std::string::npos);
+  EXPECT_NE(r.out.find("P 64. 5.\nP 64. 5."), std::string::npos);
+
+  // The eight-argument build offers 33 columns and asks for every file.
+  auto r8 = forkrun::Run(dir_, "33\n2\n", [] {
+    Read2 r;
+    r.fname = "wide.dat";
+    con::READIN(r.x, r.y, -8000, r.n, r.head, r.labels, r.fname);
+    Report(r);
+  });
+  EXPECT_NE(r8.out.find("Max=33) 33"), std::string::npos);
+  EXPECT_NE(r8.out.find("N=2 IX=0 IY=0"), std::string::npos);
+  EXPECT_NE(r8.out.find("P 33. 2.\nP 33. 2."), std::string::npos);
+
+  // Columns given by the caller beyond the work array are refused.
+  auto big = ReadIn(dir_, "wide.dat", "", 8000, 80, 2);
+  EXPECT_NE(big.out.find("\a?-ReadDATIN-E-Column no. outside 1 .. 64 of a record."),
+            std::string::npos);
+  EXPECT_NE(big.out.find("N=0 IX=80 IY=2"), std::string::npos);
+}
+
+TEST_F(DataFile, MissingFileThenBlankGivesUp) {
+  auto r = ReadIn(dir_, "none.dat", "\n\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "\a?-READIN-E-File none.dat not found!  Enter \"DIR <filespec>\" for directory, <cr> to retry.\n"
+            "\n"
+            "Name of input data file? <cr> to skip. \n"
+            "N=-1 IX=0 IY=0 FNAME=[]\n"
+            "L=[lx|ly]\n");
+}
+
+TEST_F(DataFile, MissingFileThenAnotherName) {
+  Put("Data/R12.DAT", kExample);
+  auto r = ReadIn(dir_, "", "\ndata\\r12.dat\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.substr(0, 30), "\a?-READIN-E-File   not found! ");
+  EXPECT_NE(r.out.find("Name of input data file? <cr> to skip. data\\r12.dat\n"
+                       "Reflectance of sample 12, 300 K\n"
+                       "N=3 IX=0 IY=0 FNAME=[data\\r12.dat]\n"),
+            std::string::npos);
+}
+
+TEST_F(DataFile, ReservedNames) {
+  struct Case {
+    const char* name;
+    bool reserved;
+  } cases[] = {{"CON.DAT", true}, {"con.dat", true}, {"PRN", true},  {"data/NUL.X", true},
+               {"C:\\D\\ERR.DAT", true}, {"CONX.DAT", false}, {"MYCON.DAT", false},
+               {".CON", false}, {"CON.DIR/x.dat", false}, {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(con::IsReservedName(c.name), c.reserved) << c.name;
+}
+
+TEST_F(DataFile, ReservedNameIsRenamedAndRead) {
+  Put("sub/CON.DAT", kExample);
+  auto r = ReadIn(dir_, "sub/CON.DAT", "R12.DAT\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "The name of sub/CON.DAT is reserved. I can rename it. \n"
+            "Enter new file name (<cr> to skip)? R12.DAT\n"
+            "Reflectance of sample 12, 300 K\n"
+            "N=3 IX=0 IY=0 FNAME=[sub/R12.DAT]\n"
+            "P 100. .875\nP 150.5 .75\nP 1000. .625\n"
+            "H1=[Reflectance of sample 12, 300 K]\nL=[Freq|Refl]\n");
+  EXPECT_TRUE(fs::exists(dir_ / "sub/R12.DAT"));
+  EXPECT_FALSE(fs::exists(dir_ / "sub/CON.DAT"));
+}
+
+TEST_F(DataFile, ReservedNameRenameRefusedOrSkipped) {
+  Put("CON.DAT", "T\n/*\n1 2\n");
+  Put("TAKEN.DAT", "U\n/*\n3 4\n");
+  // The target exists: the rename is refused and reported, the name typed is
+  // then read.
+  auto r = ReadIn(dir_, "CON.DAT", "TAKEN.DAT\n");
+  EXPECT_NE(r.out.find("Cannot rename CON.DAT to TAKEN.DAT: a file TAKEN.DAT exists\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("N=1 IX=0 IY=0 FNAME=[TAKEN.DAT]\nP 3. 4."), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir_ / "CON.DAT"));
+  // A blank answer gives up.
+  r = ReadIn(dir_, "CON.DAT", "\n");
+  EXPECT_NE(r.out.find("N=-1 IX=0 IY=0 FNAME=[]"), std::string::npos);
+  // A new name that is reserved too is asked about again.
+  r = ReadIn(dir_, "CON.DAT", "PRN.DAT\n\n");
+  EXPECT_NE(r.out.find("The name of PRN.DAT is reserved."), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir_ / "PRN.DAT"));
+}
+
+TEST_F(DataFile, EndOfInputInADialogueIsTheRuntimeError) {
+  auto r = ReadIn(dir_, "none.dat", "");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("run-time error"), std::string::npos);
+}
+
+TEST_F(DataFile, Read3InReadsThreeColumns) {
+  Put("t.dat",
+      "Three\r\n  2 data points\r\nFreq  eps1  eps2\r\n/*\r\n10 1 2\r\n10 3 4\r\n20 5\r\n6\r\n");
+  auto r = forkrun::Run(dir_, "", [] {
+    std::vector<float> x(10), a(10), b(10);
+    std::vector<std::string> head(60);
+    std::array<std::string, 3> labels{"p", "q", "r"};
+    std::string fname = "T.DAT";
+    int n = -1;
+    con::READ3IN(x, a, b, 10, n, head, labels, fname);
+    con::Write(" N=" + std::to_string(n) + " L=" + labels[0] + "|" + labels[1] + "|" + labels[2]);
+    for (int i = 0; i < n; ++i)
+      con::Write(" " + con::FormatNum(x[i], 7) + " " + con::FormatNum(a[i], 7) + " " +
+                 con::FormatNum(b[i], 7));
+  });
+  EXPECT_EQ(r.out,
+            "Three\n"
+            "\a?-Read3DAT-W-Duplicate data in line     5 of file. Skipped, continuing.\n"
+            "N=2 L=Freq|eps1|eps2\n10. 2. 3.\n20. 5. 6.\n");
+  r = forkrun::Run(dir_, "\n", [] {
+    std::vector<float> x(10), a(10), b(10);
+    std::vector<std::string> head(60);
+    std::array<std::string, 3> labels;
+    std::string fname = "missing.dat";
+    int n = 0;
+    con::READ3IN(x, a, b, 10, n, head, labels, fname);
+  });
+  EXPECT_EQ(r.out.substr(0, 40), "\a?-READ3IN-E-File missing.dat not found!");
+}
+
+TEST_F(DataFile, HeaderSlotsContinueAfterThoseInUse) {
+  Put("h.dat", "second\nfirst\n/*\n1 2\n");
+  con::DataUnit unit;
+  std::string error;
+  ASSERT_TRUE(unit.Open((dir_ / "h.dat").string(), error));
+  std::vector<float> x(4), y(4), work(64);
+  std::vector<std::string> head(3);
+  head[0] = "first";
+  std::array<std::string, 2> labels;
+  int n = 0;
+  con::ReadDATIN(unit, x, y, 4, n, work, 2, 1, 2, head, labels);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(head[0], "first");
+  EXPECT_EQ(head[1], "second");
+  EXPECT_TRUE(head[2].empty());
+}
+
+// ----------------------------------------------------------------- writing
+
+TEST_F(DataFile, DefaultOutputNames) {
+  struct Case {
+    const char* in;
+    const char* ext;
+    const char* out;
+  } cases[] = {
+      {"C:\\DATA\\SAMPLE.DAT", "VK", "C:\\DATA\\SAMPLE.VK"},
+      {"SAMPLE", "FLP", "SAMPLE.FLP"},
+      {"./x.dat", "RPH", "./x.RPH"},
+      {"C:\\MY.DIR\\X.DAT", "RPH", "C:\\MY.DIR\\X.RPH"},
+      {"../data/x", "RPH", "../data/x.RPH"},
+      {"a.b.c", "S12", "a.S12"},
+      {".hidden", "NK", ".hidden.NK"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(con::DefaultOutputName(c.in, c.ext), c.out) << c.in;
+}
+
+// Runs Putout on two points with the given names and answers; reports the
+// name written.
+forkrun::Outcome PutOut(const fs::path& dir, const std::string& inname,
+                        const std::string& outname, const std::string& ext, bool quiet,
+                        bool askdef, const std::string& input) {
+  return forkrun::Run(dir, input, [=] {
+    std::vector<float> x = {1000.0f, 12345.67f}, y = {0.5f, -2.0f};
+    std::vector<std::string> head = {"title", ""};
+    std::array<std::string, 2> labels;
+    std::string out = outname;
+    con::Putout(inname, out, ext, x, y, 2, head, labels, quiet, askdef);
+    con::Write(" OUT=[" + out + "]");
+  });
+}
+
+TEST_F(DataFile, PutoutNamesAndLines) {
+  fs::create_directories(dir_ / "C:/DATA");
+  auto r = PutOut(dir_, "C:\\DATA\\SAMPLE.DAT", "", "VK", false, true, "\n");
+  EXPECT_EQ(r.out, "Output filespec? (<cr> => C:\\DATA\\SAMPLE.VK)  \nOUT=[C:\\DATA\\SAMPLE.VK]\n");
+  EXPECT_EQ(Get("C:/DATA/SAMPLE.VK"),
+            "title\r\n    2 data points\r\n/*\r\n1000.   .5\r\n12345.67 -2.\r\n");
+
+  struct Case {
+    const char* inname;
+    const char* outname;
+    const char* ext;
+    bool quiet, askdef;
+    const char* input;
+    const char* written;  // "" when nothing is written
+  } cases[] = {
+      {"SAMPLE", "", "FLP", false, true, "/\n", "SAMPLE.FLP"},
+      {"in.dat", "", "VK", false, true, "RESULT\n", "RESULT.VK"},
+      {"in.dat", "", "VK", false, true, "RESULT.TXT\n", "RESULT.TXT"},
+      {"in.dat", "", "VK", false, true, "sub/res\n", "sub/res.VK"},
+      {"in.dat", "OUT", "VK", false, true, "", "OUT"},
+      {"in.dat", "", "VK", true, true, "", "in.VK"},
+      {"in.dat", "", "VK", true, false, "named\n", "named.VK"},
+      {"in.dat", "", "VK", true, false, "\n", ""},
+      {"in.dat", "", "VK", false, false, "/\n", ""},
+      {"", "", "VK", false, true, "\n", ""},
+      {"in.dat", "", "", false, true, "plain\n", "plain"},
+  };
+  fs::create_directories(dir_ / "sub");
+  for (const Case& c : cases) {
+    auto o = PutOut(dir_, c.inname, c.outname, c.ext, c.quiet, c.askdef, c.input);
+    EXPECT_EQ(o.status, 0) << c.input;
+    if (*c.written) {
+      EXPECT_NE(o.out.find(std::string("OUT=[") + c.written + "]"), std::string::npos) << o.out;
+      EXPECT_TRUE(fs::exists(dir_ / c.written)) << c.written;
+      fs::remove(dir_ / c.written);
+    } else {
+      EXPECT_NE(o.out.find("Output filespec? (<cr> if none) "), std::string::npos) << o.out;
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(dir_ / "sub"));
+}
+
+TEST_F(DataFile, PutoutAsksBeforeOverwriting) {
+  Put("old.VK", "old");
+  // 'n': asked again; the new name exists too, 'y' overwrites it.
+  Put("other.VK", "other");
+  auto r = PutOut(dir_, "old.dat", "", "VK", false, true, "\nn\nother\nyes\n");
+  EXPECT_EQ(r.out,
+            "Output filespec? (<cr> => old.VK)  \n"
+            "\a?-Putout-W-File old.VK exists. Overwrite? (N) n\n"
+            "Output filespec? other\n"
+            "\a?-Putout-W-File other.VK exists. Overwrite? (N) yes\n"
+            "OUT=[other.VK]\n");
+  EXPECT_EQ(Get("old.VK"), "old");
+  EXPECT_NE(Get("other.VK").find("12345.67 -2."), std::string::npos);
+  // A blank answer after a refusal writes nothing; so does a lone "/".
+  for (const char* answer : {"\n", "/\n"}) {
+    r = PutOut(dir_, "old.dat", "", "VK", true, true, std::string("N\n") + answer);
+    EXPECT_NE(r.out.find("OUT=[]"), std::string::npos);
+    EXPECT_EQ(Get("old.VK"), "old");
+  }
+  // The question is asked for a caller's name too, and for a match in
+  // another case, which is then the file replaced.
+  r = PutOut(dir_, "", "OLD.vk", "VK", true, true, "Y\n");
+  EXPECT_EQ(r.out, "\a?-Putout-W-File OLD.vk exists. Overwrite? (N) Y\nOUT=[OLD.vk]\n");
+  EXPECT_NE(Get("old.VK").find("1000.   .5"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "OLD.vk"));
+}
+
+TEST_F(DataFile, Put3OutAndWrite3Cols) {
+  auto r = forkrun::Run(dir_, "\n", [] {
+    std::vector<float> x = {100.0f, 0.125f}, y = {0.5f, -1.0f}, z = {0.25f, 0.0f};
+    std::vector<std::string> head = {"  ", "/* not a header", "12 data points", "kept  "};
+    std::array<std::string, 3> titles{"Frequency_long", "R", "phase"};
+    std::string out;
+    con::Put3Out("s.dat", out, "RPH", x, y, z, 2, head, titles, false, true);
+    con::Write(" OUT=[" + out + "]");
+  });
+  EXPECT_EQ(r.out, "Output filespec? (<cr> => s.RPH)  \nOUT=[s.RPH]\n");
+  EXPECT_EQ(Get("s.RPH"),
+            "kept\r\n    2 data points\r\nFrequency R         phase    \r\n/*\r\n"
+            "100.      .5        .25\r\n.125      -1.       0.\r\n");
+  Put("s.RPH", "x");
+  r = forkrun::Run(dir_, "n\n\n", [] {
+    std::vector<float> x(1), y(1), z(1);
+    std::vector<std::string> head;
+    std::array<std::string, 3> titles;
+    std::string out = "s.RPH";
+    con::Put3Out("", out, "RPH", x, y, z, 1, head, titles, false, true);
+  });
+  EXPECT_EQ(r.out.substr(0, 44), "\a?-Put3Out-W-File s.RPH exists. Overwrite? (");
+}
+
+TEST_F(DataFile, WritersWithNoPointsAndBadCounts) {
+  std::vector<float> x(2, 1.0f), y(2, 2.0f);
+  std::vector<std::string> head = {"h"};
+  std::array<std::string, 2> labels{"Freq", "R"};
+  con::WriteXY(x, y, 0, head, labels, (dir_ / "zero.dat").string());
+  EXPECT_EQ(Get("zero.dat"), "h\r\n    0 data points\r\nFreq      R        \r\n/*\r\n");
+  // A count beyond the arrays writes what they hold.
+  con::WriteXY(x, y, 50, head, labels, (dir_ / "two.dat").string());
+  EXPECT_NE(Get("two.dat").find("    2 data points\r\n"), std::string::npos);
+  // A header line that would read back as the marker is not written.
+  head = {"h", "  == not data"};
+  con::WriteXY(x, y, 1, head, labels, (dir_ / "m.dat").string());
+  Read2 back = ReadHere(dir_ / "m.dat");
+  EXPECT_EQ(back.n, 1);
+}
+
+TEST_F(DataFile, AFileThatCannotBeWrittenIsTheRuntimeError) {
+  fs::create_directories(dir_ / "adir");
+  for (const char* name : {"no/such/dir/x.dat", "adir"}) {
+    auto r = forkrun::Run(dir_, "", [name] {
+      std::vector<float> x(1), y(1);
+      std::vector<std::string> head;
+      std::array<std::string, 2> labels;
+      con::WriteXY(x, y, 1, head, labels, name);
+    });
+    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_NE(r.err.find("run-time error: cannot write"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fs::is_directory(dir_ / "adir"));
+}
+
+TEST_F(DataFile, WriteFailureIsTheRuntimeErrorAndKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  Put("ro/keep.dat", "old");
+  ::chmod((dir_ / "ro").c_str(), 0555);
+  auto r = forkrun::Run(dir_, "", [] {
+    std::vector<float> x(1), y(1);
+    std::vector<std::string> head;
+    std::array<std::string, 2> labels;
+    con::WriteXY(x, y, 1, head, labels, "ro/keep.dat");
+  });
+  ::chmod((dir_ / "ro").c_str(), 0755);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("run-time error"), std::string::npos);
+  EXPECT_EQ(Get("ro/keep.dat"), "old");
+}
+
+}  // namespace
