@@ -40,9 +40,9 @@ int Scale(std::span<const float> array, float a, float b, float axlen, int npts,
   }
 
   float s = (vmax - vmin) / axlen;
-  if (s == 0.0f || !(axlen > 0.0f) || !std::isfinite(axlen)) return seen;
-  if (!std::isfinite(s)) {
-    // The width itself does not fit: the bounds are the values.
+  if (vmax == vmin || !(axlen > 0.0f) || !std::isfinite(axlen)) return seen;
+  if (!std::isfinite(s) || s == 0.0f) {
+    // The step does not fit single precision: the bounds are the values.
     firstv = vmin;
     lastv = vmax;
     return seen;
