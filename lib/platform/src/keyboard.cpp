@@ -317,8 +317,11 @@ int PollKeyCode() {
   }
   if (s.queue.empty() && StdinIsTerminal()) {
     KeyMode mode;
-    ReadAvailable();
-    DecodePending();
+    // Without the key mode a read could block until a whole line is typed.
+    if (mode.active()) {
+      ReadAvailable();
+      DecodePending();
+    }
   }
   return PopQueue();
 }
@@ -327,13 +330,14 @@ int ReadKeyCode() {
   State& s = S();
   Pump();
   if (!s.queue.empty()) return PopQueue();
-  if (!StdinIsTerminal()) {
+  KeyMode mode;
+  if (!mode.active()) {
+    // A script (or a terminal whose mode cannot be set): one line, one key.
     std::string line;
     if (!ReadStdinLine(line)) return -1;
     for (int c : KeyFromLine(line)) s.queue.push_back(c);
     return PopQueue();
   }
-  KeyMode mode;
   for (;;) {
     ReadAvailable();
     DecodePending();
