@@ -1,0 +1,81 @@
+// Boxed help pages.
+#include "console/textpage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "forkrun.h"
+
+namespace {
+
+std::string Rep(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(TextPage, RowsOfAnEmptyBox) {
+  std::vector<std::string> none;
+  auto rows = con::TextPageRows("Title", none, 0);
+  ASSERT_EQ(rows.size(), 8u);
+  for (const std::string& r : rows) EXPECT_EQ(r.size(), 80u);
+  EXPECT_EQ(rows[0], std::string(80, ' '));
+  EXPECT_EQ(rows[1], "    " + std::string(74, '\xB2') + "  ");
+  EXPECT_EQ(rows[2], "    " + std::string(4, '\xB2') + "\xDA" + std::string(64, '\xC4') + "\xBF" +
+                         std::string(4, '\xB2') + "  ");
+  std::string right = "\xB3\xB0\xB0\xB2\xB2  ";
+  EXPECT_EQ(rows[3], "    \xB2\xB2\xB2\xB2\xB3" + std::string("Title") + std::string(59, ' ') + right);
+  EXPECT_EQ(rows[4], "    \xB2\xB2\xB2\xB2\xB3 " + std::string(61, '\xC4') + "  " + right);
+  EXPECT_EQ(rows[5], "    \xB2\xB2\xB2\xB2\xC0" + std::string(64, '\xC4') + "\xD9\xB0\xB0\xB2\xB2  ");
+  EXPECT_EQ(rows[6], "    " + std::string(6, '\xB2') + std::string(63, '\xB0') + "\xB0\xB0\xB0\xB2\xB2  ");
+  EXPECT_EQ(rows[7], rows[1]);
+}
+
+TEST(TextPage, LinesArePaddedOrCutTo64) {
+  std::vector<std::string> lines = {"short", std::string(70, 'x'), "deg \xF8"};
+  auto rows = con::TextPageRows(std::string(64, 'T'), lines, 3);
+  ASSERT_EQ(rows.size(), 11u);
+  for (const std::string& r : rows) EXPECT_EQ(r.size(), 80u);
+  EXPECT_EQ(rows[5].substr(9, 64), "short" + std::string(59, ' '));
+  EXPECT_EQ(rows[6].substr(9, 64), std::string(64, 'x'));
+  EXPECT_EQ(rows[7].substr(9, 5), "deg \xF8");
+  // NLINES beyond the lines given is bounded; a negative count is none.
+  EXPECT_EQ(con::TextPageRows("t", lines, 99).size(), 11u);
+  EXPECT_EQ(con::TextPageRows("t", lines, -3).size(), 8u);
+}
+
+TEST(TextPage, PagesAreWrittenInUtf8) {
+  auto dir = forkrun::ScratchDir("textpage");
+  auto r = forkrun::Run(dir, "", [] {
+    std::vector<std::string> lines = {"Line one", "deg \xF8"};
+    con::ShowTextPage("Help", lines);
+  });
+  std::vector<std::string> shown;
+  std::size_t p = 0, e;
+  while ((e = r.out.find('\n', p)) != std::string::npos) {
+    shown.push_back(r.out.substr(p, e - p));
+    p = e + 1;
+  }
+  ASSERT_EQ(shown.size(), 10u);
+  EXPECT_EQ(shown[0], std::string(79, ' '));
+  EXPECT_EQ(shown[1], "   " + Rep("\u2593", 74) + "  ");
+  EXPECT_EQ(shown[3], "   " + Rep("\u2593", 4) + "\u2502Help" + std::string(60, ' ') +
+                          "\u2502\u2591\u2591\u2593\u2593  ");
+  EXPECT_EQ(shown[6], "   " + Rep("\u2593", 4) + "\u2502deg \u00B0" + std::string(59, ' ') +
+                          "\u2502\u2591\u2591\u2593\u2593  ");
+}
+
+TEST(TextPage, ClearedBuildErasesFirst) {
+  auto dir = forkrun::ScratchDir("textpage-cleared");
+  auto r = forkrun::Run(dir, "", [] {
+    std::vector<std::string> lines;
+    con::ShowTextPageCleared("Help", lines);
+  });
+  EXPECT_EQ(r.out.substr(0, 7), "\x1b[2J\x1b[H");
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 8);
+}
+
+}  // namespace
