@@ -1,0 +1,45 @@
+// Graphics for the drawing tests: the fonts beside the executables, the
+// graphics mode and the blocks filled by MSSETUP, once per test process.
+#pragma once
+
+#include <cstdlib>
+#include <string>
+
+#include "harness.h"
+#include "platform/screen.h"
+#include "plot/gfxsetup.h"
+
+namespace graphics {
+
+inline void Ensure() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
+  plot::KeepStartMode();
+  plot::MSSETUP("", false);
+}
+
+// Screen row of a y counted upward from the bottom row.
+inline int Row(int y) { return plot::gScreen.ymax - y; }
+
+// Colour of the pixel at (x, y), y counted upward.
+inline int At(int x, int y) { return plat::PhysPixel(x, Row(y)); }
+
+// Number of pixels of COLOUR (any non-zero colour when COLOUR < 0) in the
+// rectangle x1..x2, y1..y2 (y upward, bounds included, in any order).
+inline int Count(int x1, int y1, int x2, int y2, int colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  int n = 0;
+  for (int x = x1; x <= x2; ++x)
+    for (int y = y1; y <= y2; ++y) {
+      int c = At(x, y);
+      if (colour < 0 ? c > 0 : c == colour) ++n;
+    }
+  return n;
+}
+
+inline void Clear() { plat::ClearScreen(plat::kGClearScreen); }
+
+}  // namespace graphics
