@@ -102,8 +102,9 @@ void GetModel(std::string_view tag, std::string& name, ModelTable& model) {
     plat::TextFile file;
     std::string error;
     if (!plat::FileExists(name) || !file.Open(name, error)) {
-      con::Write(std::string(" ") + con::kBell + "?-" + std::string(tag) +
-                 "-W-File not found! ");
+      // The warning's line stays open for the pause text.
+      con::Prompt(std::string(" ") + con::kBell + "?-" + std::string(tag) +
+                  "-W-File not found! ");
       con::Pause(kRetryText);
       name.clear();
       continue;
