@@ -1,7 +1,15 @@
 // Programs built on the command line and key routines, driven from a script:
 // the test executable runs itself as the program when SOLIDSPEC_KEYPROBE is
 // set.
+#include <poll.h>
+#include <pty.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -159,6 +167,59 @@ TEST(KeysE2E, PauseRunsOneCommand) {
   // COMSPEC names the processor.
   auto com = Probe({"pause"}, "anything\n", {{"COMSPEC", "/bin/echo"}});
   EXPECT_NE(com.out.find("-c anything"), std::string::npos);
+}
+
+// The same program at a terminal: keys are read one at a time, no Enter.
+TEST(KeysE2E, DrivenFromATerminal) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();
+    dup2(slave, 0);
+    dup2(slave, 1);
+    close(master);
+    setenv("SOLIDSPEC_KEYPROBE", "1", 1);
+    execl(exe.c_str(), exe.c_str(), "help", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string out;
+  auto read_until = [&](const std::string& want) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out.find(want) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      struct pollfd p {master, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buf[256];
+        ssize_t got = read(master, buf, sizeof buf);
+        if (got > 0) out.append(buf, static_cast<std::size_t>(got));
+      }
+    }
+    return out.find(want) != std::string::npos;
+  };
+  ASSERT_TRUE(read_until("exit. "));
+  ASSERT_EQ(write(master, "x", 1), 1);
+  ASSERT_TRUE(read_until("page 2"));
+  ASSERT_TRUE(read_until("exit. "));
+  ASSERT_EQ(write(master, "\x1b[B", 3), 3);
+  ASSERT_TRUE(read_until("Name? "));
+  EXPECT_NE(out.find("scan 80"), std::string::npos);
+  ASSERT_EQ(write(master, "Joe\n", 4), 4);
+  EXPECT_TRUE(read_until("[Joe]"));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The keys were not echoed; the typed line was, by the terminal.
+  EXPECT_EQ(out.find("exit. x"), std::string::npos);
+  EXPECT_EQ(out.find("^["), std::string::npos);
+  EXPECT_NE(out.find("Joe"), std::string::npos);
+  struct termios t;
+  tcgetattr(slave, &t);
+  EXPECT_TRUE(t.c_lflag & ICANON);
+  EXPECT_TRUE(t.c_lflag & ECHO);
+  close(master);
+  close(slave);
 }
 
 }  // namespace
