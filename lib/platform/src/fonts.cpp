@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -116,6 +117,23 @@ bool Match(std::string_view pat, std::string_view name) {
 // Outcome of loading one file.
 enum class Load { kOk, kNotFont, kDamaged, kNoMemory };
 
+// Whether the data begin like a font file of a kind FreeType reads: then a
+// failure to open it means damage rather than something else entirely.
+bool LooksLikeFont(const std::vector<unsigned char>& d) {
+  auto starts = [&](std::string_view sig) {
+    return d.size() >= sig.size() && std::equal(sig.begin(), sig.end(), d.begin(),
+                                                [](char a, unsigned char b) {
+                                                  return static_cast<unsigned char>(a) == b;
+                                                });
+  };
+  using namespace std::string_view_literals;
+  return starts("\x00\x01\x00\x00"sv) || starts("true") || starts("OTTO") || starts("ttcf") ||
+         starts("typ1") || starts("wOFF") || starts("wOF2") || starts("MZ") ||
+         starts("\x01fcp"sv) || starts("STARTFONT") || starts("%!PS-AdobeFont") ||
+         starts("%!FontType1") || starts("\x80\x01"sv) || starts("\x00\x02"sv) ||
+         starts("\x00\x03"sv) || starts("\x01\x00\x04"sv);
+}
+
 // Renders a glyph or two to find damage that opening does not reveal.
 bool FaceUsable(FT_Face face) {
   if (face->num_glyphs <= 0) return false;
@@ -154,9 +172,8 @@ Load LoadFile(const fs::path& path, std::vector<Font>& out) {
   FT_Face face = nullptr;
   FT_Error e = FT_New_Memory_Face(F().lib, data->data(), static_cast<FT_Long>(data->size()), 0,
                                   &face);
-  if (e == FT_Err_Unknown_File_Format) return Load::kNotFont;
   if (e == FT_Err_Out_Of_Memory) return Load::kNoMemory;
-  if (e != 0) return Load::kDamaged;
+  if (e != 0) return LooksLikeFont(*data) ? Load::kDamaged : Load::kNotFont;
   long faces = std::clamp<long>(face->num_faces, 1, 64);
   std::vector<Font> loaded;
   bool damaged = false;

@@ -113,8 +113,10 @@ bool ClipSegment(LD& x0, LD& y0, LD& x1, LD& y1) {
   const LD xmin = 0, ymin = 0, xmax = ViewWidth() - 1, ymax = ViewHeight() - 1;
   LD dx = x1 - x0, dy = y1 - y0;
   LD t0 = 0, t1 = 1;
+  int i0 = -1, i1 = -1;   // the boundaries that moved each end
   const LD p[4] = {-dx, dx, -dy, dy};
   const LD q[4] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+  const LD edge[4] = {xmin, xmax, ymin, ymax};
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0) {
       if (q[i] < 0) return false;
@@ -123,18 +125,27 @@ bool ClipSegment(LD& x0, LD& y0, LD& x1, LD& y1) {
     LD t = q[i] / p[i];
     if (p[i] < 0) {
       if (t > t1) return false;
-      t0 = std::max(t0, t);
+      if (t > t0) t0 = t, i0 = i;
     } else {
       if (t < t0) return false;
-      t1 = std::min(t1, t);
+      if (t < t1) t1 = t, i1 = i;
     }
   }
-  LD nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
-  LD nx1 = x0 + t1 * dx, ny1 = y0 + t1 * dy;
-  x0 = std::clamp(nx0, xmin, xmax);
-  y0 = std::clamp(ny0, ymin, ymax);
-  x1 = std::clamp(nx1, xmin, xmax);
-  y1 = std::clamp(ny1, ymin, ymax);
+  // A clipped end lies exactly on its boundary; its other coordinate is
+  // interpolated from the nearer end point, which keeps far-out segments
+  // accurate where they cross the view.
+  auto point = [&](LD t, int i, LD& x, LD& y) {
+    LD ix = t <= 0.5L ? x0 + t * dx : x1 - (1 - t) * dx;
+    LD iy = t <= 0.5L ? y0 + t * dy : y1 - (1 - t) * dy;
+    if (i == 0 || i == 1) ix = edge[i];
+    if (i == 2 || i == 3) iy = edge[i];
+    x = std::clamp(ix, xmin, xmax);
+    y = std::clamp(iy, ymin, ymax);
+  };
+  LD nx0, ny0, nx1, ny1;
+  point(t0, i0, nx0, ny0);
+  point(t1, i1, nx1, ny1);
+  x0 = nx0, y0 = ny0, x1 = nx1, y1 = ny1;
   return true;
 }
 
