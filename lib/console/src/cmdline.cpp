@@ -118,9 +118,9 @@ std::string ListingPath() {
   return "FILELIST.TMP";
 }
 
-std::size_t DoDir(std::vector<std::string>& files, std::string_view spec,
+std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern,
                   std::size_t max_files, std::size_t word_len) {
-  std::vector<std::string> names = plat::ExpandWildcard(Trim(spec));
+  std::vector<std::string> names = plat::ExpandWildcard(Trim(pattern));
 
   // The listing file, one name a line; never written through a symbolic link
   // or into a file with other names.

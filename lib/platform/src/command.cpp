@@ -54,16 +54,16 @@ bool MatchFrom(std::string_view p, std::string_view n) {
   return pi == p.size();
 }
 
-// Splits SPEC into its directory part as typed (with its final '/', or
+// Splits PATTERN into its directory part as typed (with its final '/', or
 // empty) and its last component.
-void SplitSpec(std::string_view spec, std::string& dir, std::string& last) {
-  std::size_t slash = spec.find_last_of("/\\");
+void SplitPattern(std::string_view pattern, std::string& dir, std::string& last) {
+  std::size_t slash = pattern.find_last_of("/\\");
   if (slash == std::string_view::npos) {
     dir.clear();
-    last = std::string(spec);
+    last = std::string(pattern);
   } else {
-    dir = std::string(spec.substr(0, slash + 1));
-    last = std::string(spec.substr(slash + 1));
+    dir = std::string(pattern.substr(0, slash + 1));
+    last = std::string(pattern.substr(slash + 1));
   }
 }
 
@@ -133,12 +133,12 @@ void RunProcessor(const std::string& processor, const std::string& line) {
   sigaction(SIGQUIT, &old_quit, nullptr);
 }
 
-// "DIR" alone or followed by blanks and a spec: the spec (possibly empty).
-bool IsDirCommand(std::string_view line, std::string& spec) {
+// "DIR" alone or followed by blanks and a pattern: the pattern (possibly empty).
+bool IsDirCommand(std::string_view line, std::string& pattern) {
   if (line.size() < 3) return false;
   if (Lower(line[0]) != 'd' || Lower(line[1]) != 'i' || Lower(line[2]) != 'r') return false;
   if (line.size() > 3 && !IsBlank(line[3])) return false;
-  spec = std::string(TrimBlanks(line.substr(3)));
+  pattern = std::string(TrimBlanks(line.substr(3)));
   return true;
 }
 
@@ -154,9 +154,9 @@ bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
 
-std::vector<std::string> ExpandWildcard(std::string_view spec) {
+std::vector<std::string> ExpandWildcard(std::string_view pattern) {
   std::string dir, last;
-  SplitSpec(spec, dir, last);
+  SplitPattern(pattern, dir, last);
   std::vector<std::string> out;
   if (last.empty()) return out;
   std::string where = dir.empty() ? std::string(".") : dir;
@@ -167,28 +167,28 @@ std::vector<std::string> ExpandWildcard(std::string_view spec) {
   return out;
 }
 
-std::vector<std::string> DirListing(std::string_view spec_in) {
-  std::string spec(TrimBlanks(spec_in));
-  std::replace(spec.begin(), spec.end(), '\\', '/');
+std::vector<std::string> DirListing(std::string_view pattern_in) {
+  std::string pattern(TrimBlanks(pattern_in));
+  std::replace(pattern.begin(), pattern.end(), '\\', '/');
   std::vector<std::string> lines;
   std::error_code ec;
   std::vector<std::string> names;
   fs::path shown = ".";
-  if (spec.empty() || (!HasWildcard(spec) && fs::is_directory(spec, ec))) {
-    fs::path dir = spec.empty() ? fs::path(".") : fs::path(spec);
+  if (pattern.empty() || (!HasWildcard(pattern) && fs::is_directory(pattern, ec))) {
+    fs::path dir = pattern.empty() ? fs::path(".") : fs::path(pattern);
     bool ok = false;
     names = Entries(dir, ok);
     std::erase_if(names, [](const std::string& n) { return !n.empty() && n.front() == '.'; });
     shown = dir;
-  } else if (HasWildcard(spec)) {
+  } else if (HasWildcard(pattern)) {
     std::string dir, last;
-    SplitSpec(spec, dir, last);
-    for (const std::string& full : ExpandWildcard(spec)) names.push_back(full.substr(dir.size()));
+    SplitPattern(pattern, dir, last);
+    for (const std::string& full : ExpandWildcard(pattern)) names.push_back(full.substr(dir.size()));
     shown = dir.empty() ? fs::path(".") : fs::path(dir);
   } else {
     std::string dir, last;
-    SplitSpec(spec, dir, last);
-    if (fs::exists(fs::symlink_status(spec, ec))) names.push_back(last);
+    SplitPattern(pattern, dir, last);
+    if (fs::exists(fs::symlink_status(pattern, ec))) names.push_back(last);
     shown = dir.empty() ? fs::path(".") : fs::path(dir);
   }
   fs::path abs = fs::absolute(shown, ec);
@@ -223,10 +223,10 @@ std::vector<std::string> DirListing(std::string_view spec_in) {
 void RunUserCommand(const std::string& line_in) {
   std::string_view line = TrimBlanks(line_in);
   if (line.empty()) return;
-  std::string spec;
-  if (IsDirCommand(line, spec)) {
+  std::string pattern;
+  if (IsDirCommand(line, pattern)) {
     std::fflush(stdout);
-    for (const std::string& l : DirListing(spec)) Show(l);
+    for (const std::string& l : DirListing(pattern)) Show(l);
     std::fflush(stdout);
     return;
   }

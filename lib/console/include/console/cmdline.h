@@ -37,12 +37,12 @@ void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::strin
 // Pieces beyond MAX_SWITCHES are dropped; returns how many were dropped.
 std::size_t SplitSwitches(std::vector<std::string>& sw, std::size_t max_switches);
 
-// Appends the names matching SPEC to FILES (sorted, SPEC's directory kept,
+// Appends the names matching PATTERN to FILES (sorted, PATTERN's directory kept,
 // nothing when nothing matches) and writes them, one a line, to the listing
 // file FILELIST.TMP in the directory named by TEMP, else in the current
 // directory (never through a symbolic link). At most MAX_FILES names are
 // held in FILES; returns how many were dropped.
-std::size_t DoDir(std::vector<std::string>& files, std::string_view spec,
+std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern,
                   std::size_t max_files, std::size_t word_len = 80);
 
 // Where DoDir writes its listing.

@@ -8,7 +8,7 @@
 
 namespace plat {
 
-// Runs a line the user typed at a pause, once. "DIR" or "DIR <spec>" (any
+// Runs a line the user typed at a pause, once. "DIR" or "DIR <pattern>" (any
 // case) is answered by a built-in listing; any other line is run as
 // `<processor> -c <line>`, the processor being COMSPEC when set, else
 // /bin/sh. Returns when the command has ended.
@@ -22,15 +22,15 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 // Whether a text holds a wildcard character ('*' or '?').
 bool HasWildcard(std::string_view text);
 
-// The names matching SPEC, whose last path component may hold wildcards:
-// the entries of SPEC's directory (the current one when it has none) that
-// match, sorted by name, each with SPEC's directory part as typed in front.
+// The names matching PATTERN, whose last path component may hold wildcards:
+// the entries of PATTERN's directory (the current one when it has none) that
+// match, sorted by name, each with PATTERN's directory part as typed in front.
 // Nothing when nothing matches or the directory cannot be read.
-std::vector<std::string> ExpandWildcard(std::string_view spec);
+std::vector<std::string> ExpandWildcard(std::string_view pattern);
 
-// The built-in directory listing of "DIR <spec>": lines of text (no line
-// ends). SPEC blank lists the current directory; a directory lists its
+// The built-in directory listing of "DIR <pattern>": lines of text (no line
+// ends). PATTERN blank lists the current directory; a directory lists its
 // entries; a pattern lists its matches.
-std::vector<std::string> DirListing(std::string_view spec);
+std::vector<std::string> DirListing(std::string_view pattern);
 
 }  // namespace plat
