@@ -116,6 +116,17 @@ TEST(ConverterCases, FrequencyLimit) {
   }
 }
 
+TEST(ConverterCases, PointLimit) {
+  std::string file = "T\r\n/*\r\n";
+  for (int i = 1; i <= 16045; ++i) file += std::to_string(i) + " .2 .4636476\r\n";
+  const e2e::Result r = Convert("holmab", {"big"}, {{"big.RPH", file}});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_TRUE(Contains(r.out, "?-Read3DAT-W-No. of data points exceeds 16040")) << r.out;
+  const std::vector<Point> p = Points(r.File("big.NK"));
+  ASSERT_EQ(p.size(), 16040u);
+  EXPECT_EQ(p.back().x, 16040.0f);
+}
+
 TEST(ConverterCases, EmptyDataSection) {
   const e2e::Result r = Convert("yisom", {"z"}, {{"z.E12", "Empty\r\n/*\r\n"}});
   ASSERT_EQ(r.status, 0);
