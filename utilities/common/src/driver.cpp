@@ -8,7 +8,6 @@
 #include "console/console.h"
 #include "console/datafile.h"
 #include "console/driver.h"
-#include "console/fixedfmt.h"
 #include "console/text.h"
 #include "console/textpage.h"
 #include "platform/args.h"
@@ -185,7 +184,7 @@ void RunUtility(const Utility& u) {
     con::Exit();
   }
   for (const std::string& sw : switches)
-    if (!u.on_switch || !u.on_switch(sw, s)) con::UnknownSwitch(u.tag, con::FmtA(sw, static_cast<int>(u.word_len)));
+    if (!u.on_switch || !u.on_switch(sw, s)) con::UnknownSwitch(u.tag, sw);
 
   if (u.banner) u.banner();
   if (files.empty()) {
