@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -569,6 +570,62 @@ TEST_F(DataFile, WriteFailureIsTheRuntimeErrorAndKeepsTheOldFile) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("run-time error"), std::string::npos);
   EXPECT_EQ(Get("ro/keep.dat"), "old");
+}
+
+}  // namespace
+
+namespace {
+
+// Random text built from the characters that matter to the readers.
+std::string RandomFile(unsigned seed, std::size_t size) {
+  static const char kChars[] = "0123456789012345 \t,,//**..-+eEdD\r\n\n\n\x1a<>FreqWAVE=data points";
+  std::string s;
+  unsigned v = seed * 2654435761u + 1;
+  for (std::size_t i = 0; i < size; ++i) {
+    v = v * 1664525u + 1013904223u;
+    s += kChars[(v >> 8) % (sizeof kChars - 1)];
+  }
+  return s;
+}
+
+TEST_F(DataFile, MalformedFilesNeverBreakTheReaders) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::string text = RandomFile(seed, 50 + seed * 7);
+    if (seed % 3 == 0) text = "T\n/*\n" + text;
+    Put("junk.dat", text);
+    int cols[][2] = {{1, 2}, {0, 1}, {4, 3}};
+    const auto& c = cols[seed % 3];
+    std::vector<float> x(16), y(16);
+    std::vector<std::string> head(5);
+    std::array<std::string, 2> labels;
+    std::string fname = (dir_ / "junk.dat").string();
+    int n = -1, ix = c[0], iy = c[1];
+    int nmax = seed % 2 ? 16 : -16;
+    con::READIN(x, y, nmax, n, ix, iy, head, labels, fname);
+    ASSERT_GE(n, 0) << seed;
+    ASSERT_LE(n, 16) << seed;
+    for (int i = 0; i < n; ++i) {
+      ASSERT_TRUE(std::isfinite(x[i]) && std::isfinite(y[i])) << seed;
+      if (nmax > 0 && i > 0) ASSERT_NE(x[i], x[i - 1]) << seed;
+    }
+    for (const std::string& h : head) ASSERT_LE(h.size(), 80u);
+    for (const std::string& l : labels) ASSERT_LE(l.size(), 12u);
+    std::vector<float> z(16);
+    std::array<std::string, 3> l3;
+    con::READ3IN(x, y, z, 16, n, head, l3, fname);
+    ASSERT_LE(n, 16);
+    // Column counting on the same file (answers are never needed for fewer
+    // than three values, and the defaults are taken otherwise).
+    con::DataUnit unit;
+    std::string error;
+    ASSERT_TRUE(unit.Open(fname, error));
+    int ncol = -1, cx = 0, cy = 0;
+    auto r = forkrun::Run(dir_, std::string(8, '\n'), [&] {
+      con::ChooseColumns(unit, ncol, cx, cy);
+      con::Write(" " + std::to_string(ncol));
+    });
+    ASSERT_EQ(r.status, 0) << seed;
+  }
 }
 
 }  // namespace
