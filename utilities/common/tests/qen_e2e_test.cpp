@@ -124,6 +124,24 @@ TEST(Qen, MissingInputGivenUpMovesToTheNextName) {
   EXPECT_TRUE(r.Exists("AL.DAT"));
 }
 
+TEST(Qen, ReservedNameIsRenamedOrSkipped) {
+  e2e::Run run = Qen({"CON.DAT"}, "X.DAT\n\n\n");
+  run.files["CON.DAT"] = kA;
+  e2e::Result r = e2e::Execute(run);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("The name of CON.DAT is reserved. I can rename it."), std::string::npos);
+  EXPECT_TRUE(r.Exists("X.DAT"));
+  EXPECT_FALSE(r.Exists("CON.DAT"));
+  EXPECT_NE(r.File("XL.DAT").find("wavenumber data in X.DAT"), std::string::npos);
+  // Skipped: the next listed name is the next input.
+  run.args = {"CON.DAT", "A.DAT"};
+  run.input = "\n\n\n";
+  r = e2e::Execute(run);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.Exists("CON.DAT"));
+  EXPECT_TRUE(r.Exists("AL.DAT"));
+}
+
 TEST(Qen, QuietTakesTheDefaultAndEndsAfterTheFirstOutput) {
   // Nothing is asked at all.
   e2e::Result r = e2e::Execute(Qen({"A.DAT", "/Q"}, ""));
