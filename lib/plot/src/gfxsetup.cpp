@@ -112,9 +112,9 @@ void FontFailure(int result) {
       con::Stop(".FON file(s) not valid font files.");
     case -1:
       con::Write(std::string(" ") + con::kBell + "  ?-MSSETUP-F-Cannot find font files.");
-      con::Write("   Set FONTS environment variable to the path and extension for ");
-      con::Write("     the Microsoft fonts. Example:");
-      con::Write("       SET FONTS=C:\\FOR\\LIB\\*.FON");
+      con::Write("    Set FONTS environment variable to the path and extension for ");
+      con::Write("      the Microsoft fonts. Example:");
+      con::Write("        SET FONTS=C:\\FOR\\LIB\\*.FON");
       con::Stop("  Or, put these fonts in a directory on your path.");
     default:
       break;
