@@ -56,35 +56,39 @@ class NameList {
   std::deque<std::string> names_;
 };
 
-// Reads the current input into the session; false when the user gave up on
-// the name.
-bool ReadInput(const Utility& u, Session& s) {
+// Reads the file NAME into the session; false when the user gave up on the
+// name, and the session then keeps the last file's data (for "/").
+bool ReadInput(const Utility& u, Session& s, const std::string& name) {
   const std::size_t cap = static_cast<std::size_t>(u.nmax);
-  s.x.assign(cap, 0.0f);
-  s.y.assign(cap, 0.0f);
-  s.z.clear();
-  s.head.assign(kHeadLines, std::string());
+  std::string fname = name;
+  std::vector<float> x(cap), y(cap), z;
+  std::vector<std::string> head(kHeadLines);
   // Labels belong to the file: one without a label line gets none, rather
   // than those of the file before it.
-  s.labels = {};
+  std::array<std::string, 3> labels{};
   int n = 0;
   if (s.three) {
-    s.z.assign(cap, 0.0f);
-    con::READ3IN(s.x, s.y, s.z, u.nmax, n, s.head, s.labels, s.fname);
+    z.assign(cap, 0.0f);
+    con::READ3IN(x, y, z, u.nmax, n, head, labels, fname);
   } else {
-    std::array<std::string, 2> labels{s.labels[0], s.labels[1]};
+    std::array<std::string, 2> two{};
     if (u.reader == Reader::kColumnsEachFile)
-      con::READIN(s.x, s.y, u.nmax, n, s.head, labels, s.fname);
+      con::READIN(x, y, u.nmax, n, head, two, fname);
     else
-      con::READIN(s.x, s.y, u.nmax, n, s.ix, s.iy, s.head, labels, s.fname);
-    s.labels[0] = labels[0];
-    s.labels[1] = labels[1];
+      con::READIN(x, y, u.nmax, n, s.ix, s.iy, head, two, fname);
+    labels = {two[0], two[1], std::string()};
   }
-  if (con::IsBlank(s.fname)) return false;
-  n = std::clamp(n, 0, u.nmax);
-  s.x.resize(static_cast<std::size_t>(n));
-  s.y.resize(static_cast<std::size_t>(n));
-  if (s.three) s.z.resize(static_cast<std::size_t>(n));
+  if (con::IsBlank(fname)) return false;
+  const std::size_t count = static_cast<std::size_t>(std::clamp(n, 0, u.nmax));
+  x.resize(count);
+  y.resize(count);
+  if (s.three) z.resize(count);
+  s.fname = con::Trim(fname);
+  s.x = std::move(x);
+  s.y = std::move(y);
+  s.z = std::move(z);
+  s.head = std::move(head);
+  s.labels = std::move(labels);
   return true;
 }
 
@@ -226,9 +230,7 @@ void RunUtility(const Utility& u) {
     if (!same_data) {
       std::string name = list.Take();
       if (con::IsBlank(name)) continue;  // an empty field names no file
-      s.fname = con::Trim(name);
-      if (!ReadInput(u, s)) continue;
-      s.fname = con::Trim(s.fname);
+      if (!ReadInput(u, s, con::Trim(name))) continue;
       s.first = false;
     }
 

@@ -117,6 +117,15 @@ TEST(Qen, SlashLaterRedoesTheSameData) {
   EXPECT_EQ(e2e_files::DataLines(again), e2e_files::DataLines(r.File("AL.DAT")));
 }
 
+TEST(Qen, GivingUpOnANameKeepsTheLastDataForSlash) {
+  // A.DAT, then a missing name given up, then "/": the job is done again on
+  // A.DAT's data under A.DAT's name.
+  e2e::Result r = e2e::Execute(Qen({"A.DAT"}, "\nNOPE.DAT\n\n\n/\nAGAIN\n\n"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Count(r.out, "Previous: A.DAT\n"), 3) << r.out;
+  EXPECT_EQ(e2e_files::DataLines(r.File("AGAIN.DAT")), e2e_files::DataLines(r.File("AL.DAT")));
+}
+
 TEST(Qen, MissingInputGivenUpMovesToTheNextName) {
   e2e::Result r = e2e::Execute(Qen({"NOPE.DAT", "A.DAT"}, "\n\n\n\n"));
   ASSERT_EQ(r.status, 0) << r.out;
