@@ -129,7 +129,7 @@ bool LooksLikeFont(const std::vector<unsigned char>& d) {
   using namespace std::string_view_literals;
   return starts("\x00\x01\x00\x00"sv) || starts("true") || starts("OTTO") || starts("ttcf") ||
          starts("typ1") || starts("wOFF") || starts("wOF2") || starts("MZ") ||
-         starts("\x01fcp"sv) || starts("STARTFONT") || starts("%!PS-AdobeFont") ||
+         starts("\x01" "fcp"sv) || starts("STARTFONT") || starts("%!PS-AdobeFont") ||
          starts("%!FontType1") || starts("\x80\x01"sv) || starts("\x00\x02"sv) ||
          starts("\x00\x03"sv) || starts("\x01\x00\x04"sv);
 }
