@@ -112,7 +112,8 @@ Rect GetViewport();
 bool SetWindow(bool y_up, double x1, double y1, double x2, double y2);
 
 // Conversions. Window <-> view in double precision; the rounded forms give
-// the pixel (a value beyond 16 bits is limited to the 16-bit range).
+// the pixel (a value beyond 16 bits is limited to the 16-bit range, NaN
+// gives -32768). Without a window, window coordinates are view coordinates.
 WXY WindowToViewExact(double wx, double wy);
 XYCoord GetViewCoordW(double wx, double wy);
 WXY GetWindowCoord(int vx, int vy);
@@ -188,7 +189,8 @@ void UnregisterFonts();
 //   t'name'  typeface (the file's base name or the font's family name, case
 //            and blanks ignored)
 //   hN wN    cell height and average width in pixels (the height decides
-//            the size; the width is a hint)
+//            the size of a scalable font, the nearest size of a bitmap
+//            font is taken; the width is not used)
 //   b        best fit: take the nearest font when no face matches
 //   nN       the N-th registered font
 // Other letters are accepted and ignored. Returns the index (>= 0) of the
