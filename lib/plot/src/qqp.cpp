@@ -159,7 +159,9 @@ void AskTransform(const std::string& tag, char axis, float& a, float& b) {
       nb = 0.0f;
     }
     if (na == 0.0f) {
+      // The prompt overwrites its line: keep the message above it.
       con::Write(std::string(" ") + con::kBell + "?-" + tag + "-E-A may not be 0!");
+      con::Write(" ");
       continue;
     }
     a = na;

@@ -18,6 +18,8 @@ inline void Ensure() {
   ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
   plot::KeepStartMode();
   plot::MSSETUP("", false);
+  // The prompt window, as the first quick plot sets it up.
+  plat::SetTextWindow(1, 1, 5, plot::gVideoConfig.textcols);
 }
 
 // Screen row of a y counted upward from the bottom row.
