@@ -184,7 +184,8 @@ void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::strin
           TrimBoth(std::string_view(w).substr(start, comma == std::string::npos ? w.npos : comma - start));
       start = comma == std::string::npos ? w.size() + 1 : comma + 1;
       if (name.empty()) continue;
-      if (plat::HasWildcard(name)) {
+      // A lone "?" is the help request every program looks for, not a pattern.
+      if (plat::HasWildcard(name) && name != "?") {
         lost_files += DoDir(files, name, max_files, word_len);
       } else if (files.size() < max_files) {
         files.push_back(Cut(name, word_len));

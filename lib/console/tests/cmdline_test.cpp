@@ -75,6 +75,7 @@ TEST_F(CmdLine, EdgeCases) {
       {{"/a%b@c"}, {}, {"A/B-C"}},
       {{",,,", ""}, {}, {}},
       {{"-q", "r.dat", "/w3", "Out.Dat"}, {"r.dat", "Out.Dat"}, {"Q", "W3"}},
+      {{"?", "/q"}, {"?"}, {"Q"}},
       {{"my data.dat"}, {"my data.dat"}, {}},
       {{"/x/"}, {}, {"X", ""}},
   };

@@ -606,7 +606,9 @@ TEST_F(DataFile, MalformedFilesNeverBreakTheReaders) {
     ASSERT_LE(n, 16) << seed;
     for (int i = 0; i < n; ++i) {
       ASSERT_TRUE(std::isfinite(x[i]) && std::isfinite(y[i])) << seed;
-      if (nmax > 0 && i > 0) ASSERT_NE(x[i], x[i - 1]) << seed;
+      if (nmax > 0 && i > 0) {
+        ASSERT_NE(x[i], x[i - 1]) << seed;
+      }
     }
     for (const std::string& h : head) ASSERT_LE(h.size(), 80u);
     for (const std::string& l : labels) ASSERT_LE(l.size(), 12u);

@@ -13,7 +13,6 @@
 #include "console/textpage.h"
 #include "optics/dielectric.h"
 #include "optics/model.h"
-#include "platform/args.h"
 #include "platform/files.h"
 
 namespace optics {
@@ -31,21 +30,6 @@ Complex EpsOf(float w, float r, float theta, std::span<float> model) {
 
 std::string Warning(const ConverterDef& def, std::string_view text) {
   return std::string(" ") + con::kBell + "?-" + std::string(def.name) + "-W-" + std::string(text);
-}
-
-// Whether the first file word on the command line is a lone "?". The
-// command-line parser takes a name holding "?" as a pattern, so the help
-// request is looked for in the words as typed.
-bool FirstFileWordIsQuestion() {
-  for (const std::string& word : plat::Args()) {
-    if (word.find_first_not_of(',') == std::string::npos) continue;
-    const std::size_t slash = con::SwitchSlash(word);
-    if (word[0] == '-' || slash == 0) continue;
-    std::string name = word.substr(0, std::min(slash, word.find(',')));
-    con::LeftJustify(name);
-    return con::Trim(name) == "?";
-  }
-  return false;
 }
 
 [[noreturn]] void HelpAndEnd(const ConverterDef& def) {
@@ -179,7 +163,7 @@ void RunConverter(const ConverterDef& def) {
   std::vector<std::string> files;
   std::vector<std::string> switches;
   con::ParseCmdLine(files, switches, kMaxFileWords, kMaxSwitchWords);
-  if (FirstFileWordIsQuestion() || con::WantsHelp(files, switches)) HelpAndEnd(def);
+  if (con::WantsHelp(files, switches)) HelpAndEnd(def);
 
   bool quiet = true;
   float wm = 0.0f;

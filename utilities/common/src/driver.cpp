@@ -10,7 +10,6 @@
 #include "console/driver.h"
 #include "console/text.h"
 #include "console/textpage.h"
-#include "platform/args.h"
 
 namespace util {
 namespace {
@@ -106,21 +105,6 @@ void WriteOutput(const Utility& u, Session& s, std::string outname) {
   }
 }
 
-// Whether the first file word of the arguments is a lone "?". The parser
-// expands names holding "?" as patterns, so the help request is looked for in
-// the words themselves.
-bool FirstFileWordIsQuestion(const std::vector<std::string>& words) {
-  for (const std::string& w : words) {
-    if (w.empty() || w.find_first_not_of(',') == std::string::npos) continue;
-    const std::size_t slash = con::SwitchSlash(w);
-    if (w[0] == '-' || slash == 0) continue;  // a switch word
-    std::string name = w.substr(0, std::min(slash, w.find(',')));
-    con::LeftJustify(name);
-    return con::Trim(name) == "?";
-  }
-  return false;
-}
-
 bool IsHelp(const Utility& u, std::string_view answer) {
   if (!u.question_is_help && con::Trim(answer) == "?") return false;
   return con::IsHelpAnswer(answer);
@@ -183,7 +167,7 @@ void RunUtility(const Utility& u) {
   std::vector<std::string> files, switches;
   con::ParseCmdLine(files, switches, u.max_names, u.max_switches, u.word_len);
 
-  if (con::WantsHelp(files, switches) || FirstFileWordIsQuestion(plat::Args())) {
+  if (con::WantsHelp(files, switches)) {
     ShowHelp(u);
     con::Exit();
   }

@@ -8,7 +8,8 @@
 // existing directory under the root): "/home/me/r.dat/q" is the file
 // "/home/me/r.dat" and the switch "Q". Switches come back upper-cased and
 // without their leading "/" or "-"; file names keep their case. Commas
-// separate names inside a file word; a file name holding "?" or "*" is
+// separate names inside a file word; a lone "?" stays a file word (the help
+// request); any other file name holding "?" or "*" is
 // expanded in-process (DoDir).
 #pragma once
 
