@@ -20,6 +20,9 @@ std::string DefaultOutputName(std::string_view inname, std::string_view defext) 
   std::string last = plat::LastComponent(name);
   std::size_t dot = last.find('.');
   if (dot != std::string::npos && dot > 0) last.resize(dot);
+  // Without an extension the name ends at its base: "X." would be a name of
+  // its own here, not another spelling of "X".
+  if (IsBlank(defext)) return dir + last;
   return dir + last + "." + Trim(defext);
 }
 

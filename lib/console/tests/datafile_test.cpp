@@ -413,6 +413,8 @@ TEST_F(DataFile, DefaultOutputNames) {
       {"../data/x", "RPH", "../data/x.RPH"},
       {"a.b.c", "S12", "a.S12"},
       {".hidden", "NK", ".hidden.NK"},
+      {"DATAL.", "", "DATAL"},
+      {"dir/SAMPLEL", "", "dir/SAMPLEL"},
   };
   for (const Case& c : cases) EXPECT_EQ(con::DefaultOutputName(c.in, c.ext), c.out) << c.in;
 }

@@ -105,7 +105,7 @@ TEST(Torva, QuestionMarkIsAFileNameButSlashQuestionIsHelp) {
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out.find("Torva PY2.K PY2-R.K"), std::string::npos);
-  EXPECT_TRUE(r.Exists("?R."));
+  EXPECT_TRUE(r.Exists("?R"));
   r = e2e::Execute(Prog("torva", {}, "/?\n"));
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Torva PY2.K PY2-R.K"), std::string::npos);
