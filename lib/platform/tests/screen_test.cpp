@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,39 @@ TEST_F(Screen, ClippingFarOutAndNonFinitePoints) {
   plat::XYCoord v = plat::GetViewCoordW(1e30, -1e30);
   EXPECT_EQ(v.x, 32767);
   EXPECT_EQ(v.y, 32767);
+}
+
+TEST_F(Screen, RandomWildCoordinatesStayInsideTheViewport) {
+  std::mt19937 rng(12345);
+  const double specials[] = {kNaN, kInf, -kInf, 1e308, -1e308, 1e30, -1e30, 3.4e38, 0.0, 0.5};
+  auto value = [&]() -> double {
+    switch (rng() % 3) {
+      case 0: return specials[rng() % 10];
+      case 1: return std::uniform_real_distribution<double>(-2.0, 3.0)(rng);
+      default: return std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
+    }
+  };
+  plat::SetViewport(300, 100, 399, 179);
+  for (int round = 0; round < 400; ++round) {
+    bool y_up = rng() % 2;
+    if (!plat::SetWindow(y_up, value(), value(), value(), value()))
+      plat::SetWindow(y_up, 0.0, 0.0, 1.0, 1.0);
+    plat::SetColor(static_cast<int>(rng() % 16));
+    plat::SetWriteMode(rng() % 2 ? plat::kGXor : plat::kGPset);
+    plat::MoveToW(value(), value());
+    plat::LineToW(value(), value());
+    plat::SetPixelW(value(), value());
+    plat::WXY pts[] = {{value(), value()}, {value(), value()}, {value(), value()}};
+    plat::PolygonW(rng() % 2 ? plat::kGBorder : plat::kGFillInterior, pts);
+    plat::GetViewCoordW(value(), value());
+  }
+  plat::SetWriteMode(plat::kGPset);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (x < 300 || x > 399 || y < 100 || y > 179) {
+        ASSERT_EQ(plat::PhysPixel(x, y), 0) << x << "," << y;
+      }
+  EXPECT_GT(CountNonZero(), 0);
 }
 
 TEST_F(Screen, PolygonFillAndOutline) {
