@@ -331,6 +331,18 @@ TEST(IxqRun, FitOfDEKeepsTheAskedValueInTheHeader) {
   ExpectTransformFile(f.File("out.E12"), 4, s, true);
 }
 
+TEST(IxqRun, FitOfDEThatIsImpossibleFallsBackToTheAskedValue) {
+  // The last four values change sign: no logarithmic fit; DE as asked.
+  Spectrum s = Make(6);
+  s.y[s.y.size() - 2] = -s.y[s.y.size() - 2];
+  const e2e::Result r = Ixq({"in.dat", "out", "/X2", "/C0", "/W1E6"}, {{"in.dat", FileText(s)}},
+                            "F\n");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "\a?-FitHighFrequencyTail-W-Cannot fit DE")) << r.out;
+  ExpectTransformFile(r.File("out.C12"), 6, s, true);
+  ExpectTransformFile(r.File("out.C12"), 6, s, false);
+}
+
 TEST(IxqRun, CondMenuSelectsTheMetallicModel) {
   const Spectrum s = Make(10);
   const e2e::Result r = Ixq({"in.dat", "out", "/K"}, {{"in.dat", FileText(s)}}, "\n\n-1\n");
