@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 namespace plat {
@@ -19,6 +20,13 @@ void SetProgramName(const char* argv0) {
   std::string s(argv0);
   auto slash = s.find_last_of('/');
   NameStore() = slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
+std::string ExecutableDirectory() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  return exe.parent_path().string();
 }
 
 bool StdinIsTerminal() { return isatty(0) == 1; }

@@ -9,6 +9,7 @@
 #include "console/listread.h"
 #include "console/text.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/screen.h"
 
 namespace plot {
@@ -165,7 +166,8 @@ void MSSETUP(std::string_view cfgname, bool flag) {
     con::Stop("?-VX-F-Start me in full-screen mode! (<alt-enter>)");
 
   // 3.-4. Pattern, directory and the search list: the directory, the current
-  // directory, then PATH (whose items are ":"-separated here).
+  // directory, then PATH (whose items are ":"-separated here), and last the
+  // program's own directory, where the suite's fonts are installed.
   std::string pattern, directory;
   FontPattern(pattern, directory);
   std::string list = con::Trim(directory) + ";.\\;";
@@ -174,10 +176,13 @@ void MSSETUP(std::string_view cfgname, bool flag) {
     std::replace(path.begin(), path.end(), ':', ';');
     list += Fixed(path, kListLen);
   }
-  list = Fixed(list, kListLen);
+  list = con::Trim(Fixed(list, kListLen)) + ";" + plat::ExecutableDirectory();
 
   // 5. Registration: the first item that registers ends the search.
+  // A place that held font files that would not register is reported even
+  // when later places held none, so the message names the real trouble.
   int result = -1;
+  int found_bad = -1;
   int llen = con::TrimLen(list);
   while (result < 0 && llen > 0) {
     std::string item;
@@ -185,7 +190,9 @@ void MSSETUP(std::string_view cfgname, bool flag) {
     NextPathItem(item, ilen, list, llen);
     std::string candidate = item.substr(0, std::max(ilen, 0)) + pattern;
     result = plat::RegisterFonts(candidate);
+    if (result < -1 && found_bad == -1) found_bad = result;
   }
+  if (result == -1) result = found_bad;
 
   // 6. Failures.
   if (result < 0) FontFailure(result);

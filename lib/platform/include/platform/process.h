@@ -11,6 +11,9 @@ namespace plat {
 const std::string& ProgramName();
 void SetProgramName(const char* argv0);
 
+// Directory of the running executable ("" when it cannot be told).
+std::string ExecutableDirectory();
+
 bool StdinIsTerminal();
 bool StdoutIsTerminal();
 
