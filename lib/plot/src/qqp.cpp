@@ -195,12 +195,13 @@ void QuickPlot(const std::string& tag, std::string_view ytitle, std::span<float>
     bool from_data = false;
     for (;;) {
       if (!o.XFixed && (o.AutoRange || from_data)) {
+        // Data of no width leave the range as passed; when that has no
+        // width either, the retry widens it around the data (or around XLO
+        // when there are none).
         if (nx > 0 && vminx < vmaxx)
           RoundRange(vminx, vmaxx, xlo, xhi);
-        else if (nx > 0)
-          Widen(vminx, xlo, xhi);
-        else if (from_data && !Usable(xlo, xhi))
-          Widen(std::isfinite(xlo) ? xlo : 0.0f, xlo, xhi);
+        else if (from_data)
+          Widen(nx > 0 ? vminx : (std::isfinite(xlo) ? xlo : 0.0f), xlo, xhi);
       }
       const bool asklog = !o.XLog && !o.XLinear;
       if (!o.XLinear && vminx > 0.0f && n > 20 && vmaxx / x[10] > 33.0f) o.XLog = true;

@@ -171,7 +171,8 @@ TEST_F(Quick, FrameAndCurveOnTheScreen) {
   // left one, none above or to the right.
   EXPECT_GT(Count(A().left - 10, A().bottom - 1, A().right + 10, A().bottom - 30, 14), 0);
   EXPECT_GT(Count(0, A().bottom, A().left - 1, A().top, 14), 0);
-  EXPECT_EQ(Count(0, A().top + 1, 639, A().top + 40, 14), 0);
+  // (the label at the top of the Y axis stands half its height above it)
+  EXPECT_EQ(Count(0, A().top + 6, 639, A().top + 40, 14), 0);
   EXPECT_EQ(Count(A().right + 1, A().bottom, 639, A().top, 14), 0);
   // The diagonal: points in colour 14 over grey lines.
   EXPECT_GT(Inside(14), 100);
@@ -293,6 +294,19 @@ TEST_F(Quick, ZeroWidthRangesAreDeterminedAgainFromTheData) {
       EXPECT_LT(v[2], v[3]);
     }
   }
+}
+
+TEST_F(Quick, DataOfNoWidthKeepAUsableRangeAsPassed) {
+  scripted::Outcome o = scripted::Run("", [&] {
+    plot::gPlotOptions = Quiet();
+    Data d = Make(10, 7.0f, 7.0f, false, [](double) { return 0.5; });
+    int icurve = 0;
+    Ranges r = Plot(d, {5.0f, 10.0f, 0.0f, 1.0f}, icurve);
+    return Show(r);
+  });
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.report, "5 10 0.495 0.505");
+  EXPECT_EQ(o.out.find("Need finite range"), std::string::npos);
 }
 
 TEST_F(Quick, LogarithmicBoundsOfZeroOrBelowAreRepaired) {
