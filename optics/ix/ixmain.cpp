@@ -244,19 +244,6 @@ void AskScaling(IxState& s) {
   con::Parse2Num(answer, s.factr, s.rzero);
 }
 
-// Y = (Y - Rzero) * Factr, clipped to [1E-9, 0.99999988]; a spectrum that
-// starts at exactly 1.0 keeps its leading values of 1.0.
-void ScaleAndClip(std::span<float> y, int n, float factr, float rzero) {
-  float rmax = y[0] == 1.0f ? 1.0f : kRmax;
-  for (int i = 0; i < n; ++i) {
-    float v = (y[i] - rzero) * factr;
-    if (rmax == 1.0f && v < 1.0f) rmax = kRmax;
-    if (v > rmax) v = rmax;
-    if (!(v >= kFloor)) v = kFloor;  // also a value that is not a number
-    y[i] = v;
-  }
-}
-
 void AskThickness(IxState& s) {
   while (!(s.thick > 0.0f) || !std::isfinite(s.thick)) {
     con::Prompt(" Enter film thickness in Angstroms: ");
@@ -273,10 +260,6 @@ void AskThickness(IxState& s) {
 }
 
 void AddHeaderLines(std::vector<std::string>& head, const IxState& s, const std::string& inname) {
-  int used = 0;
-  for (const std::string& h : head) {
-    if (!con::IsBlank(h)) ++used;
-  }
   std::vector<std::string> lines;
   if (s.trans) {
     lines.push_back("Ix transform of transmittance from " + con::Trim(inname));
@@ -286,11 +269,7 @@ void AddHeaderLines(std::vector<std::string>& head, const IxState& s, const std:
   }
   lines.push_back("Extrapolation: WA = " + con::FormatNum(s.wa, 7) + ", De = " +
                   con::FormatNum(s.de, 7) + ", Cond = " + con::FormatNum(s.cond, 7));
-  int j = used;  // 0-based index of the first free line
-  for (const std::string& line : lines) {
-    if (j >= static_cast<int>(head.size())) break;
-    head[j++] = con::Cut(line, con::kHeadLen);
-  }
+  AppendHeaderLines(head, lines);
 }
 
 // The output-name dialogue; returns the name to write, or "" when the user
@@ -328,6 +307,36 @@ bool AllFinite(std::span<const float> v, int n) {
 }
 
 }  // namespace
+
+void ScaleAndClip(std::span<float> y, int n, float factr, float rzero) {
+  if (n < 1) return;
+  float rmax = y[0] == 1.0f ? 1.0f : kRmax;
+  for (int i = 0; i < n; ++i) {
+    float v = (y[i] - rzero) * factr;
+    if (rmax == 1.0f && v < 1.0f) rmax = kRmax;
+    if (v > rmax) v = rmax;
+    if (!(v >= kFloor)) v = kFloor;  // also a value that is not a number
+    y[i] = v;
+  }
+}
+
+std::string ElapsedLine(float t) {
+  const int min = static_cast<int>(t / 60.0f);
+  const int sec = static_cast<int>(t - 60.0f * static_cast<float>(min));
+  return " Time for Ix is " + con::FmtI(min, 5) + " min, " + con::FmtI(sec, 5) + " sec.";
+}
+
+void AppendHeaderLines(std::vector<std::string>& head, const std::vector<std::string>& lines) {
+  // J = 1 + the number of non-blank header lines.
+  std::size_t j = 0;
+  for (const std::string& h : head) {
+    if (!con::IsBlank(h)) ++j;
+  }
+  for (const std::string& line : lines) {
+    if (j >= head.size()) break;
+    head[j++] = con::Cut(line, con::kHeadLen);
+  }
+}
 
 void ShowIxHelp() {
   static const std::vector<std::string> kPage1 = {
@@ -480,10 +489,7 @@ void IxMain() {
   }
   plot::RestoreStartMode();
 
-  const float t = con::GetElapsedSec(t0);
-  const int min = static_cast<int>(t / 60.0f);
-  const int sec = static_cast<int>(t - 60.0f * static_cast<float>(min));
-  con::Write(" Time for Ix is " + con::FmtI(min, 5) + " min, " + con::FmtI(sec, 5) + " sec.");
+  con::Write(ElapsedLine(con::GetElapsedSec(t0)));
 
   // Nothing that is not a number leaves the program as a result.
   if (!AllFinite(vv, ntot) || !AllFinite(ph, ntot)) {
