@@ -125,6 +125,13 @@ TEST(IxE2E, SwitchSpellings) {
   }
 }
 
+TEST(IxE2E, SwitchWithNoSuchProcedureFallsBackToConstant) {
+  e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/C-7"}));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "?-Ix-W-No extrapolation procedure -7.; the data are taken as constant"));
+  EXPECT_TRUE(Has(r.File("OUT.RPH"), "Cond = 0."));
+}
+
 TEST(IxE2E, TypedAnswers) {
   // Name, WA, DE, the menu letter m, the default output name.
   e2e::Result r = e2e::Execute(Ix({}, "R.DAT\n5e5\n2\nm\n\n"));
