@@ -15,16 +15,93 @@ std::string RightJustify(const std::string& s, int width) {
   return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
 
-// Digits of |v| rounded to `decimals` places, as "int.frac" with no zero
-// before the point when the integer part is zero (but "0." when nothing else
-// would show).
-std::string FixedDigits(double v, int decimals) {
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
+// The exact decimal expansion of a > 0 (enough digits to tell a true tie):
+// a = ALL[0].ALL[1..] x 10^X.
+void Expansion(double a, std::string& all, int& x) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%.70e", a);
   std::string s = buf;
-  if (decimals == 0) s += ".";
-  if (s.size() > 1 && s[0] == '0' && s[1] == '.' && decimals > 0) s.erase(0, 1);
-  return s;
+  std::size_t e = s.find('e');
+  x = std::atoi(s.c_str() + e + 1);
+  all.clear();
+  for (std::size_t i = 0; i < e; ++i)
+    if (s[i] != '.') all += s[i];
+}
+
+// |a| rounded to NSIG significant digits, half away from zero, as
+// 0.DIGITS x 10^EXP10 (DIGITS has NSIG characters). NSIG may be 0 or less:
+// then DIGITS is "" (the value rounds to zero) or "1" with EXP10 raised (it
+// rounds up to one unit of the last place asked for).
+void RoundedDigits(double a, int nsig, std::string& digits, int& exp10) {
+  a = std::fabs(a);
+  if (a == 0.0) {
+    digits.assign(static_cast<std::size_t>(std::max(nsig, 0)), '0');
+    exp10 = 0;
+    return;
+  }
+  std::string all;
+  int x = 0;
+  Expansion(a, all, x);
+  exp10 = x + 1;
+  if (nsig <= 0) {
+    // Only a first digit of 5 or more at the place just kept rounds up.
+    bool up = nsig == 0 && all[0] >= '5';
+    digits = up ? "1" : "";
+    if (up) exp10 += 1;
+    return;
+  }
+  digits = all.substr(0, static_cast<std::size_t>(nsig));
+  if (all[static_cast<std::size_t>(nsig)] >= '5') {
+    int i = nsig - 1;
+    for (; i >= 0; --i) {
+      if (digits[static_cast<std::size_t>(i)] == '9') {
+        digits[static_cast<std::size_t>(i)] = '0';
+      } else {
+        ++digits[static_cast<std::size_t>(i)];
+        break;
+      }
+    }
+    if (i < 0) {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exp10;
+    }
+  }
+}
+
+// Digits of |v| rounded to DECIMALS places, as "int.frac", with no zero before
+// the point when the integer part is zero (but "0." when nothing else would
+// show).
+std::string FixedDigits(double v, int decimals) {
+  std::string digits;
+  int exp10 = 0;
+  double a = std::fabs(v);
+  int ex = 0;  // digits before the point: a < 10^ex
+  if (a != 0.0) {
+    std::string all;
+    Expansion(a, all, ex);
+    ex += 1;
+  }
+  RoundedDigits(a, ex + decimals, digits, exp10);
+  // Place the digits: value = 0.DIGITS x 10^exp10.
+  std::string intpart, frac;
+  if (digits.empty() || a == 0.0) {
+    frac.assign(static_cast<std::size_t>(decimals), '0');
+  } else {
+    std::string d = digits;
+    if (exp10 > 0) {
+      if (static_cast<int>(d.size()) < exp10) d.append(static_cast<std::size_t>(exp10) - d.size(), '0');
+      intpart = d.substr(0, static_cast<std::size_t>(exp10));
+      frac = d.substr(static_cast<std::size_t>(exp10));
+    } else {
+      frac = std::string(static_cast<std::size_t>(-exp10), '0') + d;
+    }
+    frac.resize(static_cast<std::size_t>(decimals), '0');
+  }
+  std::size_t nz = intpart.find_first_not_of('0');
+  intpart = nz == std::string::npos ? "" : intpart.substr(nz);
+  if (intpart.empty() && decimals == 0) intpart = "0";
+  return intpart + "." + frac;
 }
 
 }  // namespace
@@ -34,43 +111,30 @@ std::string FmtI(long long value, int width) {
 }
 
 std::string FmtF(double value, int width, int decimals) {
-  if (!std::isfinite(value) || decimals < 0 || std::fabs(value) >= 1e300) return Stars(width);
+  if (!std::isfinite(value) || decimals < 0 || decimals > 60 || std::fabs(value) >= 1e60)
+    return Stars(width);
   std::string digits = FixedDigits(value, decimals);
   bool negative = std::signbit(value) && !(value == 0.0);
   return RightJustify((negative ? "-" : "") + digits, width);
 }
 
 std::string FmtE(double value, int width, int decimals, int scale, char letter) {
-  if (!std::isfinite(value) || decimals < 0) return Stars(width);
+  if (!std::isfinite(value) || decimals < 0 || decimals > 60) return Stars(width);
   // Mantissa digits: with scale factor k, k digits before the point and
   // d - k + 1 after it (k > 0), or |k| zeros then d + k digits (k <= 0).
   int sig = scale > 0 ? decimals + 1 : decimals + scale;
   if (sig <= 0 || scale > decimals + 1) return Stars(width);
-  double a = std::fabs(value);
-  int expo = 0;
   std::string mant;
-  if (a != 0.0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", sig - 1, a);  // d.ddde+XX
-    std::string s = buf;
-    std::size_t e = s.find('e');
-    expo = std::atoi(s.c_str() + e + 1) + 1;  // value = 0.ddd x 10^expo
-    std::string digits;
-    for (std::size_t i = 0; i < e; ++i)
-      if (s[i] != '.') digits += s[i];
-    mant = digits;
-  } else {
-    mant = std::string(static_cast<std::size_t>(sig), '0');
-  }
+  int expo = 0;
+  RoundedDigits(value, sig, mant, expo);
   std::string body;
   if (scale > 0) {
     body = mant.substr(0, static_cast<std::size_t>(scale)) + "." + mant.substr(static_cast<std::size_t>(scale));
-    expo -= scale;
   } else {
     body = "." + std::string(static_cast<std::size_t>(-scale), '0') + mant;
-    expo -= scale;
   }
-  if (a == 0.0) expo = 0;
+  expo -= scale;
+  if (value == 0.0) expo = 0;
   char eb[16];
   int ae = std::abs(expo);
   if (ae <= 99)
@@ -84,21 +148,14 @@ std::string FmtE(double value, int width, int decimals, int scale, char letter) 
 }
 
 std::string FmtG(double value, int width, int decimals, int scale) {
-  if (!std::isfinite(value) || decimals <= 0) return Stars(width);
-  double a = std::fabs(value);
-  if (a != 0.0) {
-    // Magnitude after rounding to `decimals` significant digits.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", decimals - 1, a);
-    double r = std::atof(buf);
-    if (r >= 0.1 && r < std::pow(10.0, decimals)) {
-      int k = static_cast<int>(std::floor(std::log10(r))) + 1;  // 10^(k-1) <= r < 10^k
-      if (r >= std::pow(10.0, k)) ++k;
-      if (r < std::pow(10.0, k - 1)) --k;
-      int fd = decimals - k;
-      if (fd < 0) fd = 0;
-      return FmtF(value, width - 4, fd) + "    ";
-    }
+  if (!std::isfinite(value) || decimals <= 0 || decimals > 60) return Stars(width);
+  if (value != 0.0) {
+    // Decade of the value after rounding to DECIMALS significant digits:
+    // 10^(k-1) <= r < 10^k.
+    std::string digits;
+    int k = 0;
+    RoundedDigits(value, decimals, digits, k);
+    if (k >= 0 && k <= decimals) return FmtF(value, width - 4, decimals - k) + "    ";
   }
   return FmtE(value, width, decimals, scale);
 }
