@@ -298,13 +298,11 @@ TEST(IxqRun, WABelowTheDataIsRaisedAndAsked) {
   const e2e::Result r = Ixq({"in.dat", "out", "/E2", "/W500", "/D1", "/C0"},
                             {{"in.dat", FileText(s)}}, "\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  // 10050 shown with three digits (1.00E+04 or 1.01E+04 by the rounding of
-  // the number layouts); the transform itself is checked with 10050 below.
-  EXPECT_TRUE(Contains(r.out, "Enter freq. at which free electron behavior sets in   (/ =>  1.0"))
+  // 10050 shown with three digits, the exact tie rounded away from zero; the
+  // transform itself is checked with 10050 below.
+  EXPECT_TRUE(Contains(r.out, "Enter freq. at which free electron behavior sets in   (/ =>  1.01E+04 ) \n"))
       << r.out;
-  EXPECT_TRUE(Contains(r.out, "E+04 ) \n")) << r.out;
-  EXPECT_TRUE(Contains(r.File("out.E12"), "Extrapolation: WA =   1.0"));
-  EXPECT_TRUE(Contains(r.File("out.E12"), "E+04, De =  1.00, Cond =      .00"));
+  EXPECT_TRUE(Contains(r.File("out.E12"), "Extrapolation: WA =   1.01E+04, De =  1.00, Cond =      .00"));
   ExpectTransformFile(r.File("out.E12"), 4, s, false, 10050.0f);
 
   // A typed WA inside the data: warning, XEND, and the question again.
