@@ -1,9 +1,19 @@
-// Shared set-up of the fuzz targets: console output goes nowhere, and any
-// answer the code under test asks for is read from a fixed script.
+// Shared set-up of the fuzz targets: console output goes nowhere, any answer
+// the code under test asks for is read from a fixed script, and files are
+// written to a scratch directory of the process.
 #pragma once
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/stdin.h"
 
@@ -23,5 +33,97 @@ inline void ScriptAnswers(const std::string& line = "0", int count = 64) {
   for (int i = 0; i < count; ++i) s += line + "\n";
   plat::ReplaceStdin(std::move(s));
 }
+
+// The given answer lines first, then COUNT copies of LINE, so that a dialogue
+// that keeps asking still meets the end of input only when it loops.
+inline void ScriptAnswersAfter(std::string_view first, const std::string& line, int count = 64) {
+  std::string s(first);
+  if (!s.empty() && s.back() != '\n') s += '\n';
+  for (int i = 0; i < count; ++i) s += line + "\n";
+  plat::ReplaceStdin(std::move(s));
+}
+
+// A directory of this process under /tmp, made on first use; removed at exit.
+inline const std::string& ScratchDir() {
+  static const std::string dir = [] {
+    char templ[] = "/tmp/solidspec-fuzz-XXXXXX";
+    const char* made = mkdtemp(templ);
+    if (made == nullptr) {
+      std::perror("mkdtemp");
+      std::abort();
+    }
+    return std::string(made);
+  }();
+  static const bool cleanup = [] {
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    });
+    return true;
+  }();
+  (void)cleanup;
+  return dir;
+}
+
+// Writes BYTES to the file PATH (replacing it).
+inline void WriteFile(const std::string& path, std::string_view bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) {
+    std::perror(path.c_str());
+    std::abort();
+  }
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+    std::perror(path.c_str());
+    std::abort();
+  }
+  std::fclose(f);
+}
+
+// Runs in DIR while it lives; the old working directory comes back after.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& dir) : old_(::open(".", O_RDONLY | O_DIRECTORY)) {
+    if (old_ < 0 || ::chdir(dir.c_str()) != 0) {
+      std::perror("chdir");
+      std::abort();
+    }
+  }
+  ~InDirectory() {
+    if (::fchdir(old_) != 0) std::perror("fchdir");
+    ::close(old_);
+  }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  int old_;
+};
+
+// Takes bytes off the front of the input: settings first, the rest is data.
+class Taker {
+ public:
+  Taker(const uint8_t* d, size_t n) : d_(d), n_(n) {}
+  uint8_t Byte() {
+    if (n_ == 0) return 0;
+    --n_;
+    return *d_++;
+  }
+  // One line (up to the first LF, which is dropped); at most MAXLEN bytes.
+  std::string Line(size_t maxlen = 100) {
+    std::string s;
+    while (n_ > 0 && s.size() < maxlen) {
+      char c = static_cast<char>(*d_++);
+      --n_;
+      if (c == '\n') break;
+      s += c;
+    }
+    return s;
+  }
+  std::string_view Rest() const { return {reinterpret_cast<const char*>(d_), n_}; }
+
+ private:
+  const uint8_t* d_;
+  size_t n_;
+};
 
 }  // namespace fuzz
