@@ -17,9 +17,6 @@ constexpr std::size_t kAnswerLen = 60;
 constexpr char kTransSpinner[] = "\\|/-";
 int g_trans_spin_pos = 0;
 
-bool BlankOrSlash(const std::string& answer) {
-  return con::IsBlank(answer) || con::Trim(answer) == "/";
-}
 
 // The thin-film (Glover-Tinkham) index of a film of thickness D (cm) from
 // its measured amplitude T at W.
@@ -286,18 +283,18 @@ void FilmToRefl(int ntot, std::span<float> t, std::span<float> ph, std::span<con
   con::Prompt(" Enter relative tolerance for root (/ ==> " + con::FmtE(settings.rel_tol, 13, 6, 1) +
               ") ");
   std::string answer = con::ReadLine(kAnswerLen);
-  if (!BlankOrSlash(answer)) settings.rel_tol = con::GetNthNum(1, answer);
+  if (!con::KeepsDefault(answer)) settings.rel_tol = con::GetNthNum(1, answer);
   con::Prompt(" Enter tolerance for function value (/ ==> " +
               con::FmtE(settings.fn_tol, 13, 6, 1) + ") ");
   answer = con::ReadLine(kAnswerLen);
-  if (!BlankOrSlash(answer)) settings.fn_tol = con::GetNthNum(1, answer);
+  if (!con::KeepsDefault(answer)) settings.fn_tol = con::GetNthNum(1, answer);
 
   settings.start = w[0];
   con::Write("0Data runs from " + con::FmtF(w[0], 12, 2) + " to " +
              con::FmtF(w[ntot - 1], 12, 2) + " cm-1;");
   con::Prompt(" Enter starting frequency (/ ==> " + con::FmtF(settings.start, 12, 2) + ") ");
   answer = con::ReadLine(kAnswerLen);
-  if (!BlankOrSlash(answer)) settings.start = con::GetNthNum(1, answer);
+  if (!con::KeepsDefault(answer)) settings.start = con::GetNthNum(1, answer);
   con::Prompt(" Now solving for (n,k) . . . ");
   FilmToReflWith(ntot, t, ph, w, thick, settings);
   con::Write(" Finished.");

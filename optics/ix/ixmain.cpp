@@ -31,20 +31,8 @@ constexpr std::size_t kAnswerLen = 60;
 // Largest value a clipped reflectance or transmittance keeps below 1.
 constexpr float kRmax = 0.99999988f;
 
-std::string Bell(std::string_view text) {
-  return std::string(" ") + con::kBell + std::string(text);
-}
 
-bool BlankOrSlash(const std::string& answer) {
-  return con::IsBlank(answer) || con::Trim(answer) == "/";
-}
 
-// A name whose last component has no "." gets "." and the extension.
-std::string WithExtension(const std::string& name, std::string_view ext) {
-  std::string n = con::Trim(name);
-  if (plat::LastComponent(n).find('.') == std::string::npos) n += "." + std::string(ext);
-  return n;
-}
 
 // The program's state; the initial values hold at program start.
 struct IxState {
@@ -74,13 +62,6 @@ struct IxState {
   con::Exit();
 }
 
-// A refused input: the message on the console, nothing written, and the
-// input error (status 1) so that a script sees the failure.
-[[noreturn]] void RefuseInput(const std::string& text) {
-  con::Write(Bell("?-Ix-E-" + text));
-  con::Write(" No output written.");
-  con::RuntimeError("ix: " + text);
-}
 
 void ProcessSwitches(const std::vector<std::string>& sw, IxState& s) {
   for (const std::string& word : sw) {
@@ -138,11 +119,11 @@ void Banner(const IxState& s, bool no_files) {
 void CheckFrequencies(std::span<const float> x, int n) {
   for (int i = 0; i < n; ++i) {
     if (!std::isfinite(x[i]) || x[i] < 0.0f || (i > 0 && x[i] == 0.0f)) {
-      RefuseInput("Frequencies must be positive: data point " + std::to_string(i + 1) +
+      con::RefuseInput("Ix", "Frequencies must be positive: data point " + std::to_string(i + 1) +
                   " has frequency " + con::FormatNum(x[i], 7));
     }
     if (i > 0 && !(x[i] > x[i - 1])) {
-      RefuseInput("Frequencies must rise strictly: data point " + std::to_string(i + 1) +
+      con::RefuseInput("Ix", "Frequencies must rise strictly: data point " + std::to_string(i + 1) +
                   " (" + con::FormatNum(x[i], 7) + ") is not above point " +
                   std::to_string(i) + " (" + con::FormatNum(x[i - 1], 7) + ")");
     }
@@ -151,7 +132,7 @@ void CheckFrequencies(std::span<const float> x, int n) {
 
 void CheckCount(int have, int need, const std::string& what) {
   if (have < need) {
-    RefuseInput("Too few data points: " + std::to_string(have) + " given, " +
+    con::RefuseInput("Ix", "Too few data points: " + std::to_string(have) + " given, " +
                 std::to_string(need) + " needed for " + what);
   }
 }
@@ -161,16 +142,16 @@ void AskWA(IxState& s, float xend) {
     con::Prompt(" Enter freq. at which free electron behavior sets in   (/ => " +
                 con::FmtE(s.wa, 9, 2, 1) + " ) ");
     std::string answer = con::ReadLine(kAnswerLen);
-    if (!BlankOrSlash(answer)) s.wa = con::GetNthNum(1, answer);
+    if (!con::KeepsDefault(answer)) s.wa = con::GetNthNum(1, answer);
     if (s.wa < 0.0f && !s.trans) {
       s.tailmode = kTailNone;
-      con::Write(Bell("  Ix-I-No high frequency extrapolation!"));
+      con::Write(con::Alert("  Ix-I-No high frequency extrapolation!"));
       return;
     }
     // In transmittance mode there is no way to leave the tail out: a
     // negative WA is refused like one inside the data.
     if (!(s.wa >= xend)) {
-      con::Write(Bell("?-Ix-W-Freq. must be above maximum freq. in data."));
+      con::Write(con::Alert("?-Ix-W-Freq. must be above maximum freq. in data."));
       s.wa = xend;
       continue;
     }
@@ -182,7 +163,7 @@ void AskDE(IxState& s) {
   con::Prompt(" Enter exponent of freq. for interband region   (/ => " + con::FmtG(s.de, 9, 2) +
               " ) ");
   std::string answer = con::ReadLine(kAnswerLen);
-  if (!BlankOrSlash(answer)) s.de = con::GetNthNum(1, answer);
+  if (!con::KeepsDefault(answer)) s.de = con::GetNthNum(1, answer);
 }
 
 void AskCond(IxState& s) {
@@ -205,7 +186,7 @@ void AskCond(IxState& s) {
     con::Prompt("  (/ =>" + con::FmtI(icond, 6) + ") ");
     std::string answer = con::ReadLine(kAnswerLen);
     float value = s.cond;
-    if (!BlankOrSlash(answer)) {
+    if (!con::KeepsDefault(answer)) {
       std::string t = con::Trim(answer);
       con::LeftJustify(t);
       const char c = con::UpCase(t[0]);
@@ -223,7 +204,7 @@ void AskCond(IxState& s) {
       s.cond = value;
       break;
     }
-    con::Write(Bell("?-Ix-E-No such extrapolation procedure; please choose one of the list."));
+    con::Write(con::Alert("?-Ix-E-No such extrapolation procedure; please choose one of the list."));
   }
   if (s.trans) {
     s.keypar = false;
@@ -248,13 +229,13 @@ void AskThickness(IxState& s) {
   while (!(s.thick > 0.0f) || !std::isfinite(s.thick)) {
     con::Prompt(" Enter film thickness in Angstroms: ");
     std::string answer = con::ReadLine(kAnswerLen);
-    if (BlankOrSlash(answer)) {
-      con::Write(Bell("?-Ix-E-I need a finite thickness!"));
+    if (con::KeepsDefault(answer)) {
+      con::Write(con::Alert("?-Ix-E-I need a finite thickness!"));
       continue;
     }
     s.thick = con::GetNthNum(1, answer);
     if (!(s.thick > 0.0f) || !std::isfinite(s.thick)) {
-      con::Write(Bell("?-Ix-E-I need a finite thickness!"));
+      con::Write(con::Alert("?-Ix-E-I need a finite thickness!"));
     }
   }
 }
@@ -283,18 +264,18 @@ std::string OutputName(const std::vector<std::string>& files, const std::string&
     const std::string def = con::DefaultOutputName(con::Trim(inname), defext);
     con::Prompt(" Output filespec (.RPH) ? (<cr> ==>" + def + ") ");
     std::string answer = con::Trim(con::ReadLine(kAnswerLen));
-    name = BlankOrSlash(answer) ? def : answer;
+    name = con::KeepsDefault(answer) ? def : answer;
   }
-  name = WithExtension(name, defext);
+  name = con::WithExtension(name, defext);
   while (plat::FileExists(name)) {
-    con::Prompt(Bell("?-Ix-W-File " + name + " exists. Overwrite? (N) "));
+    con::Prompt(con::Alert("?-Ix-W-File " + name + " exists. Overwrite? (N) "));
     std::string answer = con::ReadLine(1);
     if (answer == "Y" || answer == "y") break;
     con::Prompt(" Output Filespec?  ");
     answer = con::Trim(con::ReadLine(kAnswerLen));
     if (con::IsBlank(answer)) return "";
     if (con::IsHelpAnswer(answer)) HelpAndEnd();
-    name = WithExtension(answer, defext);
+    name = con::WithExtension(answer, defext);
   }
   return name;
 }
@@ -441,7 +422,7 @@ void IxMain() {
     // A negative WA given as a switch leaves the tail out.
     if (!s.ask_wa) {
       s.tailmode = kTailNone;
-      con::Write(Bell("  Ix-I-No high frequency extrapolation!"));
+      con::Write(con::Alert("  Ix-I-No high frequency extrapolation!"));
     }
   } else if (s.wa < xend) {
     s.wa = xend;
@@ -452,14 +433,14 @@ void IxMain() {
   if (s.ask_cond) {
     AskCond(s);
   } else if (s.trans ? !IsTransModel(s.cond) : !IsReflModel(s.cond)) {
-    con::Write(Bell("?-Ix-W-No extrapolation procedure " + con::FormatNum(s.cond, 7) +
+    con::Write(con::Alert("?-Ix-W-No extrapolation procedure " + con::FormatNum(s.cond, 7) +
                     "; the data are taken as constant to DC."));
     s.cond = 0.0f;
   }
   if (s.trans) {
     if (s.cond == kCondTransSuper) {
       if (zero_first) {
-        RefuseInput("Frequencies must be positive: with T = A w^2 below the data no points "
+        con::RefuseInput("Ix", "Frequencies must be positive: with T = A w^2 below the data no points "
                     "are added, so data point 1 at frequency 0. cannot be used");
       }
     } else {
@@ -493,7 +474,7 @@ void IxMain() {
 
   // Nothing that is not a number leaves the program as a result.
   if (!AllFinite(vv, ntot) || !AllFinite(ph, ntot)) {
-    RefuseInput(
+    con::RefuseInput("Ix", 
         "The transform gave values that are not numbers; check the extrapolation "
         "settings (WA, DE, COND)");
   }

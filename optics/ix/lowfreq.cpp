@@ -21,14 +21,7 @@ constexpr float kDivisors[10] = {500.0f, 300.0f, 100.0f, 30.0f, 10.0f,
 
 bool IsWhole(float v) { return std::floor(v) == v; }
 
-std::string Bell(std::string_view text) {
-  return std::string(" ") + con::kBell + std::string(text);
-}
 
-// One answer of the dialogue: "/" counts as blank.
-bool BlankOrSlash(const std::string& answer) {
-  return con::IsBlank(answer) || con::Trim(answer) == "/";
-}
 
 // Keyboard entry of the model parameters.
 void TypeDLParams(DLParams& params) {
@@ -36,14 +29,14 @@ void TypeDLParams(DLParams& params) {
     con::Prompt(" How many independent oscillators? (/ ==> " + con::FmtI(params.nosc, 3) +
                 ") ");
     std::string answer = con::ReadLine(con::kNameLen);
-    if (BlankOrSlash(answer)) break;
+    if (con::KeepsDefault(answer)) break;
     const float v = con::GetNthNum(1, answer);
     const int nosc = std::isfinite(v) && std::fabs(v) < 1e6f ? static_cast<int>(v) : -1;
     if (nosc >= 0 && nosc <= DLParams::kMaxOsc) {
       params.nosc = nosc;
       break;
     }
-    con::Write(Bell("?-Ix-E-The table holds 0 to " + std::to_string(DLParams::kMaxOsc) +
+    con::Write(con::Alert("?-Ix-E-The table holds 0 to " + std::to_string(DLParams::kMaxOsc) +
                     " oscillators."));
   }
   params.npar = 3 * params.nosc + 1;
@@ -54,7 +47,7 @@ void TypeDLParams(DLParams& params) {
   params.p[params.npar - 1] = 1.0f;
   con::Prompt(" Enter Eps_infty ");
   std::string answer = con::ReadLine(con::kNameLen);
-  if (!BlankOrSlash(answer)) params.p[params.npar - 1] = con::GetNthNum(1, answer);
+  if (!con::KeepsDefault(answer)) params.p[params.npar - 1] = con::GetNthNum(1, answer);
 }
 
 }  // namespace
@@ -166,11 +159,11 @@ void GetDLParams(const std::string& inname, DLParams& params) {
       case ParamFileStatus::kTooManyTerms:
         con::Stop("No. of terms > 50");
       case ParamFileStatus::kNotFound:
-        con::Prompt(Bell("?-OP-W-File not found! "));
+        con::Prompt(con::Alert("?-OP-W-File not found! "));
         con::Pause("Enter \"DIR <filespec>\" for directory, <cr> to retry.");
         break;
       case ParamFileStatus::kBadContents:
-        con::Write(Bell("?-OP-W-Cannot use " + name + ": " + message + "."));
+        con::Write(con::Alert("?-OP-W-Cannot use " + name + ": " + message + "."));
         break;
     }
     // After a failure a blank answer goes to keyboard entry.
@@ -261,7 +254,7 @@ void ExtendLowTrans(std::span<const float> x, std::span<const float> y, int n,
     if (keypar) {
       con::Prompt(" Enter A for A*w^2: (/ ==> " + con::FmtE(a, 13, 6, 1) + ") ");
       std::string answer = con::ReadLine(con::kNameLen);
-      if (!BlankOrSlash(answer)) a = con::GetNthNum(1, answer);
+      if (!con::KeepsDefault(answer)) a = con::GetNthNum(1, answer);
     }
     return;
   }

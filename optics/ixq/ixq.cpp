@@ -68,31 +68,14 @@ struct IxqState {
   int itype = 0;
 };
 
-std::string Bell(std::string_view text) { return std::string(" ") + con::kBell + std::string(text); }
 
-bool BlankOrSlash(const std::string& answer) {
-  return con::IsBlank(answer) || con::Trim(answer) == "/";
-}
 
-// A name whose last component has no "." gets "." and the extension.
-std::string WithExtension(const std::string& name, std::string_view ext) {
-  std::string n = con::Trim(name);
-  if (plat::LastComponent(n).find('.') == std::string::npos) n += "." + std::string(ext);
-  return n;
-}
 
 [[noreturn]] void HelpAndEnd() {
   ShowIxqHelp();
   con::Exit();
 }
 
-// A refused input: the message, nothing written, and the input error
-// (status 1) so that a script sees the failure.
-[[noreturn]] void RefuseInput(const std::string& text) {
-  con::Write(Bell("?-Ixq-E-" + text));
-  con::Write(" No output written.");
-  con::RuntimeError("ixq: " + text);
-}
 
 void ProcessSwitches(const std::vector<std::string>& sw, IxqState& s) {
   for (const std::string& word : sw) {
@@ -161,16 +144,16 @@ void CheckData(std::span<const float> x, int n) {
   const Status st = CheckFrequencies(x.first(static_cast<std::size_t>(n)), bad);
   if (st == Status::kBadFrequencies) {
     if (bad == 0 || !(x[static_cast<std::size_t>(bad)] > 0.0f)) {
-      RefuseInput("Frequencies must be positive: data point " + std::to_string(bad + 1) +
+      con::RefuseInput("Ixq", "Frequencies must be positive: data point " + std::to_string(bad + 1) +
                   " has frequency " + con::FormatNum(x[static_cast<std::size_t>(bad)], 7));
     }
-    RefuseInput("Frequencies must rise strictly: data point " + std::to_string(bad + 1) + " (" +
+    con::RefuseInput("Ixq", "Frequencies must rise strictly: data point " + std::to_string(bad + 1) + " (" +
                 con::FormatNum(x[static_cast<std::size_t>(bad)], 7) + ") is not above point " +
                 std::to_string(bad) + " (" +
                 con::FormatNum(x[static_cast<std::size_t>(bad - 1)], 7) + ")");
   }
   if (st == Status::kTooFewPoints) {
-    RefuseInput("Too few data points: " + std::to_string(n) + " given, " +
+    con::RefuseInput("Ixq", "Too few data points: " + std::to_string(n) + " given, " +
                 std::to_string(kMinPoints) + " needed for the extrapolations");
   }
 }
@@ -199,7 +182,7 @@ int Menu(IxqState& s) {
       s.itype = choice;
       return choice;
     }
-    con::Write(Bell("?-Ixq-W-No transformation " + std::to_string(choice) +
+    con::Write(con::Alert("?-Ixq-W-No transformation " + std::to_string(choice) +
                     "; enter 1 to 12, 0 to stop or 99 for a new file."));
   }
 }
@@ -209,9 +192,9 @@ void AskWA(IxqState& s, float xend) {
     con::Prompt(" Enter freq. at which free electron behavior sets in   (/ => " +
                 con::FmtE(s.wa, 9, 2, 1) + " ) ");
     const std::string answer = con::ReadLine(kAnswerLen);
-    if (!BlankOrSlash(answer)) s.wa = con::GetNthNum(1, answer);
+    if (!con::KeepsDefault(answer)) s.wa = con::GetNthNum(1, answer);
     if (s.wa >= xend) return;
-    con::Write(Bell("?-Ixq-W-Freq. must be above maximum freq. in data."));
+    con::Write(con::Alert("?-Ixq-W-Freq. must be above maximum freq. in data."));
     s.wa = xend;
   }
 }
@@ -220,7 +203,7 @@ void AskDE(IxqState& s) {
   con::Prompt(" Enter exponent of freq. for interband region (F for fit)  (/ => " +
               con::FmtG(s.de, 9, 2) + " ) ");
   const std::string answer = con::ReadLine(kAnswerLen);
-  if (BlankOrSlash(answer)) return;
+  if (con::KeepsDefault(answer)) return;
   std::string t = con::Trim(answer);
   con::LeftJustify(t);
   if (t[0] == 'F' || t[0] == 'f') {
@@ -238,7 +221,7 @@ void AskCond(IxqState& s) {
   con::Write(" -1 => Metallic conductivity assumed: s1 = const");
   con::Prompt("  (/ =>" + con::FmtI(icond, 6) + ") ");
   const std::string answer = con::ReadLine(kAnswerLen);
-  if (!BlankOrSlash(answer)) s.cond = con::GetNthNum(1, answer);
+  if (!con::KeepsDefault(answer)) s.cond = con::GetNthNum(1, answer);
 }
 
 void AskScaling(IxqState& s) {
@@ -246,10 +229,10 @@ void AskScaling(IxqState& s) {
   con::Prompt(" Enter Factr ");
   con::Prompt("  (/ => " + con::FmtG(s.factr, 9, 2) + " ) ");
   std::string answer = con::ReadLine(kAnswerLen);
-  if (!BlankOrSlash(answer)) s.factr = con::GetNthNum(1, answer);
+  if (!con::KeepsDefault(answer)) s.factr = con::GetNthNum(1, answer);
   con::Prompt(" Enter Dzero   (/ => " + con::FmtG(s.dzero, 9, 2) + " ) ");
   answer = con::ReadLine(kAnswerLen);
-  if (!BlankOrSlash(answer)) s.dzero = con::GetNthNum(1, answer);
+  if (!con::KeepsDefault(answer)) s.dzero = con::GetNthNum(1, answer);
 }
 
 void AddHeaderLines(std::vector<std::string>& head, const IxqState& s,
@@ -281,18 +264,18 @@ std::string OutputName(const std::vector<std::string>& files, const std::string&
     const std::string def = con::DefaultOutputName(con::Trim(inname), defext);
     con::Prompt(" Output filespec (.ABC) ? (<cr> ==>" + def + ") ");
     const std::string answer = con::Trim(con::ReadLine(kAnswerLen));
-    name = BlankOrSlash(answer) ? def : answer;
+    name = con::KeepsDefault(answer) ? def : answer;
   }
-  name = WithExtension(name, defext);
+  name = con::WithExtension(name, defext);
   while (plat::FileExists(name)) {
-    con::Prompt(Bell("?-Ixq-W-File " + name + " exists. Overwrite? (N) "));
+    con::Prompt(con::Alert("?-Ixq-W-File " + name + " exists. Overwrite? (N) "));
     std::string answer = con::ReadLine(1);
     if (answer == "Y" || answer == "y") break;
     con::Prompt(" Output Filespec?  ");
     answer = con::Trim(con::ReadLine(kAnswerLen));
     if (con::IsBlank(answer)) return "";
     if (con::IsHelpAnswer(answer)) HelpAndEnd();
-    name = WithExtension(answer, defext);
+    name = con::WithExtension(answer, defext);
   }
   return name;
 }
@@ -426,7 +409,7 @@ void IxqMain() {
   const int min = static_cast<int>(t / 60.0f);
   const int sec = static_cast<int>(t - 60.0f * static_cast<float>(min));
   con::Write(" Time for Ixq is " + con::FmtI(min, 5) + " min,  " + con::FmtI(sec, 5) + " sec.");
-  if (st != Status::kOk) RefuseInput(StatusText(st));
+  if (st != Status::kOk) con::RefuseInput("Ixq", StatusText(st));
 
   AddHeaderLines(head, s, inname);
   const Transformation& tr = kTypes[static_cast<std::size_t>(itype - 1)];

@@ -57,6 +57,8 @@ void Start(int argc, char** argv) {
 
 void Write(std::string_view record) { Record(record, false); }
 
+std::string Alert(std::string_view text) { return std::string(" ") + kBell + std::string(text); }
+
 void Prompt(std::string_view record) { Record(record, true); }
 
 void EndLine() {

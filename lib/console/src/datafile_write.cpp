@@ -26,11 +26,7 @@ std::string DefaultOutputName(std::string_view inname, std::string_view defext) 
   return dir + last + "." + Trim(defext);
 }
 
-namespace {
-
-// The answer with "." and DEFEXT appended when its last component has no "."
-// after its first character and DEFEXT is not blank.
-std::string WithExtension(const std::string& answer, std::string_view defext) {
+std::string WithExtension(std::string_view answer, std::string_view defext) {
   std::string name = Trim(answer);
   if (IsBlank(defext)) return name;
   std::string last = plat::LastComponent(name);
@@ -38,10 +34,7 @@ std::string WithExtension(const std::string& answer, std::string_view defext) {
   return name + "." + Trim(defext);
 }
 
-bool IsNoAnswer(const std::string& answer) {
-  std::string t = Trim(answer);
-  return t.empty() || t == "/";
-}
+namespace {
 
 // The output-name dialogue shared by Putout and Put3Out. False when nothing
 // is to be written.
@@ -57,11 +50,11 @@ bool OutputName(std::string_view tag, std::string_view inname, std::string& outn
     } else if (hasdef) {
       Prompt(" Output filespec? (<cr> => " + Trim(def) + ")  ");
       std::string answer = ReadLine(kNameLen);
-      outname = IsNoAnswer(answer) ? def : WithExtension(answer, defext);
+      outname = KeepsDefault(answer) ? def : WithExtension(answer, defext);
     } else {
       Prompt(" Output filespec? (<cr> if none) ");
       std::string answer = ReadLine(kNameLen);
-      if (IsNoAnswer(answer)) {
+      if (KeepsDefault(answer)) {
         outname = Trim(answer);
         return false;
       }
@@ -80,7 +73,7 @@ bool OutputName(std::string_view tag, std::string_view inname, std::string& outn
     if (yn == "Y" || yn == "y") break;
     Prompt(" Output filespec? ");
     std::string answer = ReadLine(kNameLen);
-    if (IsNoAnswer(answer)) {
+    if (KeepsDefault(answer)) {
       // A lone "/" is no file name either: nothing is written.
       outname.clear();
       return false;

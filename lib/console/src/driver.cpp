@@ -19,9 +19,14 @@ bool WantsHelp(const std::vector<std::string>& files, const std::vector<std::str
 }
 
 void UnknownSwitch(std::string_view tag, std::string_view sw) {
-  Write(std::string(" ") + kBell + "?-" + std::string(tag) + "-W-Ignoring unknown command! /" +
-        Trim(sw));
+  Write(Alert("?-" + std::string(tag) + "-W-Ignoring unknown command! /" + Trim(sw)));
   Pause();
+}
+
+void RefuseInput(std::string_view tag, std::string_view text) {
+  Write(Alert("?-" + std::string(tag) + "-E-" + std::string(text)));
+  Write(" No output written.");
+  RuntimeError(text);
 }
 
 }  // namespace con

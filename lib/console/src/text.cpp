@@ -26,6 +26,11 @@ std::string UpperCased(std::string_view text) {
   return s;
 }
 
+bool KeepsDefault(std::string_view answer) {
+  int l = TrimLen(answer);
+  return l == 0 || (l == 1 && answer[0] == '/');
+}
+
 void LeftJustify(std::string& text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos || first == 0) return;
@@ -209,7 +214,7 @@ float GetNthNum(int n, std::string_view text) {
 namespace {
 
 void ParseNum(std::string& answer, float* const* values, int m) {
-  if (IsBlank(answer) || Trim(answer) == "/") return;
+  if (KeepsDefault(answer)) return;
   float v[4];
   for (int i = 0; i < m; ++i) v[i] = *values[i];
   std::size_t slash = answer.find('/');

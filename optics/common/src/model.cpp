@@ -23,17 +23,13 @@ bool CountOf(float value, int& count) {
   return true;
 }
 
-bool IsSlashOrBlank(std::string_view answer) {
-  return con::IsBlank(answer) || con::Trim(answer) == "/";
-}
-
 void TypeModel(std::string_view tag, ModelTable& model) {
   model.p.fill(0.0f);
   int nosc = 0;
   for (;;) {
     con::Prompt(" How many independent oscillators? (/ ==> " + con::FmtI(nosc, 3) + ") ");
     std::string answer = con::ReadLine(con::kNameLen);
-    if (IsSlashOrBlank(answer)) break;
+    if (con::KeepsDefault(answer)) break;
     int typed = 0;
     if (CountOf(con::GetNthNum(1, answer), typed) && typed >= 0 &&
         typed <= kMaxModelOscillators) {
@@ -53,7 +49,7 @@ void TypeModel(std::string_view tag, ModelTable& model) {
   model.p[static_cast<std::size_t>(model.npar - 1)] = 1.0f;
   con::Prompt(" Input value for Eps(inf): ");
   std::string answer = con::ReadLine(con::kNameLen);
-  if (!IsSlashOrBlank(answer))
+  if (!con::KeepsDefault(answer))
     model.p[static_cast<std::size_t>(model.npar - 1)] = con::GetNthNum(1, answer);
 }
 

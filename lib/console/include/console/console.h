@@ -29,6 +29,8 @@ void Start(int argc, char** argv);
 
 // One record (see above).
 void Write(std::string_view record);
+// A message record: a blank carriage control, BEL, then TEXT.
+std::string Alert(std::string_view text);
 // A prompt record: the line stays open for the answer.
 void Prompt(std::string_view record);
 

@@ -113,6 +113,10 @@ void Read3DAT(DataUnit& unit, std::span<float> x, std::span<float> y1, std::span
 // (from its first ".") replaced by "." and DEFEXT; the directory is kept.
 std::string DefaultOutputName(std::string_view inname, std::string_view defext);
 
+// A typed output name with "." and DEFEXT appended when its last component
+// has no "." after its first character and DEFEXT is not blank.
+std::string WithExtension(std::string_view answer, std::string_view defext);
+
 // The output-name dialogue, then WriteXY. OUTNAME not blank on entry skips
 // the name questions (the overwrite question is still asked). QUIET takes the
 // default name without asking; ASKDEF false offers no default. On return

@@ -18,4 +18,9 @@ bool WantsHelp(const std::vector<std::string>& files,
 // and the switch text, with no line end, then the default pause.
 void UnknownSwitch(std::string_view tag, std::string_view sw);
 
+// A refused input: " ", BEL, "?-<tag>-E-<text>", the record
+// " No output written." and the end of the program with the run-time report
+// (status 1), so that a script sees the failure.
+[[noreturn]] void RefuseInput(std::string_view tag, std::string_view text);
+
 }  // namespace con

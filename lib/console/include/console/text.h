@@ -19,6 +19,8 @@ inline bool IsBlank(std::string_view text) { return TrimLen(text) == 0; }
 std::string Cut(std::string_view text, std::size_t n);
 // The text upper-cased ('a'..'z' only).
 std::string UpperCased(std::string_view text);
+// Whether an answer keeps the default: blank or a lone "/".
+bool KeepsDefault(std::string_view answer);
 
 void LeftJustify(std::string& text);
 void BlankTabs(std::string& text);
