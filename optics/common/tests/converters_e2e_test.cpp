@@ -6,30 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "datafiles.h"
 #include "harness.h"
 #include "optics/dielectric.h"
 
 namespace {
 
+using e2e::Contains;
+
 struct Point {
   float x = 0, a = 0, b = 0;
 };
 
-// The points of a three-column data file (after its "/*" line).
+// The points of a three-column output file (after the "/*" marker).
 std::vector<Point> Points(const std::string& text) {
   std::vector<Point> pts;
-  std::istringstream in(text);
-  std::string line;
-  bool data = false;
-  while (std::getline(in, line)) {
-    if (!data) {
-      data = line.rfind("/*", 0) == 0;
-      continue;
-    }
-    std::istringstream f(line);
-    Point p;
-    if (f >> p.x >> p.a >> p.b) pts.push_back(p);
-  }
+  for (const std::vector<double>& r : e2e::Numbers(text))
+    if (r.size() >= 3) pts.push_back({float(r[0]), float(r[1]), float(r[2])});
   return pts;
 }
 
@@ -42,9 +35,6 @@ std::string DataFile(const std::string& title, const std::vector<Point>& pts) {
   return out.str();
 }
 
-bool Contains(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
 
 e2e::Result Convert(const std::string& program, std::vector<std::string> args,
                 std::map<std::string, std::string> files, std::string input = "") {

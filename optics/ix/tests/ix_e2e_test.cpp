@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "datafiles.h"
 #include "harness.h"
 
 namespace {
@@ -22,17 +23,8 @@ struct Point {
 // The points of a three-column output file (after the "/*" marker).
 std::vector<Point> Points(const std::string& text) {
   std::vector<Point> pts;
-  std::istringstream in(text);
-  std::string line;
-  bool data = false;
-  while (std::getline(in, line)) {
-    if (!data) {
-      data = line.rfind("/*", 0) == 0;
-      continue;
-    }
-    Point p{};
-    if (std::sscanf(line.c_str(), "%lf %lf %lf", &p.w, &p.a, &p.b) == 3) pts.push_back(p);
-  }
+  for (const std::vector<double>& r : e2e::Numbers(text))
+    if (r.size() >= 3) pts.push_back({r[0], r[1], r[2]});
   return pts;
 }
 

@@ -11,29 +11,22 @@
 #include <vector>
 
 #include "engine.h"
+#include "datafiles.h"
 #include "harness.h"
 
 namespace {
+
+using e2e::Contains;
 
 struct Point {
   float x = 0, a = 0, b = 0;
 };
 
-// The data points of a three-column file (after its "/*" line).
+// The points of a three-column output file (after the "/*" marker).
 std::vector<Point> Points(const std::string& text) {
   std::vector<Point> pts;
-  std::istringstream in(text);
-  std::string line;
-  bool data = false;
-  while (std::getline(in, line)) {
-    if (!data) {
-      data = line.rfind("/*", 0) == 0;
-      continue;
-    }
-    std::istringstream f(line);
-    Point p;
-    if (f >> p.x >> p.a >> p.b) pts.push_back(p);
-  }
+  for (const std::vector<double>& r : e2e::Numbers(text))
+    if (r.size() >= 3) pts.push_back({float(r[0]), float(r[1]), float(r[2])});
   return pts;
 }
 
@@ -46,9 +39,6 @@ std::vector<std::string> Header(const std::string& text) {
   return lines;
 }
 
-bool Contains(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e_files.h"
+#include "datafiles.h"
 #include "harness.h"
 
 namespace {
 
-using e2e_files::Count;
-using e2e_files::HeadOf;
-using e2e_files::Numbers;
+using e2e::Count;
+using e2e::HeadOf;
+using e2e::Numbers;
 
 const std::string kA =
     "Sample A\r\n    2 data points\r\nFreq      Refl     \r\n/*\r\n100.    .5\r\n200.    .25\r\n";
@@ -81,7 +81,7 @@ TEST(Belun, TwiceGivesBackThePoints) {
   r = e2e::ExecuteIn(r.dir, Prog("belun", {"A.FLP", "BACK.DAT", "/Q"}, ""));
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string back = r.File("BACK.DAT");
-  EXPECT_EQ(e2e_files::DataLines(back), e2e_files::DataLines(e2e::Unix(kA)));
+  EXPECT_EQ(e2e::DataLines(back), e2e::DataLines(e2e::Unix(kA)));
   // The label line written first ("Refl      Freq") is no label line to the
   // reader, so the second pass carries it as a header line.
   EXPECT_NE(back.find("\nRefl      Freq\n"), std::string::npos) << back;

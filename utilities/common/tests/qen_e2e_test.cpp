@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e_files.h"
+#include "datafiles.h"
 #include "harness.h"
 
 namespace {
 
-using e2e_files::Count;
-using e2e_files::Numbers;
+using e2e::Count;
+using e2e::Numbers;
 
 const std::string kA =
     "Test sample\r\n    2 data points\r\nFreq      Refl\r\n/*\r\n1000.   .5\r\n2000.   .25\r\n";
@@ -114,7 +114,7 @@ TEST(Qen, SlashLaterRedoesTheSameData) {
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string again = r.File("AGAIN.DAT");
   EXPECT_EQ(Count(again, "Wavelength (nm) data from wavenumber data in A.DAT"), 2) << again;
-  EXPECT_EQ(e2e_files::DataLines(again), e2e_files::DataLines(r.File("AL.DAT")));
+  EXPECT_EQ(e2e::DataLines(again), e2e::DataLines(r.File("AL.DAT")));
 }
 
 TEST(Qen, GivingUpOnANameKeepsTheLastDataForSlash) {
@@ -123,7 +123,7 @@ TEST(Qen, GivingUpOnANameKeepsTheLastDataForSlash) {
   e2e::Result r = e2e::Execute(Qen({"A.DAT"}, "\nNOPE.DAT\n\n\n/\nAGAIN\n\n"));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Count(r.out, "Previous: A.DAT\n"), 3) << r.out;
-  EXPECT_EQ(e2e_files::DataLines(r.File("AGAIN.DAT")), e2e_files::DataLines(r.File("AL.DAT")));
+  EXPECT_EQ(e2e::DataLines(r.File("AGAIN.DAT")), e2e::DataLines(r.File("AL.DAT")));
 }
 
 TEST(Qen, MissingInputGivenUpMovesToTheNextName) {
@@ -194,7 +194,7 @@ TEST(Qen, ThreeColumnData) {
     run.files["T.DAT"] = "Three\n/*\n1000 .5 .1\n2000 .25 .2\n";
     e2e::Result r = e2e::Execute(run);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(e2e_files::DataLines(r.File("TL.DAT")),
+    EXPECT_EQ(e2e::DataLines(r.File("TL.DAT")),
               (std::vector<std::string>{"5000.     .25       .2", "10000.    .5        .1"}))
         << sw << r.File("TL.DAT");
   }

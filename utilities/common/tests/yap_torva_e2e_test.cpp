@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "e2e_files.h"
+#include "datafiles.h"
 #include "harness.h"
 
 namespace {
 
-using e2e_files::Count;
-using e2e_files::Numbers;
+using e2e::Count;
+using e2e::Numbers;
 
 // As the writers emit it, so that a double reversal gives it back byte for byte.
 const std::string kA =
@@ -51,7 +51,7 @@ TEST(Yap, ThreeColumnsWithThreeOrT) {
   for (const char* sw : {"/3", "-t"}) {
     e2e::Result r = e2e::Execute(Prog("yap", {"T3.DAT", sw}, "\n\n"));
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(e2e_files::DataLines(r.File("T3L.DAT")),
+    EXPECT_EQ(e2e::DataLines(r.File("T3L.DAT")),
               (std::vector<std::string>{"2.        .25       .2", "1.        .5        .1"}))
         << sw;
     EXPECT_NE(r.File("T3L.DAT").find("Freq      R         T        \n"), std::string::npos);

@@ -1,5 +1,5 @@
-// Small helpers of the utilities' end-to-end tests: data files as text and
-// the points read back from an output file.
+// Helpers of the end-to-end tests: the parts of a data file a run wrote, and
+// the points read back from it.
 #pragma once
 
 #include <cstdlib>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace e2e_files {
+namespace e2e {
 
 // The lines of a text.
 inline std::vector<std::string> Lines(const std::string& text) {
@@ -18,11 +18,14 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
+// Whether a line is the marker that ends a data file's header.
+inline bool IsMarker(const std::string& line) { return line.rfind("/*", 0) == 0; }
+
 // The lines of a data file before its "/*" marker.
 inline std::vector<std::string> HeadOf(const std::string& text) {
   std::vector<std::string> out;
   for (const std::string& l : Lines(text)) {
-    if (l == "/*") break;
+    if (IsMarker(l)) break;
     out.push_back(l);
   }
   return out;
@@ -34,7 +37,7 @@ inline std::vector<std::string> DataLines(const std::string& text) {
   bool data = false;
   for (const std::string& l : Lines(text)) {
     if (data) out.push_back(l);
-    if (l == "/*") data = true;
+    if (IsMarker(l)) data = true;
   }
   return out;
 }
@@ -51,6 +54,11 @@ inline std::vector<std::vector<double>> Numbers(const std::string& text) {
   return out;
 }
 
+// Whether TEXT holds NEEDLE.
+inline bool Contains(const std::string& text, const std::string& needle) {
+  return text.find(needle) != std::string::npos;
+}
+
 // Counts the occurrences of NEEDLE in TEXT.
 inline int Count(const std::string& text, const std::string& needle) {
   int n = 0;
@@ -58,4 +66,4 @@ inline int Count(const std::string& text, const std::string& needle) {
   return n;
 }
 
-}  // namespace e2e_files
+}  // namespace e2e
