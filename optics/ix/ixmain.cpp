@@ -13,6 +13,7 @@
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
 #include "console/text.h"
+#include "optics/outname.h"
 #include "console/textpage.h"
 #include "film.h"
 #include "lowfreq.h"
@@ -253,33 +254,6 @@ void AddHeaderLines(std::vector<std::string>& head, const IxState& s, const std:
   AppendHeaderLines(head, lines);
 }
 
-// The output-name dialogue; returns the name to write, or "" when the user
-// chose not to write.
-std::string OutputName(const std::vector<std::string>& files, const std::string& inname,
-                       std::string_view defext) {
-  std::string name;
-  if (files.size() >= 2) {
-    name = files[1];
-  } else {
-    const std::string def = con::DefaultOutputName(con::Trim(inname), defext);
-    con::Prompt(" Output filespec (.RPH) ? (<cr> ==>" + def + ") ");
-    std::string answer = con::Trim(con::ReadLine(kAnswerLen));
-    name = con::KeepsDefault(answer) ? def : answer;
-  }
-  name = con::WithExtension(name, defext);
-  while (plat::FileExists(name)) {
-    con::Prompt(con::Alert("?-Ix-W-File " + name + " exists. Overwrite? (N) "));
-    std::string answer = con::ReadLine(1);
-    if (answer == "Y" || answer == "y") break;
-    con::Prompt(" Output Filespec?  ");
-    answer = con::Trim(con::ReadLine(kAnswerLen));
-    if (con::IsBlank(answer)) return "";
-    if (con::IsHelpAnswer(answer)) HelpAndEnd();
-    name = con::WithExtension(answer, defext);
-  }
-  return name;
-}
-
 bool AllFinite(std::span<const float> v, int n) {
   for (int i = 0; i < n; ++i) {
     if (!std::isfinite(v[i])) return false;
@@ -482,7 +456,7 @@ void IxMain() {
   AddHeaderLines(head, s, inname);
   const std::array<std::string, 3> titles = {"Freq", s.keep_trans ? "Transm" : "Refl", "Phase"};
   const std::string_view defext = s.keep_trans ? "TPH" : "RPH";
-  const std::string outname = OutputName(files, inname, defext);
+  const std::string outname = optics::AskOutputName("Ix", ".RPH", files, inname, defext, HelpAndEnd);
   if (outname.empty()) con::Exit();
   con::Write3Cols(xx, vv, ph, ntot, head, titles, outname);
   if (s.trans) {

@@ -16,6 +16,7 @@
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
 #include "console/text.h"
+#include "optics/outname.h"
 #include "console/textpage.h"
 #include "engine.h"
 #include "platform/files.h"
@@ -253,33 +254,6 @@ void AddHeaderLines(std::vector<std::string>& head, const IxqState& s,
   }
 }
 
-// The output-name dialogue; returns the name to write, or "" when the user
-// chose not to write.
-std::string OutputName(const std::vector<std::string>& files, const std::string& inname,
-                       std::string_view defext) {
-  std::string name;
-  if (files.size() >= 2) {
-    name = files[1];
-  } else {
-    const std::string def = con::DefaultOutputName(con::Trim(inname), defext);
-    con::Prompt(" Output filespec (.ABC) ? (<cr> ==>" + def + ") ");
-    const std::string answer = con::Trim(con::ReadLine(kAnswerLen));
-    name = con::KeepsDefault(answer) ? def : answer;
-  }
-  name = con::WithExtension(name, defext);
-  while (plat::FileExists(name)) {
-    con::Prompt(con::Alert("?-Ixq-W-File " + name + " exists. Overwrite? (N) "));
-    std::string answer = con::ReadLine(1);
-    if (answer == "Y" || answer == "y") break;
-    con::Prompt(" Output Filespec?  ");
-    answer = con::Trim(con::ReadLine(kAnswerLen));
-    if (con::IsBlank(answer)) return "";
-    if (con::IsHelpAnswer(answer)) HelpAndEnd();
-    name = con::WithExtension(answer, defext);
-  }
-  return name;
-}
-
 std::string StatusText(Status st) {
   switch (st) {
     case Status::kTooFewPoints:
@@ -414,7 +388,7 @@ void IxqMain() {
   AddHeaderLines(head, s, inname);
   const Transformation& tr = kTypes[static_cast<std::size_t>(itype - 1)];
   const std::string defext = con::Trim(tr.ext);
-  const std::string outname = OutputName(files, inname, defext);
+  const std::string outname = optics::AskOutputName("Ixq", ".ABC", files, inname, defext, HelpAndEnd);
   if (outname.empty()) con::Exit();
   // The first-numbered quantity of each pair comes first; the loss-function
   // files hold Re(1/eps) before the loss function either way.
