@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "console/console.h"
 
 namespace e2e {
 namespace fs = std::filesystem;
@@ -21,13 +24,14 @@ namespace {
 // (kept when SOLIDSPEC_KEEP_E2E is set).
 struct ScratchRoot {
   fs::path path;
+  pid_t owner = getpid();  // a forked child that exits leaves the root alone
   ScratchRoot() {
     std::string tmpl = (fs::temp_directory_path() / "solidspec-e2e-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path = tmpl;
   }
   ~ScratchRoot() {
-    if (std::getenv("SOLIDSPEC_KEEP_E2E") == nullptr) {
+    if (getpid() == owner && std::getenv("SOLIDSPEC_KEEP_E2E") == nullptr) {
       std::error_code ec;
       fs::remove_all(path, ec);
     }
@@ -79,28 +83,23 @@ std::string Result::File(const std::string& name) const { return Unix(RawFile(na
 
 bool Result::Exists(const std::string& name) const { return fs::exists(dir / name); }
 
-Result ExecuteIn(const fs::path& dir, const Run& run) {
+namespace {
+
+// Runs CHILD in a forked process whose current directory is DIR, whose stdin
+// holds INPUT and whose stdout and stderr are captured beside DIR; kills it
+// after TIMEOUT. CHILD never returns.
+Result Spawn(const fs::path& dir, const std::string& input, std::chrono::seconds timeout,
+             const std::function<void()>& child) {
   Result r;
   r.dir = dir;
-  fs::create_directories(dir);
-  for (const auto& [name, text] : run.files) WriteFile(dir / name, text);
   // The standard streams live beside the run's directory, not in it.
   const fs::path io = dir.string() + ".io";
   fs::create_directories(io);
   const std::string in_path = (io / "stdin").string(), out_path = (io / "stdout").string(),
                     err_path = (io / "stderr").string();
-  WriteFile(in_path, run.input);
-
-  // A bare name is a program of the suite; a path is used as it is.
-  fs::path exe = run.program.find('/') == std::string::npos ? BinDir() / run.program : fs::path(run.program);
-  std::vector<std::string> argv_s{exe.string()};
-  argv_s.insert(argv_s.end(), run.args.begin(), run.args.end());
-  std::vector<std::string> env_s;
-  const char* path = std::getenv("PATH");
-  env_s.push_back(std::string("PATH=") + (path ? path : "/usr/bin:/bin"));
-  env_s.push_back("HOME=" + dir.string());
-  env_s.push_back("LANG=C");
-  for (const auto& [k, v] : run.env) env_s.push_back(k + "=" + v);
+  WriteFile(in_path, input);
+  std::fflush(stdout);
+  std::fflush(stderr);
 
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -114,15 +113,10 @@ Result ExecuteIn(const fs::path& dir, const Run& run) {
     dup2(out, 1);
     dup2(err, 2);
     setpgid(0, 0);
-    std::vector<char*> argv, envp;
-    for (auto& s : argv_s) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    for (auto& s : env_s) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    execve(argv[0], argv.data(), envp.data());
+    child();
     _exit(127);
   }
-  auto deadline = std::chrono::steady_clock::now() + run.timeout;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
   int status = 0;
   for (;;) {
     pid_t got = waitpid(pid, &status, WNOHANG);
@@ -135,12 +129,56 @@ Result ExecuteIn(const fs::path& dir, const Run& run) {
       r.timed_out = true;
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!r.timed_out && WIFEXITED(status)) r.status = WEXITSTATUS(status);
   r.out = Slurp(out_path);
   r.err = Slurp(err_path);
   return r;
+}
+
+}  // namespace
+
+Result ExecuteIn(const fs::path& dir, const Run& run) {
+  fs::create_directories(dir);
+  for (const auto& [name, text] : run.files) WriteFile(dir / name, text);
+
+  // A bare name is a program of the suite; a path is used as it is.
+  fs::path exe = run.program.find('/') == std::string::npos ? BinDir() / run.program : fs::path(run.program);
+  std::vector<std::string> argv_s{exe.string()};
+  argv_s.insert(argv_s.end(), run.args.begin(), run.args.end());
+  std::vector<std::string> env_s;
+  const char* path = std::getenv("PATH");
+  env_s.push_back(std::string("PATH=") + (path ? path : "/usr/bin:/bin"));
+  env_s.push_back("HOME=" + dir.string());
+  env_s.push_back("LANG=C");
+  for (const auto& [k, v] : run.env) env_s.push_back(k + "=" + v);
+
+  return Spawn(dir, run.input, run.timeout, [&] {
+    std::vector<char*> argv, envp;
+    for (auto& s : argv_s) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (auto& s : env_s) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    execve(argv[0], argv.data(), envp.data());
+  });
+}
+
+Result RunInChild(const fs::path& dir, const std::string& input, const std::function<void()>& body,
+                  std::chrono::seconds timeout) {
+  fs::create_directories(dir);
+  con::EndLine();
+  return Spawn(dir, input, timeout, [&] {
+    body();
+    con::Exit();
+  });
+}
+
+fs::path ScratchDir(const std::string& name) {
+  static int counter = 0;
+  fs::path dir = Root() / (name + "-" + std::to_string(++counter));
+  fs::create_directories(dir);
+  return dir;
 }
 
 Result Execute(const Run& run) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,16 @@ Result Execute(const Run& run);
 
 // Runs again in the directory of an earlier result (files stay).
 Result ExecuteIn(const std::filesystem::path& dir, const Run& run);
+
+// Runs BODY (console code of the suite) in a child process whose current
+// directory is DIR and whose stdin holds INPUT; the child ends through
+// con::Exit() when BODY returns. For in-process tests of dialogues.
+Result RunInChild(const std::filesystem::path& dir, const std::string& input,
+                  const std::function<void()>& body,
+                  std::chrono::seconds timeout = std::chrono::seconds(20));
+
+// A fresh directory under the scratch root.
+std::filesystem::path ScratchDir(const std::string& name);
 
 // Text with CR LF turned into LF.
 std::string Unix(std::string text);
