@@ -48,8 +48,9 @@ RPhase ReflectanceFromIndex(Complex index) {
   const float den = n * n + k * k - 1.0f;
   if (k >= 0.0f) {
     // The argument of (N - 1) / (N + 1): its numerator 2k and denominator
-    // n^2 + k^2 - 1 up to the positive factor |N + 1|^2.
-    out.phase = std::atan2(2.0f * k, den);
+    // n^2 + k^2 - 1 up to the positive factor |N + 1|^2. A k of -0 counts
+    // as 0 (atan2 would give -pi for it when n < 1).
+    out.phase = std::atan2(k == 0.0f ? 0.0f : 2.0f * k, den);
   } else {
     out.phase = std::atan(2.0f * k / den);
     if (out.phase < 0.0f) out.phase += kPi;
