@@ -225,12 +225,14 @@ void RunConverter(const ConverterDef& def) {
     if (plat::LastComponent(fname).find('.') == std::string::npos) fname += def.input_ext;
     n = 0;
     con::READ3IN(x, y1, y2, kMaxPoints, n, head, labels, fname);
+    // The labels as read, also after a skipped file.
+    if (def.show_labels) {
+      con::Write(" |" + con::FmtA(labels[0], con::kLabelLen) +
+                 con::FmtA(labels[1], con::kLabelLen) + con::FmtA(labels[2], con::kLabelLen) +
+                 "|");
+    }
     if (con::IsBlank(fname)) continue;
     break;
-  }
-  if (def.show_labels) {
-    con::Write(" |" + con::FmtA(labels[0], con::kLabelLen) + con::FmtA(labels[1], con::kLabelLen) +
-               con::FmtA(labels[2], con::kLabelLen) + "|");
   }
 
   if (def.eps_inf && eps_inf == 1.0f && !quiet) {

@@ -204,6 +204,14 @@ TEST(ConverterCases, HulomListsTheLabels) {
       "hulom", {"s"}, {{"s.RPH", "T\r\nFreq Refl Phase\r\n/*\r\n1000. .2 .4636476\r\n"}});
   ASSERT_EQ(r.status, 0);
   EXPECT_TRUE(Contains(r.out, "\n|Freq        Refl        Phase       |\n")) << r.out;
+  // The line follows every read, a skipped file's too (its labels blank).
+  const e2e::Result s = Convert(
+      "hulom", {"missing", "s"},
+      {{"s.RPH", "T\r\nFreq Refl Phase\r\n/*\r\n1000. .2 .4636476\r\n"}}, "\n\n");
+  ASSERT_EQ(s.status, 0) << s.err;
+  EXPECT_TRUE(Contains(s.out, "to skip. \n|" + std::string(36, ' ') +
+                                  "|\nT\n|Freq        Refl        Phase       |\n"))
+      << s.out;
 }
 
 TEST(ConverterCases, TavikEpsInf) {
