@@ -60,7 +60,13 @@ RPhase ReflectanceFromIndex(Complex index) {
 
 Complex EpsFromIndex(Complex n) { return n * n; }
 
-Complex IndexFromEps(Complex eps) { return std::sqrt(eps); }
+Complex IndexFromEps(Complex eps) {
+  // A zero eps2 of either sign is no absorption: a negative eps1 then gives
+  // N = i sqrt(-eps1), never the root with k < 0 that a -0 would select (the
+  // inverse of a real loss function carries one).
+  if (eps.imag() == 0.0f) eps = Complex(eps.real(), 0.0f);
+  return std::sqrt(eps);
+}
 
 Complex SigmaFromEps(Complex eps, float w) {
   return Complex(w * eps.imag() / 60.0f, -(eps.real() - 1.0f) * w / 60.0f);

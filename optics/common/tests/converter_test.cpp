@@ -52,6 +52,30 @@ TEST(ConvertPoint, AllSevenAtOnePoint) {
   }
 }
 
+// A lossless eps of -4 (N = 2i): R = 1 and the phase of (2i - 1) / (2i + 1),
+// atan2(4, 3), whatever the sign of the zero imaginary part; 1 / (-0.25 + 0i)
+// comes out of the complex division with a -0.
+TEST(ConvertPoint, LosslessNegativeEps) {
+  struct Case {
+    Conversion conversion;
+    float w, a, b;
+  };
+  const Case cases[] = {
+      {Conversion::kFromEps, 100.0f, -4.0f, 0.0f},
+      {Conversion::kFromEps, 100.0f, -4.0f, -0.0f},
+      {Conversion::kFromLoss, 100.0f, -0.25f, 0.0f},
+      {Conversion::kFromLoss, 100.0f, -0.25f, -0.0f},
+      {Conversion::kFromSigma, 600.0f, -0.0f, 50.0f},  // eps = 1 - 5 - 0i
+      {Conversion::kFromIndex, 100.0f, 0.0f, 2.0f},
+  };
+  for (const Case& c : cases) {
+    float y1 = 0, y2 = 0;
+    ASSERT_TRUE(optics::ConvertPoint(c.conversion, c.w, c.a, c.b, {}, 1.0f, y1, y2));
+    EXPECT_NEAR(y1, 1.0f, 1e-6f) << static_cast<int>(c.conversion) << " " << c.b;
+    EXPECT_NEAR(y2, 0.9272952f, 1e-6f) << static_cast<int>(c.conversion) << " " << c.b;
+  }
+}
+
 TEST(ConvertPoint, ZurtalSecondCaseAndTavikEpsInf) {
   float y1 = 0, y2 = 0;
   ASSERT_TRUE(optics::ConvertPoint(Conversion::kFromIndex, 100.0f, 0.5f, 0.1f, {}, 1.0f, y1, y2));

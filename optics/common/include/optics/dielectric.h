@@ -53,7 +53,8 @@ RPhase ReflectanceFromIndex(Complex n);
 
 // eps = N^2.
 Complex EpsFromIndex(Complex n);
-// N = the principal square root of eps (real part not negative).
+// N = the principal square root of eps (real part not negative); a zero eps2
+// counts as +0, so a real negative eps gives k > 0.
 Complex IndexFromEps(Complex eps);
 // sigma1 = W eps2 / 60, sigma2 = -(eps1 - 1) W / 60.
 Complex SigmaFromEps(Complex eps, float w);
