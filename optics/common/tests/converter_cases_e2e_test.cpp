@@ -180,6 +180,13 @@ TEST(ConverterCases, HelpWinsOverOtherSwitches) {
   EXPECT_TRUE(Contains(r.out, "RPH to Sigma"));
   EXPECT_TRUE(Contains(r.out, "Hit <cr> for more help. "));
   EXPECT_TRUE(Contains(r.out, "/P<file>      --- Partial dielectric function, eps - eps_DL"));
+  // The source of the parameters is told in one line, then the limit.
+  EXPECT_TRUE(Contains(r.out, "\u2502   Parameters come from a file written by Merat or are typed "
+                              "in.\u2502\u2591\u2591\u2593\u2593  \n   \u2593\u2593\u2593\u2593\u2502" +
+                                  std::string(64, ' ') +
+                                  "\u2502\u2591\u2591\u2593\u2593  \n   \u2593\u2593\u2593\u2593"
+                                  "\u2502 Max frequency (/Wm###) can be used to limit file size."))
+      << r.out;
   EXPECT_FALSE(Contains(r.out, "Version"));
   EXPECT_FALSE(r.Exists("s.S12"));
   // A lone "?" as the first file word.
