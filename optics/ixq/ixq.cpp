@@ -178,7 +178,12 @@ int Menu(IxqState& s) {
       choice = std::fabs(v) < 1.0e6f ? static_cast<int>(std::trunc(v)) : -1;
     }
     if (choice == 0) con::Exit();
-    if (choice == kNewFile) return kNewFile;
+    // 99 is kept as the menu's default, so that "/" at the next menu asks for
+    // yet another file.
+    if (choice == kNewFile) {
+      s.itype = kNewFile;
+      return kNewFile;
+    }
     if (choice >= 1 && choice <= kLastType) {
       s.itype = choice;
       return choice;

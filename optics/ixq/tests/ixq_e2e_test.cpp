@@ -218,9 +218,21 @@ TEST(IxqRun, NinetyNineReadsANewFile) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Name of input data file? b.dat"));
   EXPECT_EQ(Count(r.out, "Enter number of transformation to do:"), 2);
+  // The answer 99 becomes the default of the next menu.
+  EXPECT_TRUE(Contains(r.out, "Number? (/ =>  0)  99\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "Number? (/ => 99)  3\n")) << r.out;
   EXPECT_FALSE(r.Exists("a.E12"));
   ASSERT_TRUE(r.Exists("b.E12"));
   ExpectTransformFile(r.File("b.E12"), 3, b);
+
+  // "/" at that menu keeps 99: a third file is asked for.
+  const e2e::Result k = Ixq({"a.dat"}, {{"a.dat", FileText(a)}, {"b.dat", FileText(b)}},
+                            "99\nb.dat\n/\na.dat\n4\n\n\n\n\n");
+  ASSERT_EQ(k.status, 0) << k.out << k.err;
+  EXPECT_EQ(Count(k.out, "Name of input data file? "), 2) << k.out;
+  EXPECT_EQ(Count(k.out, "Enter number of transformation to do:"), 3);
+  ASSERT_TRUE(k.Exists("a.E12"));
+  ExpectTransformFile(k.File("a.E12"), 4, a);
 }
 
 // ---------------------------------------------------------------- by switch
