@@ -20,7 +20,8 @@ float PowerOfTen(int e) { return static_cast<float>(std::pow(10.0, e)); }
 
 int Scale(std::span<const float> array, float a, float b, float axlen, int npts, int k, int inc,
           float& firstv, float& lastv, float& vmin, float& vmax) {
-  if (axlen == 1.0f) con::Write(std::string(" ") + con::kBell + "?-Scale-W-Axis length of 1. is illegal.");
+  // The warning stands after an empty line.
+  if (axlen == 1.0f) con::Write(std::string("0") + con::kBell + "?-Scale-W-Axis length of 1. is illegal.");
 
   int seen = 0;
   vmin = vmax = 0.0f;

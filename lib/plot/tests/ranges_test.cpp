@@ -136,7 +136,8 @@ TEST(Scale, AxisLengthOfOneIsWarnedAbout) {
     return std::to_string(r.first) + " " + std::to_string(r.last);
   });
   EXPECT_EQ(o.status, 0);
-  EXPECT_EQ(o.out, "\a?-Scale-W-Axis length of 1. is illegal.\n");
+  // An empty line, then the warning.
+  EXPECT_EQ(o.out, "\n\a?-Scale-W-Axis length of 1. is illegal.\n");
   EXPECT_EQ(o.report, "0.000000 3.000000");
 }
 
