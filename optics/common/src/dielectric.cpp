@@ -20,7 +20,9 @@ Complex EpsDrudeLorentz(float w, std::span<float> p) {
     const float w02 = p[3 * j + 1] * p[3 * j + 1];
     const float g = p[3 * j + 2];
     const Complex d = Complex(w02, 0.0f) - Complex(w, g) * w;
-    eps += Complex(s2, 0.0f) / d;
+    // S2 / D as S2 times the conjugate of D over |D|^2, in single precision.
+    const float dd = d.real() * d.real() + d.imag() * d.imag();
+    eps += Complex(s2 * d.real() / dd, -(s2 * d.imag()) / dd);
   }
   return eps;
 }

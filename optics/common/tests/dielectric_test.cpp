@@ -26,6 +26,35 @@ TEST(EpsDrudeLorentz, DrudeTerm) {
   EXPECT_NEAR(eps.imag(), 5000.0f, 1e-3f);
 }
 
+// Each term is S^2 times the conjugate of D over |D|^2 and the sum is rounded
+// after each term, all in single precision: the digits written to files
+// follow from that arithmetic.
+TEST(EpsDrudeLorentz, SinglePrecisionArithmetic) {
+  struct Case {
+    float s, w0, g, w;
+  };
+  const Case cases[] = {
+      {2085.11f, 4985.92f, 360.162f, 4663.79f},
+      {1983.84f, 4677.7f, 269.408f, 4232.55f},
+      {8000.0f, 0.0f, 120.0f, 333.3f},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> p{c.s, c.w0, c.g, 1000.0f, 300.0f, 30.0f, 2.5f};
+    float re = 2.5f, im = 0.0f;
+    for (int j = 0; j < 2; ++j) {
+      const float s2 = p[3 * j] * p[3 * j];
+      const float dr = p[3 * j + 1] * p[3 * j + 1] - c.w * c.w;
+      const float di = -(p[3 * j + 2] * c.w);
+      const float dd = dr * dr + di * di;
+      re += s2 * dr / dd;
+      im += -(s2 * di) / dd;
+    }
+    const Complex eps = optics::EpsDrudeLorentz(c.w, p);
+    EXPECT_EQ(eps.real(), re) << c.s;
+    EXPECT_EQ(eps.imag(), im) << c.s;
+  }
+}
+
 TEST(EpsDrudeLorentz, LorentzTermAbsorbsPositive) {
   std::vector<float> p{1000.0f, 500.0f, 50.0f, 3.0f};
   const Complex eps = optics::EpsDrudeLorentz(500.0f, p);
