@@ -74,7 +74,7 @@ util::Utility Describe() {
   u.banner = Banner;
   u.help_title = std::string(15, ' ') + kName + " --- Help";
   u.help_lines = {"This program converts optical constants files from wavenumber",
-                  "to wavelength."};
+                  "to wavelength.", ""};
   for (const std::string& l : util::CommandLineNote()) u.help_lines.push_back(l);
   u.help_lines.push_back("   " + kName + " PY2.K PY2-L.K");
   u.help_lines.push_back("      ==> Convert PY2.K to wavelength.");

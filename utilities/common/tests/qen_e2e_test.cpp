@@ -211,6 +211,9 @@ TEST(Qen, HelpAnswersAndHelpWords) {
     EXPECT_NE(r.out.find("Qen PY2.K PY2-L.K"), std::string::npos) << input << r.out;
     EXPECT_NE(r.out.find("/M or /U      --- Wavelength in microns"), std::string::npos);
     EXPECT_NE(r.out.find("\u250c"), std::string::npos);  // the box's corner
+    // One page of 15 lines: the rows of the title, the rule and the lines end
+    // in the box side and the shadow.
+    EXPECT_EQ(Count(r.out, "\u2502\u2591\u2591"), 2 + 15) << input;  // title, rule, lines
   }
 }
 
