@@ -34,10 +34,10 @@ bool IsLabelLine(std::string_view line, std::string& text) {
     text = std::string(line.substr(1, static_cast<std::size_t>(len - 2)));
     return true;
   }
-  // A column word FREQ / WAVE first, after blanks within the first twelve
-  // characters.
+  // A column word FREQ / WAVE first after the leading blanks, all four of its
+  // letters within the first twelve characters.
   std::size_t p = line.find_first_not_of(' ');
-  if (p == std::string_view::npos || p >= 12) return false;
+  if (p == std::string_view::npos || p + 4 > 12) return false;
   std::string_view w = line.substr(p, 4);
   static constexpr std::string_view kWords[] = {"FREQ", "Freq", "freq", "WAVE", "Wave", "wave"};
   for (std::string_view k : kWords) {

@@ -192,6 +192,12 @@ TEST_F(DataFile, EdgeCasesOfReading) {
        "Freq R\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[Freq R]\nL=[lx|ly]\n"},
       {"label line with one word sets one label", "T\n  wave\n/*\n1 2\n", 8000,
        "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[wave|ly]\n"},
+      {"a column word ending in column 12 starts a label line",
+       "T\n        Freq  R\n/*\n1 2\n", 8000,
+       "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[Freq|R]\n"},
+      {"a column word reaching past column 12 is header text",
+       "T\n         Freq  R\n/*\n1 2\n", 8000,
+       "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nH2=[         Freq  R]\nL=[lx|ly]\n"},
       {"extra values in a record are ignored", "T\n/*\n1 2\n3 4 5 6\n", -8000,
        "T\nN=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 3. 4.\nH1=[T]\nL=[lx|ly]\n"},
   };
