@@ -1,5 +1,7 @@
 #include "utilities/jobs.h"
 
+#include "utilities/driver.h"
+
 #include <cmath>
 #include <limits>
 
@@ -152,6 +154,28 @@ TEST(MakeDefaultName, Table) {
     EXPECT_EQ(d.inname, c.inname) << c.fname;
     EXPECT_EQ(d.defext, c.defext) << c.fname;
   }
+}
+
+TEST(ColumnsSwitch, IntegerPartsOfTheFirstTwoNumbers) {
+  struct Case {
+    const char* sw;
+    int ix, iy;
+  };
+  const Case cases[] = {
+      {"C2,3", 2, 3},   {"C1,3", 1, 3},      {"C2.9,3.1", 2, 3}, {"C", 0, 0},
+      {"C2", 2, 2},     // a lone number is also the second
+      {"C-1,2", 0, 2},  // no negative column
+      {"C1E10,2", 1000000, 2},                // beyond any record, not wrapped
+      {"C1E30,1E30", 1000000, 1000000},
+  };
+  for (const Case& c : cases) {
+    util::Session s;
+    EXPECT_TRUE(util::ColumnsSwitch(c.sw, s)) << c.sw;
+    EXPECT_EQ(s.ix, c.ix) << c.sw;
+    EXPECT_EQ(s.iy, c.iy) << c.sw;
+  }
+  util::Session s;
+  EXPECT_FALSE(util::ColumnsSwitch("Q", s));
 }
 
 }  // namespace
