@@ -103,41 +103,27 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A plain decimal number: optional sign, digits, at most one point, at least
 // one digit. Only the first 20 characters count, as in a field of width 20.
-// A lone sign is no number and reads as 0.
-bool ConvertDecimal(std::string_view s, double& value) {
+// A lone sign is no number and reads as 0. VALUE is the number correctly
+// rounded to single precision (HUGE_VALF beyond its range).
+bool ConvertDecimal(std::string_view s, float& value) {
   s = s.substr(0, std::min<std::size_t>(20, s.size()));
   std::size_t i = 0;
-  bool neg = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    neg = s[i] == '-';
-    ++i;
-  }
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   if (i == s.size()) {
-    value = 0.0;
+    value = 0.0f;
     return true;
   }
-  double v = 0.0;
-  double scale = 1.0;
   bool point = false;
   int digits = 0;
   for (; i < s.size(); ++i) {
     char c = s[i];
-    if (IsDigit(c)) {
-      ++digits;
-      if (point) {
-        scale /= 10.0;
-        v += (c - '0') * scale;
-      } else {
-        v = v * 10.0 + (c - '0');
-      }
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+    if (IsDigit(c)) ++digits;
+    else if (c == '.' && !point) point = true;
+    else return false;
   }
   if (digits == 0) return false;
-  value = neg ? -v : v;
+  std::string text(s);
+  value = std::strtof(text.c_str(), nullptr);
   return true;
 }
 
@@ -177,17 +163,18 @@ float ReadNum(std::string_view text) {
     double value = 0.0;
     if (ok) {
       if (ie == 0) {
-        ok = ConvertDecimal(cand, value);
+        float v = 0.0f;
+        ok = ConvertDecimal(cand, v);
+        value = v;
       } else {
-        double mant = 0.0;
+        float mant = 0.0f;
         std::string_view m(work.data() + (i1 - 1), static_cast<std::size_t>(ie - i1));
         ok = ConvertDecimal(m, mant);
         if (ok) {
           std::string expo(work.substr(static_cast<std::size_t>(ie), static_cast<std::size_t>(i2 - ie)));
           float e = expo.find_first_not_of(' ') == std::string::npos ? 0.0f : GetNthNum(1, expo);
           value = static_cast<double>(mant) * std::pow(10.0, static_cast<double>(e));
-          if (FitsFloat(value))
-            value = static_cast<float>(mant) * std::pow(10.0f, e);
+          if (FitsFloat(value)) value = mant * std::pow(10.0f, e);
         }
       }
       if (ok) ok = FitsFloat(value);

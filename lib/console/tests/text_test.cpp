@@ -21,6 +21,20 @@ TEST(ReadNum, PlainAndSurroundedNumbers) {
   EXPECT_NEAR(con::ReadNum("2e-1.5"), 2.0 * std::pow(10.0, -1.5), 1e-7);
 }
 
+TEST(ReadNum, DecimalsAreRoundedOnceToSinglePrecision) {
+  // Exact halfway cases between two single-precision neighbours (and one just
+  // beside such a case) must come out as the correctly rounded value.
+  struct Case {
+    const char* text;
+    float value;
+  } cases[] = {
+      {"3024380.875", 3024381.0f},   {"1804818.0625", 1804818.0f}, {"2765943.375", 2765943.5f},
+      {"-2215935.875", -2215936.0f}, {"16777217", 16777216.0f},    {"16777219", 16777220.0f},
+      {"0.1", 0.1f},                 {"123456789", 123456792.0f},  {"16777217.000001", 16777218.0f},
+  };
+  for (const Case& c : cases) EXPECT_EQ(con::ReadNum(c.text), c.value) << c.text;
+}
+
 TEST(NextToken, RunsOfBlanksAndCommasSeparateOnce) {
   std::string line = "  ,, 5  , 6", tok;
   int tl = 0, ll = 0;
