@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "console/formatnum.h"
 #include "console/text.h"
 
 namespace util {
@@ -11,6 +12,13 @@ namespace {
 
 bool BeginsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
+}
+
+// Whether V can stand in a data file: finite, and small enough for the
+// number layout of the writers (which fills a field with "*" from about
+// 1E15 on, a record no reader can take back).
+bool Writable(float v) {
+  return std::isfinite(v) && con::FormatNum(v, 7).find('*') == std::string::npos;
 }
 
 }  // namespace
@@ -35,7 +43,7 @@ Points InvertedAbscissa(std::span<const float> x, std::span<const float> y,
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t k = n - 1 - i;
     const float nx = factor / x[k];
-    if (!std::isfinite(nx)) {
+    if (!Writable(nx)) {
       out.skipped.push_back(static_cast<int>(k + 1));
       continue;
     }
