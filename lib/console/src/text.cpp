@@ -131,56 +131,81 @@ bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= 3.40282346
 
 }  // namespace
 
-float ReadNum(std::string_view text) {
-  std::string work = Cut(text, 120);
-  for (;;) {
-    BlankTabs(work);
-    int l = TrimLen(work);
-    int i1 = 0, i2 = l, ie = 0;
-    for (int k = 1; k <= l; ++k) {
-      char c = work[static_cast<std::size_t>(k - 1)];
-      if ((IsDigit(c) || c == '.' || c == '+' || c == '-') && i1 == 0) i1 = k;
-      if (IsDigit(c) || c == 'e' || c == 'E' || c == '.') i2 = k;
+namespace {
+
+// Steps 1 to 6 of ReadNum on one text: true with the number in RESULT (0.0
+// when the text holds none), or false for a mistyped number, whose candidate
+// text is then in CAND. An exponent is read by these same rules; when it is
+// itself no number the whole candidate is mistyped, so that the line typed
+// again replaces the whole number and not just its exponent.
+bool ScanNumber(std::string work, float& result, std::string& cand) {
+  BlankTabs(work);
+  int l = TrimLen(work);
+  int i1 = 0, i2 = l, ie = 0;
+  for (int k = 1; k <= l; ++k) {
+    char c = work[static_cast<std::size_t>(k - 1)];
+    if ((IsDigit(c) || c == '.' || c == '+' || c == '-') && i1 == 0) i1 = k;
+    if (IsDigit(c) || c == 'e' || c == 'E' || c == '.') i2 = k;
+  }
+  if (i1 == 0) {
+    result = 0.0f;
+    return true;
+  }
+  if (i2 < i1) i2 = i1;
+  bool ok = true;
+  bool point_allowed = work[static_cast<std::size_t>(i1 - 1)] != '.';
+  for (int k = i1 + 1; k <= i2 && ok; ++k) {
+    char c = work[static_cast<std::size_t>(k - 1)];
+    if (IsDigit(c) || c == '+' || c == '-') continue;
+    if (c == 'e' || c == 'E') {
+      if (ie == 0) ie = k;
+      continue;
     }
-    if (i1 == 0) return 0.0f;
-    if (i2 < i1) i2 = i1;
-    bool ok = true;
-    bool point_allowed = work[static_cast<std::size_t>(i1 - 1)] != '.';
-    for (int k = i1 + 1; k <= i2 && ok; ++k) {
-      char c = work[static_cast<std::size_t>(k - 1)];
-      if (IsDigit(c) || c == '+' || c == '-') continue;
-      if (c == 'e' || c == 'E') {
-        if (ie == 0) ie = k;
-        continue;
-      }
-      if (c == '.' && point_allowed) {
-        point_allowed = false;
-        continue;
-      }
-      ok = false;
+    if (c == '.' && point_allowed) {
+      point_allowed = false;
+      continue;
     }
-    std::string_view cand(work.data() + (i1 - 1), static_cast<std::size_t>(i2 - i1 + 1));
-    double value = 0.0;
-    if (ok) {
-      if (ie == 0) {
-        float v = 0.0f;
-        ok = ConvertDecimal(cand, v);
-        value = v;
-      } else {
-        float mant = 0.0f;
-        std::string_view m(work.data() + (i1 - 1), static_cast<std::size_t>(ie - i1));
-        ok = ConvertDecimal(m, mant);
+    ok = false;
+  }
+  cand = work.substr(static_cast<std::size_t>(i1 - 1), static_cast<std::size_t>(i2 - i1 + 1));
+  double value = 0.0;
+  if (ok) {
+    if (ie == 0) {
+      float v = 0.0f;
+      ok = ConvertDecimal(cand, v);
+      value = v;
+    } else {
+      float mant = 0.0f;
+      std::string_view m(work.data() + (i1 - 1), static_cast<std::size_t>(ie - i1));
+      ok = ConvertDecimal(m, mant);
+      if (ok) {
+        // The exponent text is one field (blanks and commas were refused
+        // above); an empty one gives 0.
+        std::string expo(work.substr(static_cast<std::size_t>(ie), static_cast<std::size_t>(i2 - ie)));
+        float e = 0.0f;
+        std::string inner;
+        ok = ScanNumber(expo, e, inner);
         if (ok) {
-          std::string expo(work.substr(static_cast<std::size_t>(ie), static_cast<std::size_t>(i2 - ie)));
-          float e = expo.find_first_not_of(' ') == std::string::npos ? 0.0f : GetNthNum(1, expo);
           value = static_cast<double>(mant) * std::pow(10.0, static_cast<double>(e));
           if (FitsFloat(value)) value = mant * std::pow(10.0f, e);
         }
       }
-      if (ok) ok = FitsFloat(value);
     }
-    if (ok) return static_cast<float>(value);
-    Write(std::string("+") + kBell + "?-ReadNum-E-Mistyped number: " + std::string(cand));
+    if (ok) ok = FitsFloat(value);
+  }
+  if (ok) result = static_cast<float>(value);
+  return ok;
+}
+
+}  // namespace
+
+float ReadNum(std::string_view text) {
+  std::string work = Cut(text, 120);
+  for (;;) {
+    float value = 0.0f;
+    std::string cand;
+    if (ScanNumber(work, value, cand)) return value;
+    Write(std::string("+") + kBell + "?-ReadNum-E-Mistyped number: " + cand);
     Prompt(" Please re-enter from start: ");
     work = ReadLine(120);
   }

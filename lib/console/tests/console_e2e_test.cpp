@@ -46,6 +46,14 @@ TEST(Console, MistypedNumberIsAskedAgain) {
   EXPECT_NE(typed.out.find("Mistyped number: 5 se"), std::string::npos);
   EXPECT_NE(typed.out.find("Mistyped number: 1e99"), std::string::npos);
   EXPECT_NE(typed.out.find("value -7.5"), std::string::npos);
+  // An exponent that is no number makes the whole number mistyped: the line
+  // typed again is the whole number, not a new exponent.
+  for (const char* text : {"1e5-3", "1e-+2", "2E+-1"}) {
+    auto e = Probe("readnum", std::string(text) + "\n1e-2\n");
+    EXPECT_EQ(e.out, std::string("Value? ") + text + "\n\a?-ReadNum-E-Mistyped number: " + text +
+                         "\nPlease re-enter from start: 1e-2\nvalue .009999999\n")
+        << text;
+  }
 }
 
 TEST(Console, EndOfInputIsTheRuntimeError) {
