@@ -88,6 +88,17 @@ TEST(Belun, TwiceGivesBackThePoints) {
   EXPECT_NE(back.find("Data flipped was in A.FLP."), std::string::npos);
 }
 
+TEST(Belun, ThreeAndOtherLettersAreUnknownSwitches) {
+  for (const char* sw : {"/3", "-T", "/M"}) {
+    e2e::Result r = e2e::Execute(Prog("belun", {"A.DAT", sw}, "\n\n\n"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\a?-Belun-W-Ignoring unknown command! /" + std::string(sw).substr(1)),
+              std::string::npos)
+        << sw << r.out;
+    EXPECT_TRUE(r.Exists("A.FLP")) << sw;
+  }
+}
+
 TEST(Belun, HelpPage) {
   for (const char* input : {"?\n", "/h\n", "/?\n"}) {
     e2e::Result r = e2e::Execute(Prog("belun", {}, input));

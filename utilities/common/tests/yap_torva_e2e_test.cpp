@@ -87,6 +87,20 @@ TEST(Yap, ThreeIsNotAColumnSwitchOfTorva) {
   EXPECT_NE(r.out.find("\a?-Yap-W-Ignoring unknown command! /M"), std::string::npos);
 }
 
+TEST(Yap, HelpPage) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"?"}, ""}, {{"-h"}, ""}, {{"A.DAT", "/?"}, ""}, {{}, "?\n"}, {{"A.DAT"}, "\n/H\n"}};
+  for (const auto& [args, input] : cases) {
+    e2e::Result r = e2e::Execute(Prog("yap", args, input));
+    EXPECT_EQ(r.status, 0) << input;
+    EXPECT_NE(r.out.find("This program flips optical constants files end-to-end"),
+              std::string::npos)
+        << input << r.out;
+    EXPECT_NE(r.out.find("Yap PY2.K PY2-R.K"), std::string::npos);
+    EXPECT_NE(r.out.find("/3 or /T      --- Three column data"), std::string::npos);
+  }
+}
+
 TEST(Torva, ReversesAndSaysSo) {
   e2e::Result r = e2e::Execute(Prog("torva", {"A.DAT"}, "\n\n"));
   ASSERT_EQ(r.status, 0) << r.out;
