@@ -65,6 +65,30 @@ TEST(ConverterCases, SmallAngleThresholdAndNegativePhase) {
   EXPECT_NEAR(p[3].b, -39.996f, 2e-3f);
 }
 
+// A zero imaginary part, also one written "-.0", picks no branch: a lossless
+// eps of -4 (N = 2i) reflects fully with the phase atan2(4, 3), and a real
+// N = 0.5 has the phase pi.
+TEST(ConverterCases, ZeroImaginaryPartsOfEitherSign) {
+  struct Case {
+    std::string program, file, data;
+    float r, phase;
+  };
+  const Case cases[] = {
+      {"fenod", "z.E12", "100 -.25 0.", 1.0f, 0.9272952f},
+      {"fenod", "z.E12", "100 -.25 -.0", 1.0f, 0.9272952f},
+      {"yisom", "z.E12", "100 -4. -.0", 1.0f, 0.9272952f},
+      {"zurtal", "z.NK", "100 .5 -.0", 1.0f / 9.0f, 3.141593f},
+  };
+  for (const Case& c : cases) {
+    const e2e::Result r = Convert(c.program, {"z"}, {{c.file, "T\r\n/*\r\n" + c.data + "\r\n"}});
+    ASSERT_EQ(r.status, 0) << c.program << r.err;
+    const std::vector<Point> p = Points(r.File("z.RPH"));
+    ASSERT_EQ(p.size(), 1u) << c.program << " " << c.data;
+    EXPECT_NEAR(p[0].a, c.r, 1e-6f) << c.program << " " << c.data;
+    EXPECT_NEAR(p[0].b, c.phase, 2e-6f) << c.program << " " << c.data;
+  }
+}
+
 TEST(ConverterCases, PointsWithoutFiniteResultAreLeftOut) {
   const e2e::Result r = Convert("holmab", {"e.rph"},
                                 {{"e.rph", "T\r\n/*\r\n100 .2 .4636476\r\n200 1 0\r\n300 -.5 1\r\n"
