@@ -198,10 +198,22 @@ TEST(KeysE2E, DrivenFromATerminal) {
     }
     return out.find(want) != std::string::npos;
   };
+  // A key is typed only once the child reads keys: echo off on the terminal.
+  auto wait_key_mode = [&] {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    struct termios t;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (tcgetattr(slave, &t) == 0 && !(t.c_lflag & ECHO)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  };
   ASSERT_TRUE(read_until("exit. "));
+  ASSERT_TRUE(wait_key_mode());
   ASSERT_EQ(write(master, "x", 1), 1);
   ASSERT_TRUE(read_until("page 2"));
   ASSERT_TRUE(read_until("exit. "));
+  ASSERT_TRUE(wait_key_mode());
   ASSERT_EQ(write(master, "\x1b[B", 3), 3);
   ASSERT_TRUE(read_until("Name? "));
   EXPECT_NE(out.find("scan 80"), std::string::npos);
