@@ -176,7 +176,7 @@ void AskCond(IxState& s) {
       con::Write(" -1 or m => Metallic conductivity assumed: T=B+C(W^2) ");
       con::Write(" -2 or s => Superconducting:               T=A(W^2)   ");
     } else {
-      con::Write(" >0 =>      Input known DC conductivity (ohm-cm)-1");
+      con::Write(" >0 => Input known DC conductivity (ohm-cm)-1");
       con::Write(" =0 or c => Reflectance is assumed constant to DC");
       con::Write(" -1 or m => Metallic conductivity assumed: R=1-A(W^1/2) ");
       con::Write(" -2 or t => Two-fluid model:               R=1-A(W^2)   ");

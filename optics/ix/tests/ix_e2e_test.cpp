@@ -132,7 +132,17 @@ TEST(IxE2E, TypedAnswers) {
   EXPECT_TRUE(Has(r.out, " Name of input data file? ") || Has(r.out, "Name of input data file? "));
   EXPECT_TRUE(Has(r.out, "Enter freq. at which free electron behavior sets in   (/ =>  1.00E+06 ) "));
   EXPECT_TRUE(Has(r.out, "Enter exponent of freq. for interband region   (/ =>   1.0     ) "));
-  EXPECT_TRUE(Has(r.out, "-1 or m => Metallic conductivity assumed: R=1-A(W^1/2) "));
+  // The menu lines, each choice and its text as one line.
+  EXPECT_TRUE(Has(r.out, "\nExtrapolation procedure to DC:\n"
+                         ">0 => Input known DC conductivity (ohm-cm)-1\n"
+                         "=0 or c => Reflectance is assumed constant to DC\n"
+                         "-1 or m => Metallic conductivity assumed: R=1-A(W^1/2) \n"
+                         "-2 or t => Two-fluid model:               R=1-A(W^2)   \n"
+                         "-3 or l => Marginal Fermi Liquid:         R=1-A(W^1)   \n"
+                         "-4 or s => Superconducting:               R=1-A(W^4)   \n"
+                         "-5 or f => Use parameters from fit.                    \n"
+                         " (/ =>     0) m\n"))
+      << r.out;
   EXPECT_TRUE(Has(r.out, "Output filespec (.RPH) ? (<cr> ==>R.RPH) "));
   EXPECT_TRUE(Has(r.File("R.RPH"), "Extrapolation: WA = 500000., De = 2., Cond = -1."));
 }
