@@ -96,7 +96,10 @@ void ProcessSwitches(const std::vector<std::string>& sw, IxState& s) {
       std::string rest = word.substr(1);
       con::Parse2Num(rest, s.factr, s.rzero);
     } else {
-      con::UnknownSwitch("Ix", word);
+      // The warning is a prompt-style record: the pause text follows on its
+      // line.
+      con::Prompt(con::Alert("?-Ix-W-Ignoring unknown command! /" + word));
+      con::Pause();
     }
   }
 }

@@ -348,8 +348,10 @@ TEST(IxE2E, DataAboveWaRaisesItAndAsksEvenWhenQuiet) {
 TEST(IxE2E, UnknownSwitchWarnsAndPauses) {
   e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/Z9"}, "\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "\a?-Ix-W-Ignoring unknown command! /Z9"));
-  EXPECT_TRUE(Has(r.out, "Pause - Please enter a blank line (to continue) or a DOS command."));
+  // The warning leaves its line open for the pause text.
+  EXPECT_TRUE(Has(r.out, "\a?-Ix-W-Ignoring unknown command! /Z9 Pause - Please enter a "
+                         "blank line (to continue) or a DOS command.\n"))
+      << r.out;
   EXPECT_TRUE(r.Exists("OUT.RPH"));
 }
 
