@@ -89,8 +89,14 @@ void RepairLog(float& lo, float& hi, float vmin, float vmax, float fallback) {
   if (!(lo > 0.0f)) {
     if (vmin > 0.0f) {
       lo = LogLowerBound(hi, vmin);
-      for (int i = 0; i < 200 && lo <= vmin; ++i) lo = 2.0f * lo;
-      lo = lo / 2.0f;
+      // Doubled past the minimum, then halved once; a doubling that would
+      // leave single precision stops where the bound still is not above it.
+      for (int i = 0; i < 300 && lo <= vmin; ++i) {
+        const float next = 2.0f * lo;
+        if (!std::isfinite(next)) break;
+        lo = next;
+      }
+      if (lo > vmin) lo = lo / 2.0f;
     } else {
       lo = hi / fallback;
     }

@@ -322,6 +322,9 @@ TEST_F(Quick, LogarithmicBoundsOfZeroOrBelowAreRepaired) {
       {true, {-5.0f, -1.0f, 0.5f, 1.0f}, -100.0f, -1.0f, 1e-6f, 1.0f},
       {false, {1.0f, 100.0f, 0.0f, 50.0f}, 2.0f, 40.0f, 2.0f, 50.0f},
       {false, {1.0f, 100.0f, -1.0f, -0.5f}, -9.0f, -1.0f, 1e-4f, 1.0f},
+      // Data near the top of single precision: the doubling stops before it
+      // overflows (at 1e-5 * 2^144), never at infinity.
+      {true, {-5.0f, 1e-4f, 0.5f, 1.0f}, 3e38f, 3e38f, std::ldexp(1e-5f, 144), 1e-4f},
   };
   for (const Case& c : cases) {
     plot::gPlotOptions = Quiet();
