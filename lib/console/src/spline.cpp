@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -152,7 +153,13 @@ void SplineEval(std::span<const float> xa, std::span<const float> ya, std::span<
              ((a * a * a - a) * y2a[static_cast<std::size_t>(lo - 1)] +
               (b * b * b - b) * y2a[static_cast<std::size_t>(hi - 1)]) *
                  (h * h) / 6.0;
-  y = static_cast<float>(v);
+  // Values at the limits of single precision can overflow the second
+  // derivatives (or the cubic's overshoot): the interval's straight line
+  // then stands in for an undefined value, and an overshoot beyond single
+  // precision stops at its largest value.
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (!std::isfinite(v)) v = a * yl + b * yh;
+  y = static_cast<float>(std::clamp(v, -kMax, kMax));
 }
 
 void HuntInterval(std::span<const float> xx, int n, float x, int& jlo) {

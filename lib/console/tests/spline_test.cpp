@@ -78,6 +78,25 @@ TEST(Spline, DegenerateInputsGiveDefinedValues) {
   EXPECT_NEAR(y[0], 1.5f, 1e-6);
 }
 
+TEST(Spline, ValuesAtTheLimitsOfSinglePrecisionStayFinite) {
+  // Second derivatives that overflow, and a cubic that overshoots beyond the
+  // largest single-precision value, give finite values inside the data range.
+  const float big = 3.0e38f;
+  struct Case {
+    std::vector<float> x, y, xnew;
+  } cases[] = {
+      {{0, 1, 2, 3}, {big, -big, big, -big}, {0.5f, 1.5f, 2.5f}},
+      {{0, 1e-30f, 2e-30f, 1}, {big, -big, big, -big}, {0.5e-30f, 1.5e-30f, 0.5f}},
+      {{0, 1, 2, 3}, {big, big, big, big}, {0.25f, 1.5f, 2.75f}},
+      {{0, 1, 2}, {-big, big, -big}, {0.5f, 1.5f}},
+  };
+  for (const Case& c : cases) {
+    auto v = Resample(c.x, c.y, c.xnew);
+    for (float f : v) EXPECT_TRUE(std::isfinite(f)) << c.x[1];
+  }
+  EXPECT_EQ(Resample({0, 1, 2, 3}, {big, big, big, big}, {1.5f}), (std::vector<float>{big}));
+}
+
 TEST(Spline, SetupWithZeroWidthIntervalsStaysFinite) {
   std::vector<float> x = {1, 1, 2, 2, 3}, y = {1, 2, 3, 4, 5}, y2(5), u(5);
   con::SplineSetup(x, y, 5, 1e30f, 1e30f, y2, u);
