@@ -91,8 +91,11 @@ TEST(IxE2E, QuietRunWithSwitches) {
   EXPECT_TRUE(Has(r.out, " Ix -- Version 2.5\n") || Has(r.out, "Ix -- Version 2.5\n"));
   EXPECT_TRUE(Has(r.out, "Kramers-Kronig transform program for reflectance data;"));
   EXPECT_TRUE(Has(r.out, "will accept up to 11980 points input."));
-  EXPECT_TRUE(Has(r.out, "Now Ix transforming reflectance "));
-  EXPECT_TRUE(Has(r.out, "Use /I to change extrapolation! "));
+  // 40 points: the spinner turns at points 10 and 25 only ("/|\\-" from
+  // its second character), then the closing text overwrites the line.
+  EXPECT_TRUE(Has(r.out, "\n Now Ix transforming reflectance \r|\r\\\rUse /I to change "
+                         "extrapolation! \n"))
+      << r.out;
   EXPECT_TRUE(Has(r.out, "Time for Ix is     0 min,     0 sec."));
   // File words were given: no hint, no questions.
   EXPECT_FALSE(Has(r.out, "Enter ? or /h for help."));
@@ -207,7 +210,8 @@ TEST(IxE2E, KeptTransmittanceWritesTph) {
   e2e::Result r = e2e::Execute(Ix({"T.DAT", "/TPH", "/Q", "/X1000"}, "\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "Kramers-Kronig transform program for transmittance;"));
-  EXPECT_TRUE(Has(r.out, "Now Ix transforming transmittance"));
+  // The transmittance spinner takes its characters from "\\|/-".
+  EXPECT_TRUE(Has(r.out, "\n Now Ix transforming transmittance\r|\r/\nFinished.\n\n")) << r.out;
   EXPECT_TRUE(Has(r.out, "Output filespec (.RPH) ? (<cr> ==>T.TPH) "));
   EXPECT_TRUE(Has(r.out, "Fitted parameters: A + B*w^2: A = "));
   const std::string f = r.File("T.TPH");
