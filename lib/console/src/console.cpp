@@ -92,6 +92,12 @@ std::string ReadLine(std::size_t maxlen) {
   return line;
 }
 
+void StartKeyRead() {
+  if (!g_after_prompt) EndLine();
+  g_after_prompt = false;
+  std::fflush(stdout);
+}
+
 void Pause(std::string_view text) {
   Write(std::string(" ") + std::string(text));
   std::string line = ReadLine(128);

@@ -34,7 +34,7 @@ int PollKey() {
 void FlushKeys() { plat::FlushKeyQueue(); }
 
 int ReadKey() {
-  EndLine();
+  StartKeyRead();
   if (plat::TextSink* sink = plat::CurrentTextSink()) sink->BeforeInput();
   int c = plat::ReadKeyCode();
   if (c < 0) RuntimeError("end of input while reading a key");

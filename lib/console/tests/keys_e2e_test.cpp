@@ -51,6 +51,18 @@ int ProbeMain(int argc, char** argv) {
     con::Write(" [" + con::ReadLine(20) + "]");
     con::Exit();
   }
+  if (mode == "keyprompt") {
+    // A key read after a prompt leaves the prompt's line open: a "+" record
+    // then stands on that line, a " " record starts a new one.
+    con::Prompt(" Key? ");
+    int k = con::ReadKey();
+    con::Write("+got " + std::to_string(k));
+    con::Write(" next");
+    con::Write(" Plain record");
+    k = con::ReadKey();
+    con::Write("+after " + std::to_string(k));
+    con::Exit();
+  }
   if (mode == "fit") {
     // A fit that polls for ESC and then empties the type-ahead.
     int polls = 0;
@@ -141,6 +153,12 @@ TEST(KeysE2E, KeyReadsTakeLinesAndLeaveTheRest) {
   EXPECT_FALSE(end.timed_out);
   EXPECT_EQ(end.status, 1);
   EXPECT_NE(end.err.find("run-time error"), std::string::npos);
+}
+
+TEST(KeysE2E, AKeyReadKeepsThePromptsLine) {
+  auto r = Probe({"keyprompt"}, "a\nb\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Key? \rgot 97\nnext\nPlain record\nafter 98\n");
 }
 
 TEST(KeysE2E, KeyScriptInterruptsAFitWithoutEatingAnswers) {

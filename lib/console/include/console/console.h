@@ -38,6 +38,11 @@ void Prompt(std::string_view record);
 // (unless a prompt holds it). End of input is the unhandled input error.
 std::string ReadLine(std::size_t maxlen);
 
+// Readies the console for a single-key read, which is not echoed: ends the
+// open line unless a prompt holds it. A prompt's line stays open, and the
+// next record's carriage control counts again (as after a typed answer).
+void StartKeyRead();
+
 // Writes text (on a new line), reads one line of up to 128 characters and runs
 // it through the command processor when it holds two or more characters.
 void Pause(std::string_view text = kDefaultPause);
