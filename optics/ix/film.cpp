@@ -237,10 +237,14 @@ void FilmToReflWith(int ntot, std::span<float> t, std::span<float> ph, std::span
       break;
     }
   }
+  // The bulk reflectance and the argument of r = (N - 1)/(N + 1), in
+  // (-pi, pi]: for k < 0 the phase is negative, so a converter given R and
+  // the phase recovers N itself.
   auto store = [&](int i, Complex n) {
     const optics::RPhase rp = optics::ReflectanceFromIndex(n);
     t[i] = rp.r;
-    ph[i] = rp.phase;
+    const float k = n.imag();
+    ph[i] = k < 0.0f ? std::atan2(2.0f * k, n.real() * n.real() + k * k - 1.0f) : rp.phase;
   };
   Complex nprev(1.0f, 0.0f);
   for (int i = 0; i <= istart; ++i) {

@@ -358,6 +358,9 @@ void ShowIxHelp() {
 void IxMain() {
   IxState s;
   plot::KeepStartMode();
+  // A Kramers-Kronig program's plots take their ranges from the data.
+  plot::gPlotOptions.XNotAsked = true;
+  plot::gPlotOptions.YNotAsked = true;
   std::vector<std::string> files;
   std::vector<std::string> sw;
   con::ParseCmdLine(files, sw, kMaxFiles, kMaxSwitches);

@@ -124,6 +124,33 @@ TEST(FilmToRefl, RecoversTheBulkReflectanceOfAKnownFilm) {
   EXPECT_LT(worst_ph, 2e-3) << worst_ph;
 }
 
+TEST(FilmToRefl, NegativeExtinctionGivesTheTrueArgumentOfR) {
+  // A film with k < 0 (gain, or noise in a nearly transparent film): the
+  // phase is the argument of r, negative, not shifted into [0, pi).
+  const int n = 40;
+  const float thick = 5000.0f;
+  const double d = thick * 1e-8;
+  const std::complex<double> index(2.0, -0.05);
+  std::vector<float> w(n), t(n), ph(n);
+  for (int i = 0; i < n; ++i) {
+    w[i] = 400.0f + 10.0f * static_cast<float>(i);
+    const std::complex<double> amp = SlabAmplitude(index, w[i], d);
+    t[i] = static_cast<float>(std::norm(amp));
+    ph[i] = static_cast<float>(std::arg(amp) - 2.0 * ix::kPi * w[i] * d);
+  }
+  ix::FilmSettings settings;
+  settings.rel_tol = 1e-6f;
+  settings.fn_tol = 1e-7f;
+  settings.start = 0.0f;
+  ix::FilmToReflWith(n, t, ph, w, thick, settings);
+  const std::complex<double> r = (index - 1.0) / (index + 1.0);
+  ASSERT_LT(std::arg(r), 0.0);
+  for (int i = 1; i < n; ++i) {
+    EXPECT_NEAR(t[i], std::norm(r), 2e-3) << i;
+    EXPECT_NEAR(ph[i], std::arg(r), 2e-3) << i;
+  }
+}
+
 TEST(FilmToRefl, StartAboveTheDataUsesTheThinFilmFormulaEverywhere) {
   const int n = 10;
   std::vector<float> w(n), t(n, 0.8f), ph(n, 0.01f), t2, ph2;

@@ -431,6 +431,18 @@ TEST(IxE2E, InteractiveTailOnTheConductivityPlot) {
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i].b, b[i].b, 2e-6) << i;
 }
 
+TEST(IxE2E, TailPlotTakesItsRangesFromTheData) {
+  // Without /Q the plot still asks no range: a Kramers-Kronig program starts
+  // with the X and Y ranges not asked.
+  e2e::Run run = Ix({"R.DAT", "OUT.RPH", "/W1E6", "/D1", "/C0", "/I"}, "2.2, 5e5\n/\n\n");
+  run.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
+  e2e::Result r = e2e::Execute(run);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(Has(r.out, "lo,")) << r.out;
+  EXPECT_FALSE(Has(r.out, "Log scale for")) << r.out;
+  EXPECT_TRUE(Has(r.File("OUT.RPH"), "Extrapolation: WA = 500000., De = 2.2, Cond = 0."));
+}
+
 // Physics check: the reflectance of a Drude-Lorentz metal, computed in double
 // precision from 30 to 1E6 cm-1 (2000 points, log-spaced), through ix with
 // the same model below the data (/C-5) and a w^-4 tail, gives back the exact
