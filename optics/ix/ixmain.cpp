@@ -96,10 +96,7 @@ void ProcessSwitches(const std::vector<std::string>& sw, IxState& s) {
       std::string rest = word.substr(1);
       con::Parse2Num(rest, s.factr, s.rzero);
     } else {
-      // The warning is a prompt-style record: the pause text follows on its
-      // line.
-      con::Prompt(con::Alert("?-Ix-W-Ignoring unknown command! /" + word));
-      con::Pause();
+      con::UnknownSwitch("Ix", word);
     }
   }
 }

@@ -19,7 +19,8 @@ bool WantsHelp(const std::vector<std::string>& files, const std::vector<std::str
 }
 
 void UnknownSwitch(std::string_view tag, std::string_view sw) {
-  Write(Alert("?-" + std::string(tag) + "-W-Ignoring unknown command! /" + Trim(sw)));
+  // No line end: the pause text follows on the warning's line.
+  Prompt(Alert("?-" + std::string(tag) + "-W-Ignoring unknown command! /" + Trim(sw)));
   Pause();
 }
 

@@ -224,7 +224,7 @@ TEST(ConverterCases, UnknownSwitchWarnsAndPauses) {
   // P is not a switch of Holmab.
   const e2e::Result r = Convert("holmab", {"s", "/Pmodel"}, {{"s.RPH", kPoint}}, "\n");
   ASSERT_EQ(r.status, 0);
-  EXPECT_TRUE(Contains(r.out, "\a?-Holmab-W-Ignoring unknown command! /PMODEL\nPause - Please "
+  EXPECT_TRUE(Contains(r.out, "\a?-Holmab-W-Ignoring unknown command! /PMODEL Pause - Please "
                               "enter a blank line (to continue) or a DOS command."))
       << r.out;
   EXPECT_TRUE(r.Exists("s.NK"));

@@ -220,7 +220,8 @@ TEST(Qen, HelpAnswersAndHelpWords) {
 TEST(Qen, UnknownSwitchWarnsAndPauses) {
   e2e::Result r = e2e::Execute(Qen({"A.DAT", "/X"}, "\n\n\n"));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("\a?-Qen-W-Ignoring unknown command! /X"), std::string::npos);
+  EXPECT_NE(r.out.find("\a?-Qen-W-Ignoring unknown command! /X Pause - Please enter a blank line"),
+            std::string::npos);
   EXPECT_NE(r.out.find("Pause - Please enter a blank line"), std::string::npos);
   EXPECT_TRUE(r.Exists("AL.DAT"));
 }
