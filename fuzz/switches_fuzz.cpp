@@ -42,6 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> files, sw;
   con::ParseCmdWords(words, files, sw, 20, 10);
   util::Session s;
+  // A mistyped switch value is typed again at the console.
+  fuzz::ScriptAnswers("0");
   for (const std::string& w : sw) {
     if (util::QuietSwitch(w, s)) continue;
     if (util::ColumnsSwitch(w, s)) continue;
