@@ -43,16 +43,18 @@ inline void ScriptAnswersAfter(std::string_view first, const std::string& line, 
   plat::ReplaceStdin(std::move(s));
 }
 
-// A directory of this process under /tmp, made on first use; removed at exit.
+// A directory of this process under TMPDIR (else /tmp), made on first use; removed at exit.
 inline const std::string& ScratchDir() {
   static const std::string dir = [] {
-    char templ[] = "/tmp/solidspec-fuzz-XXXXXX";
-    const char* made = mkdtemp(templ);
-    if (made == nullptr) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string templ = (base / "solidspec-fuzz-XXXXXX").string();
+    if (mkdtemp(templ.data()) == nullptr) {
       std::perror("mkdtemp");
       std::abort();
     }
-    return std::string(made);
+    return templ;
   }();
   static const bool cleanup = [] {
     std::atexit([] {
