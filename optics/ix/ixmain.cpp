@@ -346,8 +346,7 @@ void ShowIxHelp() {
     con::ShowTextPage(" Ix -- Kramers-Kronig transform of reflectance or transmittance",
                       *pages[p]);
     if (p < 2) {
-      con::Prompt("0 Hit <cr> for more help. ");
-      con::ReadLine(kAnswerLen);
+      con::AskMoreHelp();
     }
   }
 }

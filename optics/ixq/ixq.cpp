@@ -326,8 +326,7 @@ void ShowIxqHelp() {
     con::ShowTextPageCleared(" Ixq -- Kramers-Kronig transform of optical functions",
                              *pages[p]);
     if (p < 2) {
-      con::Prompt("0 Hit <cr> for more help. ");
-      con::ReadLine(kAnswerLen);
+      con::AskMoreHelp();
     }
   }
 }

@@ -64,3 +64,12 @@ void ShowTextPageCleared(std::string_view title, std::span<const std::string> li
 }
 
 }  // namespace con
+
+namespace con {
+
+void AskMoreHelp() {
+  Prompt("0 Hit <cr> for more help. ");
+  ReadLine(60);
+}
+
+}  // namespace con

@@ -144,8 +144,7 @@ int PointsUpTo(std::span<const float> x, int n, float wm) {
 void ShowConverterHelp(const ConverterDef& def) {
   for (std::size_t p = 0; p < def.help.size(); ++p) {
     if (p > 0) {
-      con::Prompt("0 Hit <cr> for more help. ");
-      con::ReadLine(con::kNameLen);
+      con::AskMoreHelp();
     }
     std::vector<std::string> lines(def.help[p].lines.begin(), def.help[p].lines.end());
     // The title stands centred above the rule.

@@ -28,6 +28,10 @@ inline void ShowTextPageCleared(std::string_view title, std::span<const std::str
   ShowTextPageCleared(title, lines, static_cast<int>(lines.size()));
 }
 
+// The prompt between help pages, "Hit <cr> for more help." after an empty
+// line, and the answer (its text is not used).
+void AskMoreHelp();
+
 // The rows of a page, as the records ShowTextPage writes (code page 437, the
 // carriage control first).
 std::vector<std::string> TextPageRows(std::string_view title, std::span<const std::string> lines,
