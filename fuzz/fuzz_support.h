@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "console/listread.h"
 #include "platform/stdin.h"
 
 namespace fuzz {
@@ -126,6 +127,28 @@ class Taker {
  private:
   const uint8_t* d_;
   size_t n_;
+};
+
+// The fuzz input as records, one a line. An empty input is one empty record
+// when EMPTY_IS_A_RECORD, else no record at all.
+class ByteRecords : public con::RecordSource {
+ public:
+  ByteRecords(const uint8_t* d, size_t n, bool empty_is_a_record = false)
+      : text_(reinterpret_cast<const char*>(d), n), empty_is_a_record_(empty_is_a_record) {}
+  bool Next(std::string& rec) override {
+    if (pos_ > text_.size() || (pos_ == text_.size() && (pos_ != 0 || !empty_is_a_record_)))
+      return false;
+    std::size_t nl = text_.find('\n', pos_);
+    if (nl == std::string::npos) nl = text_.size();
+    rec = text_.substr(pos_, nl - pos_);
+    pos_ = nl + 1;
+    return true;
+  }
+
+ private:
+  std::string text_;
+  bool empty_is_a_record_;
+  std::size_t pos_ = 0;
 };
 
 }  // namespace fuzz

@@ -6,31 +6,11 @@
 #include <vector>
 
 #include "console/listread.h"
-
-namespace {
-
-class Bytes : public con::RecordSource {
- public:
-  Bytes(const uint8_t* d, size_t n) : text_(reinterpret_cast<const char*>(d), n) {}
-  bool Next(std::string& rec) override {
-    if (pos_ > text_.size() || (pos_ == text_.size() && pos_ != 0)) return false;
-    std::size_t nl = text_.find('\n', pos_);
-    if (nl == std::string::npos) nl = text_.size();
-    rec = text_.substr(pos_, nl - pos_);
-    pos_ = nl + 1;
-    return true;
-  }
-
- private:
-  std::string text_;
-  std::size_t pos_ = 0;
-};
-
-}  // namespace
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::size_t count = size > 0 ? data[0] % 70 : 3;
-  Bytes src(size > 0 ? data + 1 : data, size > 0 ? size - 1 : 0);
+  fuzz::ByteRecords src(size > 0 ? data + 1 : data, size > 0 ? size - 1 : 0, true);
   for (int pass = 0; pass < 4; ++pass) {
     std::vector<float> items(count, 1.5f);
     con::ListStatus st = con::ListRead(src, items);

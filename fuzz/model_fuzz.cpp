@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/listread.h"
+#include "fuzz_support.h"
 #include "optics/model.h"
 
 namespace {
@@ -14,27 +15,10 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-class Bytes : public con::RecordSource {
- public:
-  Bytes(const uint8_t* d, size_t n) : text_(reinterpret_cast<const char*>(d), n) {}
-  bool Next(std::string& rec) override {
-    if (pos_ >= text_.size()) return false;
-    std::size_t nl = text_.find('\n', pos_);
-    if (nl == std::string::npos) nl = text_.size();
-    rec = text_.substr(pos_, nl - pos_);
-    pos_ = nl + 1;
-    return true;
-  }
-
- private:
-  std::string text_;
-  std::size_t pos_ = 0;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Bytes src(data, size);
+  fuzz::ByteRecords src(data, size, false);
   optics::ModelTable model;
   model.p.fill(7.0f);
   const optics::ModelFileStatus st = optics::ReadModelRecords(src, model);
