@@ -3,7 +3,7 @@
 # As root it installs what is missing with apt-get; otherwise it prints the
 # apt-get line to run and fails.
 set -e
-PACKAGES="g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+PACKAGES="g++ cmake make libgtest-dev libbenchmark-dev \
 libfreetype-dev libpng-dev libx11-dev fonts-dejavu-core \
 clang-14 libclang-rt-14-dev llvm-14-tools"
 
