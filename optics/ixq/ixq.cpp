@@ -69,9 +69,6 @@ struct IxqState {
   int itype = 0;
 };
 
-
-
-
 [[noreturn]] void HelpAndEnd() {
   ShowIxqHelp();
   con::Exit();

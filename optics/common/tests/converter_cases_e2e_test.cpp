@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "converter_e2e.h"
 #include "datafiles.h"
 #include "harness.h"
 #include "optics/dielectric.h"
@@ -14,29 +15,9 @@ namespace {
 
 using e2e::Contains;
 
-struct Point {
-  float x = 0, a = 0, b = 0;
-};
-
-// The points of a three-column output file (after the "/*" marker).
-std::vector<Point> Points(const std::string& text) {
-  std::vector<Point> pts;
-  for (const std::vector<double>& r : e2e::Numbers(text))
-    if (r.size() >= 3) pts.push_back({float(r[0]), float(r[1]), float(r[2])});
-  return pts;
-}
-
-
-e2e::Result Convert(const std::string& program, std::vector<std::string> args,
-                    std::map<std::string, std::string> files, std::string input = "") {
-  e2e::Run run;
-  run.program = program;
-  run.args = std::move(args);
-  run.files = std::move(files);
-  run.input = std::move(input);
-  run.timeout = std::chrono::seconds(30);
-  return e2e::Execute(run);
-}
+using converter_e2e::Convert;
+using converter_e2e::Point;
+using converter_e2e::Points;
 
 const std::string kPoint = "Sample\r\n/*\r\n1000. .2 .4636476\r\n";
 
