@@ -14,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include "phase.h"
+#include "platform/pool.h"
+#include "trapsum.h"
 
 namespace {
 
@@ -80,6 +82,34 @@ BENCHMARK(BM_PhaseFromRefl)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(1.0);
+
+// The break-even of the worker pool: the sums of smaller spectra on one
+// thread and on every usable CPU. The program sums once per run, so each
+// timed call finds the pool asleep (a pause before it, not timed).
+void BM_TrapezoidSumsBySize(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const unsigned threads = state.range(1) == 0 ? plat::UsableCpus() : 1u;
+  std::vector<float> w(n), l(n), dw(n), s(n);
+  for (int i = 0; i < n; ++i) {
+    w[i] = 10.0f + 3.0f * static_cast<float>(i);
+    l[i] = -0.1f - 0.001f * static_cast<float>(i % 97);
+  }
+  for (int i = 0; i + 1 < n; ++i) dw[i] = w[i + 1] - w[i];
+  for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto t0 = std::chrono::steady_clock::now();
+    ix::TrapezoidSums(w, l, dw, l[0], s, {}, threads);
+    const auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(s.data());
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  state.SetLabel(threads == 1 ? "one thread" : "pool, woken");
+}
+BENCHMARK(BM_TrapezoidSumsBySize)
+    ->ArgsProduct({{200, 400, 700, 1000, 1414, 2000, 4000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(200);
 
 double Seconds(void (*f)(Work&, unsigned), Work& k, unsigned threads, int reps) {
   double best = 1e30;

@@ -41,7 +41,8 @@ TailTerms TailConstants(float wn, float wa, float de);
 // ADDTAIL false the high-frequency tail is left out. PH(1) and PH(NTOT)
 // copy their neighbours. Nothing is done for NTOT < 3.
 // ReflPhaseSerial is the plain loop; ReflPhase gives bit-identical phases,
-// vectorised and spread over THREADS threads (0: all cores).
+// vectorised and spread over the worker pool with at most THREADS threads
+// (0: every usable CPU, or one thread for small spectra).
 void ReflPhaseSerial(int ntot, std::span<const float> r, std::span<float> ph,
                      std::span<const float> w, float wa, float de, std::span<float> dw,
                      std::span<float> l, bool addtail = true);

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/pool.h"
+
 // This file is compiled with -ffp-contract=off: a fused multiply-add would
 // round differently from the plain loop and break the bit identity.
 
@@ -101,28 +103,20 @@ void TrapezoidSums(std::span<const float> w, std::span<const float> l,
     return count;
   };
 
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  // Small spectra are not worth a thread.
-  if (static_cast<long long>(points) * n < 2'000'000LL) threads = 1;
-  threads = std::min<unsigned>(threads, static_cast<unsigned>(blocks));
+  // Below the break-even size one thread is faster than waking the pool.
+  if (threads == 0 && static_cast<long long>(points) * n < kPoolBreakEven) threads = 1;
 
-  std::atomic<int> next{0};
+  const auto caller = std::this_thread::get_id();
   std::atomic<int> done{0};
-  auto worker = [&] {
-    for (int b = next.fetch_add(1); b < blocks; b = next.fetch_add(1)) {
-      done.fetch_add(run_block(b));
-    }
-  };
-
-  std::vector<std::thread> pool;
-  pool.reserve(threads > 0 ? threads - 1 : 0);
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
-  // The calling thread works too and reports progress between its blocks.
-  for (int b = next.fetch_add(1); b < blocks; b = next.fetch_add(1)) {
-    done.fetch_add(run_block(b));
-    if (progress) progress(done.load());
-  }
-  for (auto& t : pool) t.join();
+  plat::RunTasks(
+      static_cast<std::size_t>(blocks),
+      [&](std::size_t b) {
+        const int count = run_block(static_cast<int>(b));
+        const int finished = done.fetch_add(count) + count;
+        // Progress goes out from the calling thread only, between its blocks.
+        if (progress && std::this_thread::get_id() == caller) progress(finished);
+      },
+      threads);
   if (progress) progress(points);
 }
 

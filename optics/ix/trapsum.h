@@ -32,7 +32,16 @@ void TrapezoidSumsSerial(std::span<const float> w, std::span<const float> l,
 // (monotone, ending at n - 2).
 using SumProgress = std::function<void(int done)>;
 
-// The same sums, vectorised and spread over THREADS threads (0: all cores).
+// Spectra with fewer than this many points x points are summed on the
+// calling thread when the thread count is left to the routine. The program
+// sums once per run and so finds the pool asleep; woken workers join only
+// some hundred microseconds later, and below about 1400 points one thread
+// has finished by then (BM_TrapezoidSumsBySize in bench/phase_bench.cpp).
+inline constexpr long long kPoolBreakEven = 2'000'000;
+
+// The same sums, vectorised and spread over the process's worker pool with
+// at most THREADS threads at once (0: every usable CPU, or only the calling
+// thread below kPoolBreakEven).
 void TrapezoidSums(std::span<const float> w, std::span<const float> l,
                    std::span<const float> dw, float lfirst, std::span<float> s,
                    const SumProgress& progress = {}, unsigned threads = 0);

@@ -1,0 +1,212 @@
+#include "platform/pool.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// The pool runs one call at a time; a call made while another thread's call
+// holds it runs inline. The call's state lives in the pool, and a sequence
+// number (odd while a call is open) tells a worker whether what it saw is
+// still the current call:
+//  - a worker announces itself in `active_` first and only then checks the
+//    sequence number again, so a caller that has closed its call and sees
+//    `active_` at zero knows no worker can still touch its state;
+//  - the caller fills in the call's state before it opens the call, and
+//    changes it again only after it has closed it and seen `active_` at zero.
+// Workers spin for a short while after a call before they sleep, since
+// waking a sleeping thread takes tens of microseconds on a virtual machine.
+
+namespace plat {
+namespace {
+
+// Set while this thread runs a task, so that a call from inside one runs inline.
+thread_local bool t_in_task = false;
+
+inline void CpuRelax() { __builtin_ia32_pause(); }
+
+constexpr auto kSpin = std::chrono::microseconds(100);
+
+class Pool {
+ public:
+  Pool() {
+    const unsigned workers = UsableCpus() - 1;
+    // The workers take no signals: those stay with the program's own threads.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    threads_.reserve(workers);
+    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  }
+
+  // Runs the call on the pool; false when another thread's call holds it.
+  bool TryRun(std::size_t count, const std::function<void(std::size_t)>& task,
+              unsigned threads) {
+    if (busy_.exchange(true)) return false;
+    task_ = &task;
+    count_ = count;
+    wanted_.store(std::min<unsigned>(threads, static_cast<unsigned>(threads_.size()) + 1) - 1);
+    next_.store(0);
+    joined_.store(0);
+    failed_.store(false);
+    error_ = nullptr;
+    const std::uint32_t seq = seq_.load() + 1;  // odd: open
+    seq_.store(seq);
+    // The caller wakes one sleeping worker, and each worker that wakes to a
+    // call still short of workers wakes two more, so the wake-ups (tens of
+    // microseconds each) spread over the workers instead of holding up the
+    // caller.
+    if (wanted_.load() != 0 && sleepers_.load() != 0) seq_.notify_one();
+
+    RunShare();
+
+    seq_.store(seq + 1);  // closed: no worker joins any more
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    while (active_.load() != 0 && std::chrono::steady_clock::now() < until) CpuRelax();
+    if (active_.load() != 0) {
+      caller_waits_.store(true);
+      for (std::uint32_t a = active_.load(); a != 0; a = active_.load()) active_.wait(a);
+      caller_waits_.store(false);
+    }
+    std::exception_ptr error = error_;
+    error_ = nullptr;
+    busy_.store(false);
+    if (error) std::rethrow_exception(error);
+    return true;
+  }
+
+ private:
+  // Takes tasks in ascending order until none is left.
+  void RunShare() {
+    const bool outer = t_in_task;
+    t_in_task = true;
+    for (;;) {
+      if (failed_.load(std::memory_order_relaxed)) break;
+      const std::size_t k = next_.fetch_add(1);
+      if (k >= count_) break;
+      try {
+        (*task_)(k);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(error_mutex_);
+        if (!error_) error_ = std::current_exception();
+        failed_.store(true);
+      }
+    }
+    t_in_task = outer;
+  }
+
+  void Leave() {
+    if (active_.fetch_sub(1) == 1 && caller_waits_.load()) active_.notify_all();
+  }
+
+  static bool Fresh(std::uint32_t seq, std::uint32_t last) { return (seq & 1) != 0 && seq != last; }
+
+  void Work() {
+    std::uint32_t last = 0;  // the last call this worker looked at
+    for (;;) {
+      std::uint32_t seq = seq_.load();
+      if (!Fresh(seq, last)) {
+        const auto until = std::chrono::steady_clock::now() + kSpin;
+        do {
+          CpuRelax();
+          seq = seq_.load();
+        } while (!Fresh(seq, last) && std::chrono::steady_clock::now() < until);
+      }
+      if (!Fresh(seq, last)) {
+        sleepers_.fetch_add(1);
+        seq = seq_.load();
+        if (!Fresh(seq, last)) seq_.wait(seq);
+        sleepers_.fetch_sub(1);
+        seq = seq_.load();
+        if (Fresh(seq, last) && joined_.load() + 1 < wanted_) {
+          // A stale look at the counters wakes a worker too many or too few;
+          // either only costs time.
+          for (int i = 0; i < 2 && sleepers_.load() != 0; ++i) seq_.notify_one();
+        }
+        continue;  // look again, now awake
+      }
+      last = seq;
+      active_.fetch_add(1);
+      if (seq_.load() == seq && joined_.fetch_add(1) < wanted_) RunShare();
+      Leave();
+    }
+  }
+
+  std::vector<std::thread> threads_;
+  std::atomic<bool> busy_{false};
+  std::atomic<std::uint32_t> seq_{0};
+  std::atomic<std::uint32_t> active_{0};
+  std::atomic<std::uint32_t> sleepers_{0};
+  std::atomic<bool> caller_waits_{false};
+
+  // The open call.
+  const std::function<void(std::size_t)>* task_ = nullptr;
+  std::size_t count_ = 0;
+  std::atomic<unsigned> wanted_{0};  // workers it may take (threads - 1)
+  std::atomic<std::size_t> next_{0};
+  std::atomic<unsigned> joined_{0};
+  std::atomic<bool> failed_{false};
+  std::mutex error_mutex_;
+  std::exception_ptr error_;
+};
+
+// Made on first use and never destroyed: its workers sleep until the
+// process ends.
+Pool& ThePool() {
+  static Pool* pool = new Pool;
+  return *pool;
+}
+
+void RunInline(std::size_t count, const std::function<void(std::size_t)>& task) {
+  const bool outer = t_in_task;
+  t_in_task = true;
+  try {
+    for (std::size_t k = 0; k < count; ++k) task(k);
+  } catch (...) {
+    t_in_task = outer;
+    throw;
+  }
+  t_in_task = outer;
+}
+
+}  // namespace
+
+unsigned UsableCpus() {
+  for (int cpus = 1024; cpus <= (1 << 20); cpus *= 4) {
+    cpu_set_t* set = CPU_ALLOC(cpus);
+    if (set == nullptr) break;
+    const std::size_t size = CPU_ALLOC_SIZE(cpus);
+    CPU_ZERO_S(size, set);
+    if (sched_getaffinity(0, size, set) == 0) {
+      const int count = CPU_COUNT_S(size, set);
+      CPU_FREE(set);
+      return count > 0 ? static_cast<unsigned>(count) : 1u;
+    }
+    const int err = errno;
+    CPU_FREE(set);
+    if (err != EINVAL) break;
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task,
+              unsigned threads) {
+  if (count == 0) return;
+  if (threads == 0) threads = UsableCpus();
+  if (threads > count) threads = static_cast<unsigned>(count);
+  if (threads <= 1 || t_in_task) return RunInline(count, task);
+  Pool& pool = ThePool();
+  if (!pool.TryRun(count, task, threads)) RunInline(count, task);
+}
+
+}  // namespace plat

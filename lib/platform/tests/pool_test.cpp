@@ -1,0 +1,178 @@
+#include "platform/pool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs COUNT tasks on THREADS threads and checks that each ran exactly once
+// and that no more than THREADS ran at the same time.
+void CheckRun(std::size_t count, unsigned threads) {
+  std::vector<std::atomic<int>> runs(count);
+  std::atomic<int> running{0}, most{0};
+  plat::RunTasks(
+      count,
+      [&](std::size_t k) {
+        const int now = running.fetch_add(1) + 1;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        // Long enough for the others to overlap, when they can.
+        std::this_thread::sleep_for(std::chrono::microseconds(k % 7 == 0 ? 200 : 20));
+        runs[k].fetch_add(1);
+        running.fetch_sub(1);
+      },
+      threads);
+  for (std::size_t k = 0; k < count; ++k) ASSERT_EQ(runs[k].load(), 1) << "task " << k;
+  EXPECT_EQ(running.load(), 0);
+  const unsigned limit = threads == 0 ? plat::UsableCpus() : threads;
+  EXPECT_LE(most.load(), static_cast<int>(limit)) << count << " tasks, " << threads << " threads";
+}
+
+TEST(Pool, EveryTaskRunsOnceWithinTheThreadLimit) {
+  const unsigned cpus = plat::UsableCpus();
+  for (std::size_t count : {0u, 1u, 2u, 3u, 17u, 200u}) {
+    for (unsigned threads : {0u, 1u, 2u, 3u, cpus, cpus + 5}) CheckRun(count, threads);
+  }
+}
+
+TEST(Pool, OneThreadRunsInOrderOnTheCaller) {
+  const auto caller = std::this_thread::get_id();
+  std::vector<std::size_t> order;
+  bool elsewhere = false;
+  plat::RunTasks(
+      50,
+      [&](std::size_t k) {
+        order.push_back(k);
+        elsewhere |= std::this_thread::get_id() != caller;
+      },
+      1);
+  ASSERT_EQ(order.size(), 50u);
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+  EXPECT_FALSE(elsewhere);
+}
+
+// Threads of this process, from /proc.
+std::size_t ThreadCount() {
+  std::size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)e;
+    ++n;
+  }
+  return n;
+}
+
+TEST(Pool, CallerTakesPartAndWorkersAreReused) {
+  if (plat::UsableCpus() < 2) GTEST_SKIP() << "one usable CPU: nothing runs beside the caller";
+  std::set<std::thread::id> ids;
+  std::mutex m;
+  auto call = [&] {
+    plat::RunTasks(200, [&](std::size_t) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      std::lock_guard<std::mutex> lock(m);
+      ids.insert(std::this_thread::get_id());
+    });
+  };
+  call();
+  EXPECT_TRUE(ids.count(std::this_thread::get_id()));
+  EXPECT_GT(ids.size(), 1u);
+  // Later calls start no threads: the pool's workers wait between calls.
+  const std::size_t threads = ThreadCount();
+  EXPECT_LE(threads, plat::UsableCpus());
+  for (int i = 0; i < 20; ++i) call();
+  EXPECT_EQ(ThreadCount(), threads);
+}
+
+TEST(Pool, NestedCallRunsInlineOnItsThread) {
+  std::atomic<int> inner_total{0};
+  std::atomic<bool> moved{false};
+  plat::RunTasks(16, [&](std::size_t) {
+    const auto here = std::this_thread::get_id();
+    std::vector<std::size_t> order;
+    plat::RunTasks(10, [&](std::size_t k) {
+      if (std::this_thread::get_id() != here) moved = true;
+      order.push_back(k);
+    });
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    inner_total += static_cast<int>(order.size());
+  });
+  EXPECT_EQ(inner_total.load(), 160);
+  EXPECT_FALSE(moved.load());
+}
+
+TEST(Pool, CallsFromSeveralThreadsAtOnce) {
+  std::vector<std::thread> callers;
+  std::atomic<long> total{0};
+  for (int c = 0; c < 4; ++c) {
+    callers.emplace_back([&total, c] {
+      for (int rep = 0; rep < 20; ++rep)
+        plat::RunTasks(30 + c, [&](std::size_t k) { total += static_cast<long>(k) + 1; });
+    });
+  }
+  for (auto& t : callers) t.join();
+  long want = 0;
+  for (int c = 0; c < 4; ++c) want += 20L * (30 + c) * (31 + c) / 2;
+  EXPECT_EQ(total.load(), want);
+}
+
+TEST(Pool, ExceptionReachesTheCallerAfterTheRunningTasks) {
+  std::atomic<int> running{0};
+  std::atomic<int> left_running{-1};
+  try {
+    plat::RunTasks(100, [&](std::size_t k) {
+      ++running;
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+      --running;
+      if (k == 3) throw std::runtime_error("task 3");
+    });
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    left_running = running.load();
+    EXPECT_STREQ(e.what(), "task 3");
+  }
+  EXPECT_EQ(left_running.load(), 0);
+  // The pool still works afterwards.
+  std::atomic<int> n{0};
+  plat::RunTasks(50, [&](std::size_t) { ++n; });
+  EXPECT_EQ(n.load(), 50);
+}
+
+// The count follows the affinity mask, not the machine.
+TEST(Pool, AffinityOfOneCpuGivesOne) {
+  cpu_set_t old;
+  CPU_ZERO(&old);
+  ASSERT_EQ(sched_getaffinity(0, sizeof old, &old), 0);
+  EXPECT_EQ(plat::UsableCpus(), static_cast<unsigned>(CPU_COUNT(&old)));
+  int cpu = 0;
+  while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &old)) ++cpu;
+  ASSERT_LT(cpu, CPU_SETSIZE);
+
+  // On a thread of its own, so that the test's thread keeps its mask.
+  unsigned seen = 0;
+  bool inline_only = true;
+  std::thread t([&] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) return;
+    seen = plat::UsableCpus();
+    const auto here = std::this_thread::get_id();
+    plat::RunTasks(64, [&](std::size_t) { inline_only &= std::this_thread::get_id() == here; });
+  });
+  t.join();
+  EXPECT_EQ(seen, 1u);
+  EXPECT_TRUE(inline_only);
+}
+
+}  // namespace
