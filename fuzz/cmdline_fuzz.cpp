@@ -2,7 +2,7 @@
 // "/" path rule and DoDir's wildcard expansion) over arbitrary words, run in
 // a scratch directory that holds a few files and directories.
 //
-// Input layout: file-capacity byte, switch-capacity byte, word-length byte,
+// Input layout: file-capacity byte, switch-capacity byte, an unused byte,
 // then the words, separated by LF or NUL.
 #include <cstdint>
 #include <cstdlib>
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Taker in(data, size);
   const std::size_t max_files = in.Byte() % 45;
   const std::size_t max_switches = in.Byte() % 45;
-  const std::size_t word_len = 1 + in.Byte() % 100;
+  in.Byte();  // once the stored length; kept so that the corpus keeps its meaning
   std::vector<std::string> words(1);
   for (char c : in.Rest()) {
     if (c == '\n' || c == '\0') {
@@ -54,11 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::InDirectory here(Tree());
   std::vector<std::string> files{"stale"}, sw{"stale"};
-  con::ParseCmdWords(words, files, sw, max_files, max_switches, word_len);
+  con::ParseCmdWords(words, files, sw, max_files, max_switches);
   Check(files.size() <= max_files && sw.size() <= max_switches);
-  for (const std::string& f : files) Check(!f.empty() && f.size() <= word_len);
+  for (const std::string& f : files) Check(!f.empty());
   for (const std::string& s : sw) {
-    Check(s.size() <= word_len);
     for (char c : s) Check(c != '%' && c != '@' && !(c >= 'a' && c <= 'z'));
   }
   return 0;

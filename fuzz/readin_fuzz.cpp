@@ -67,23 +67,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::InDirectory here(dir);
   std::string fname = given;
   int n = -1;
+  con::ReadResult result;
   switch (mode % 3) {
     case 0: {
       int ix = 0, iy = 0;
-      con::READIN(x, y, nmax, n, ix, iy, head, labels, fname);
+      result = con::READIN(x, y, nmax, n, ix, iy, head, labels, fname);
       break;
     }
     case 1:
-      con::READIN(x, y, nmax, n, head, labels, fname);
+      result = con::READIN(x, y, nmax, n, head, labels, fname);
       break;
     default:
-      con::READ3IN(x, y, y2, nmax, n, head, labels3, fname);
+      result = con::READ3IN(x, y, y2, nmax, n, head, labels3, fname);
       break;
   }
-  if (con::IsBlank(fname)) {
+  // Read as no file exactly when nothing was read.
+  Check(con::IsBlank(fname) == (result != con::ReadResult::kRead));
+  if (result == con::ReadResult::kGaveUp) {
     Check(n == -1);  // given up: nothing read
+  } else if (result == con::ReadResult::kNoData) {
+    Check(n == 0);
   } else {
-    Check(n >= 0 && n <= 50);
+    Check(n >= 1 && n <= 50);
     for (int i = 0; i < n; ++i) {
       Check(std::isfinite(x[static_cast<std::size_t>(i)]));
       Check(std::isfinite(y[static_cast<std::size_t>(i)]));

@@ -157,7 +157,7 @@ void GetDLParams(const std::string& inname, DLParams& params) {
       case ParamFileStatus::kOk:
         return;
       case ParamFileStatus::kTooManyTerms:
-        con::Stop("No. of terms > 50");
+        con::FatalStop("No. of terms > 50");
       case ParamFileStatus::kNotFound:
         con::Prompt(con::Alert("?-OP-W-File not found! "));
         con::Pause("Enter \"DIR <filespec>\" for directory, <cr> to retry.");

@@ -169,6 +169,9 @@ Result RunInChild(const fs::path& dir, const std::string& input, const std::func
   fs::create_directories(dir);
   con::EndLine();
   return Spawn(dir, input, timeout, [&] {
+    // Each child is a run of its own: a failure noted by the test process
+    // before it does not count.
+    con::ClearFailure();
     body();
     con::Exit();
   });

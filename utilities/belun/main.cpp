@@ -42,7 +42,6 @@ util::Utility Describe() {
   u.nmax = 16020;
   u.max_names = 40;
   u.max_switches = 10;
-  u.word_len = 60;
   u.asking = util::Asking::kAlways;
   u.banner = Banner;
   u.help_title = std::string(15, ' ') + "Belun --- Help";

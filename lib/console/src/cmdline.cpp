@@ -14,13 +14,19 @@
 #include "console/text.h"
 #include "platform/args.h"
 #include "platform/command.h"
+#include "platform/files.h"
 
 namespace con {
 namespace {
 
-constexpr std::size_t kWordLen = 80;  // a command-line word is read into 80 characters
 constexpr char kProtectedSlash = '%';
 constexpr char kProtectedMinus = '@';
+
+// The file names of the last parse.
+std::vector<std::string>& CommandLineNames() {
+  static std::vector<std::string> names;
+  return names;
+}
 
 bool IsDir(const std::string& path) {
   std::error_code ec;
@@ -119,13 +125,15 @@ std::string ListingPath() {
 }
 
 std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern,
-                  std::size_t max_files, std::size_t word_len) {
+                  std::size_t max_files) {
   std::vector<std::string> names = plat::ExpandWildcard(Trim(pattern));
 
   // The listing file, one name a line; never written through a symbolic link
-  // or into a file with other names.
+  // or into a file with other names, and never opened in a way that could
+  // wait (a FIFO of that name).
   std::string path = ListingPath();
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(),
+                  O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   bool written = false;
   if (fd >= 0) {
     struct stat st {};
@@ -152,7 +160,7 @@ std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern,
 
   std::size_t dropped = 0;
   for (std::string& n : names) {
-    if (files.size() < max_files) files.push_back(Cut(n, word_len));
+    if (files.size() < max_files) files.push_back(std::move(n));
     else ++dropped;
   }
   return dropped;
@@ -160,12 +168,12 @@ std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern,
 
 void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::string>& files,
                    std::vector<std::string>& sw, std::size_t max_files,
-                   std::size_t max_switches, std::size_t word_len) {
+                   std::size_t max_switches) {
   files.clear();
   sw.clear();
   std::size_t lost_files = 0, lost_switches = 0;
   for (const std::string& raw : words) {
-    std::string w = Cut(raw, kWordLen);
+    std::string w = raw;
     if (IsBlank(w) || w.find_first_not_of(',') == std::string::npos) continue;
     std::size_t k = SwitchSlash(w);
     if (w[0] == '-' || k == 0) {
@@ -186,9 +194,9 @@ void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::strin
       if (name.empty()) continue;
       // A lone "?" is the help request every program looks for, not a pattern.
       if (plat::HasWildcard(name) && name != "?") {
-        lost_files += DoDir(files, name, max_files, word_len);
+        lost_files += DoDir(files, name, max_files);
       } else if (files.size() < max_files) {
-        files.push_back(Cut(name, word_len));
+        files.push_back(name);
       } else {
         ++lost_files;
       }
@@ -200,15 +208,30 @@ void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::strin
     for (char& c : s)
       if (c == kProtectedSlash) c = '/';
     for (char& c : s) c = UpCase(c);
-    s = Cut(s, word_len);
   }
   if (lost_files > 0) Warn("file names", lost_files);
   if (lost_switches > 0) Warn("switches", lost_switches);
+  CommandLineNames() = files;
 }
 
 void ParseCmdLine(std::vector<std::string>& files, std::vector<std::string>& sw,
-                  std::size_t max_files, std::size_t max_switches, std::size_t word_len) {
-  ParseCmdWords(plat::Args(), files, sw, max_files, max_switches, word_len);
+                  std::size_t max_files, std::size_t max_switches) {
+  ParseCmdWords(plat::Args(), files, sw, max_files, max_switches);
+}
+
+bool IsCommandLineFile(std::string_view name) {
+  const std::string n = Trim(name);
+  if (n.empty()) return false;
+  for (const std::string& word : CommandLineNames()) {
+    const std::string f = Trim(word);
+    if (f == n) return true;
+    // The word with the default extension a program added to it.
+    if (n.size() > f.size() + 1 && n.compare(0, f.size(), f) == 0 && n[f.size()] == '.' &&
+        plat::LastComponent(f).find('.') == std::string::npos &&
+        n.find_first_of("/\\", f.size()) == std::string::npos)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace con

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/text.h"
 #include "platform/args.h"
 #include "platform/command.h"
+#include "platform/printable.h"
 #include "platform/process.h"
 #include "platform/stdin.h"
 #include "platform/textsink.h"
@@ -16,6 +18,7 @@ namespace {
 // State of the console line.
 bool g_line_open = false;    // the last record's line has not been ended
 bool g_after_prompt = false; // the next record continues the prompt's line
+bool g_failed = false;       // NoteFailure was called
 
 void Emit(std::string_view text) {
   if (text.empty()) return;
@@ -23,7 +26,18 @@ void Emit(std::string_view text) {
   if (plat::TextSink* sink = plat::CurrentTextSink()) sink->Put(text);
 }
 
-void Record(std::string_view record, bool prompt) {
+// The record as shown: control characters as "?", except a bell right
+// after the carriage control (the alert of a message).
+std::string Showable(std::string_view record) {
+  std::string out(record);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (plat::IsControl(out[i]) && !(i == 1 && out[i] == kBell)) out[i] = '?';
+  return out;
+}
+
+void Record(std::string_view raw, bool prompt, bool controls = false) {
+  const std::string shown = controls ? std::string(raw) : Showable(raw);
+  std::string_view record = shown;
   if (g_after_prompt) {
     // Continues the prompt's line; the first character is shown.
     Emit(record);
@@ -61,6 +75,8 @@ std::string Alert(std::string_view text) { return std::string(" ") + kBell + std
 
 void Prompt(std::string_view record) { Record(record, true); }
 
+void PromptControl(std::string_view record) { Record(record, true, true); }
+
 void EndLine() {
   if (g_line_open) Emit("\n");
   g_line_open = false;
@@ -77,19 +93,19 @@ std::string ReadLine(std::size_t maxlen) {
   if (!plat::ReadStdinLine(line)) RuntimeError("end of input while reading from the console");
   // A terminal echoes what is typed; a script's answers are echoed so that
   // the transcript reads like the session.
+  const std::string echo = plat::Printable(line);
   if (!plat::StdinIsTerminal()) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fwrite(echo.data(), 1, echo.size(), stdout);
     std::fputc('\n', stdout);
   }
   if (plat::TextSink* sink = plat::CurrentTextSink()) {
-    sink->Put(line);
+    sink->Put(echo);
     sink->Put("\n");
   }
   // The answer's Enter ended the line.
   g_line_open = false;
   g_after_prompt = false;
-  if (line.size() > maxlen) line.resize(maxlen);
-  return line;
+  return Cut(line, maxlen);
 }
 
 void StartKeyRead() {
@@ -115,16 +131,29 @@ void Stop(std::string_view text) {
   Exit();
 }
 
+void FatalStop(std::string_view text) {
+  NoteFailure();
+  Stop(text);
+}
+
 void Exit() {
   EndLine();
   std::fflush(stdout);
-  std::exit(0);
+  std::exit(g_failed ? 1 : 0);
 }
 
-void RuntimeError(std::string_view what) {
+void NoteFailure() { g_failed = true; }
+
+bool Failed() { return g_failed; }
+
+void ClearFailure() { g_failed = false; }
+
+void RuntimeError(std::string_view raw) {
   EndLine();
   std::fflush(stdout);
-  std::fprintf(stderr, "%s: run-time error: %.*s\n", plat::ProgramName().c_str(),
+  const std::string what = plat::Printable(raw);
+  const std::string program = plat::Printable(plat::ProgramName());
+  std::fprintf(stderr, "%s: run-time error: %.*s\n", program.c_str(),
                static_cast<int>(what.size()), what.data());
   std::fflush(stderr);
   std::exit(1);

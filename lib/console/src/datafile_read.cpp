@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "console/cmdline.h"
 #include "console/console.h"
 #include "console/datafile.h"
 #include "console/fixedfmt.h"
 #include "console/listread.h"
 #include "console/text.h"
 #include "platform/files.h"
+#include "platform/printable.h"
 
 namespace con {
 
@@ -73,19 +75,25 @@ std::string Warn(std::string_view tag, char severity, std::string_view text) {
   return r;
 }
 
+// Gives up on the name: FNAME blank. A name from the command line that is
+// given up is a failure of the run (exit status 1).
+bool GiveUp(std::string& fname, bool from_command_line) {
+  fname.clear();
+  if (from_command_line) NoteFailure();
+  return false;
+}
+
 // Steps 2 and 3 of the readers: the reserved-name and the not-found
 // dialogues. False when the user gave up (FNAME is then blank).
 bool CheckName(std::string_view tag, std::string& fname) {
+  const bool from_command_line = IsCommandLineFile(fname);
   for (;;) {
     std::string name = Trim(fname);
     if (IsReservedName(name)) {
       Write("+The name of " + name + " is reserved. I can rename it. ");
       Prompt(" Enter new file name (<cr> to skip)? ");
-      std::string answer = Trim(ReadLine(20));
-      if (IsBlank(answer)) {
-        fname.clear();
-        return false;
-      }
+      std::string answer = Trim(ReadLine(kPathLen));
+      if (IsBlank(answer)) return GiveUp(fname, from_command_line);
       std::string newpath, error;
       if (answer.find_first_of("/\\") == std::string::npos) {
         if (!plat::RenameInPlace(name, answer, newpath, error)) {
@@ -107,15 +115,70 @@ bool CheckName(std::string_view tag, std::string& fname) {
       Prompt(Warn(tag, 'E', "File " + shown + " not found! "));
       Pause("Enter \"DIR <filespec>\" for directory, <cr> to retry.");
       Prompt(" Name of input data file? <cr> to skip. ");
-      fname = ReadLine(kNameLen);
-      if (IsBlank(fname)) {
-        fname.clear();
-        return false;
-      }
+      fname = ReadLine(kPathLen);
+      if (IsBlank(fname)) return GiveUp(fname, from_command_line);
       continue;
     }
     return true;
   }
+}
+
+// The count of fields of one record when every field is a number (-1
+// otherwise); LEADING receives the count of numbers it begins with. A "/"
+// ends the record, as in the free-format reader.
+int RecordValues(std::string line, int& leading) {
+  if (line.size() > 512) line.resize(512);
+  BlankTabs(line);
+  int l = TrimLen(line);
+  int count = 0;
+  bool all = true;
+  leading = 0;
+  std::string token;
+  int tl = 0;
+  while (l > 0) {
+    NextToken(token, tl, line, l);
+    if (tl <= 0) continue;
+    const std::string t = Trim(token);
+    if (t == "/") break;
+    double v = 0.0;
+    if (ParseListNumber(t, v)) {
+      ++count;
+      if (all) leading = count;
+    } else {
+      all = false;
+    }
+  }
+  return all ? count : -1;
+}
+
+// The count of values of the file's first data record: the first record
+// (after the marker line, or from the top without one) that reads as
+// numbers, so that a comment line above the data does not set it. When no
+// record is all numbers, the numbers that begin the first record beginning
+// with one. 0 for none. The file is rewound.
+int FirstRecordValues(DataUnit& unit) {
+  unit.Rewind();
+  std::string line;
+  bool marker = false;
+  while (unit.ReadLine(line)) {
+    if (IsMarkerLine(line)) {
+      marker = true;
+      break;
+    }
+  }
+  if (!marker) unit.Rewind();
+  int found = 0, fallback = 0;
+  while (unit.ReadLine(line)) {
+    int leading = 0;
+    const int nv = RecordValues(line, leading);
+    if (nv > 0) {
+      found = nv;
+      break;
+    }
+    if (fallback == 0) fallback = leading;
+  }
+  unit.Rewind();
+  return found > 0 ? found : fallback;
 }
 
 void OpenUnit(DataUnit& unit, const std::string& fname) {
@@ -125,14 +188,16 @@ void OpenUnit(DataUnit& unit, const std::string& fname) {
 
 // The header pass and the data pass shared by ReadDATIN (one value column)
 // and Read3DAT (two).
+// False (after an E-message, nothing read) when the columns asked for lie
+// beyond the values of the file's first data record.
 template <std::size_t NL>
-void ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
+bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
               std::span<float>* ys, int nys, const int* iys, int nmax, int& n,
               std::span<float> work, int ncol, int ix, std::vector<std::string>& head,
               std::array<std::string, NL>& labels) {
   const int nhead = static_cast<int>(head.size());
   n = 0;
-  unit.Rewind();
+  const int values = FirstRecordValues(unit);
 
   // The columns must lie inside the work array.
   const int nwork = static_cast<int>(std::min<std::size_t>(work.size(), 32767));
@@ -195,7 +260,7 @@ void ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
     }
     head[static_cast<std::size_t>(k - 1)] = std::string(trimmed);
     ++k;
-    if (stored == 0) Write(" " + std::string(trimmed));
+    if (stored == 0) Write(" " + plat::Printable(trimmed));
     ++stored;
   }
   if (!marker) {
@@ -206,10 +271,18 @@ void ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
 
   // Data pass.
   b = b + k;
-  if (ncol <= 0) return;  // no data record to read
+  if (ncol <= 0) return true;  // no data record to read
   if (!columns_ok) {
     Write(Warn(tag, 'E', "Column no. outside 1 .." + FmtI(nwork, 3) + " of a record."));
-    return;
+    return true;
+  }
+  // Columns beyond the values of a record would take each point's values
+  // from the lines after it: nothing is read.
+  if (values > 0 && need > values) {
+    Write(Warn(tag, 'E', "File " + unit.Path() + " has " + std::to_string(values) +
+                             (values == 1 ? " value" : " values") + " a record; " +
+                             std::to_string(need) + " are needed."));
+    return false;
   }
   // |NMAX| points, and no more than the arrays hold.
   int nm = std::abs(std::max(nmax, -2147483647));
@@ -221,7 +294,7 @@ void ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
   bool first_bad = true;
   for (;;) {
     ListStatus st = ListRead(records, items);
-    if (st == ListStatus::kEnd) return;
+    if (st == ListStatus::kEnd) return true;
     if (st == ListStatus::kError) {
       if (first_bad) {
         Write(Warn(tag, 'W', "Unintelligible data in line " + FmtI(b + n + 1, 5) +
@@ -237,7 +310,7 @@ void ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
       --n;
       Write(Warn(tag, 'W', "No. of data points exceeds " + FmtI(nm, 5)));
       Write(" Returning with first " + FmtI(n, 5) + " points");
-      return;
+      return true;
     }
     std::size_t i = static_cast<std::size_t>(n - 1);
     x[i] = ix == 0 ? static_cast<float>(n) : work[static_cast<std::size_t>(ix - 1)];
@@ -258,11 +331,23 @@ void BlankHead(std::vector<std::string>& head) {
   for (std::string& h : head) h.clear();
 }
 
-void ReadInBuild(std::span<float> x, std::span<float> y, int nmax, int& n, int& ix, int& iy,
-                 bool return_columns, int nwork, std::vector<std::string>& head,
-                 std::array<std::string, 2>& labels, std::string& fname) {
+// The end of a reader: an input without a single readable point (or without
+// the columns asked for) is reported, read as no file (FNAME blank) and noted
+// as a failure of the run.
+ReadResult Finish(std::string_view tag, bool columns_fit, int n, std::string& fname) {
+  if (columns_fit && n > 0) return ReadResult::kRead;
+  if (columns_fit)
+    Write(Warn(tag, 'E', "No readable data point in file " + Trim(fname) + "."));
+  NoteFailure();
+  fname.clear();
+  return ReadResult::kNoData;
+}
+
+ReadResult ReadInBuild(std::span<float> x, std::span<float> y, int nmax, int& n, int& ix,
+                       int& iy, bool return_columns, int nwork, std::vector<std::string>& head,
+                       std::array<std::string, 2>& labels, std::string& fname) {
   BlankHead(head);
-  if (!CheckName("READIN", fname)) return;
+  if (!CheckName("READIN", fname)) return ReadResult::kGaveUp;
   DataUnit unit;
   OpenUnit(unit, fname);
   std::array<float, kWorkValues> work{};
@@ -277,65 +362,41 @@ void ReadInBuild(std::span<float> x, std::span<float> y, int nmax, int& n, int& 
   } else {
     ncol = std::max(ix, iy);
   }
-  ReadDATIN(unit, x, y, nmax, n, w, ncol, cx, cy, head, labels);
+  const bool fit = ReadDATIN(unit, x, y, nmax, n, w, ncol, cx, cy, head, labels);
   unit.Close();
+  return Finish("READIN", fit, n, fname);
 }
 
 }  // namespace
 
-void READIN(std::span<float> x, std::span<float> y, int nmax, int& n, int& ix, int& iy,
-            std::vector<std::string>& head, std::array<std::string, 2>& labels,
-            std::string& fname) {
-  ReadInBuild(x, y, nmax, n, ix, iy, true, kWorkValues, head, labels, fname);
+ReadResult READIN(std::span<float> x, std::span<float> y, int nmax, int& n, int& ix, int& iy,
+                  std::vector<std::string>& head, std::array<std::string, 2>& labels,
+                  std::string& fname) {
+  return ReadInBuild(x, y, nmax, n, ix, iy, true, kWorkValues, head, labels, fname);
 }
 
-void READIN(std::span<float> x, std::span<float> y, int nmax, int& n,
-            std::vector<std::string>& head, std::array<std::string, 2>& labels,
-            std::string& fname) {
+ReadResult READIN(std::span<float> x, std::span<float> y, int nmax, int& n,
+                  std::vector<std::string>& head, std::array<std::string, 2>& labels,
+                  std::string& fname) {
   int ix = 0, iy = 0;
-  ReadInBuild(x, y, nmax, n, ix, iy, false, kWorkValues8, head, labels, fname);
+  return ReadInBuild(x, y, nmax, n, ix, iy, false, kWorkValues8, head, labels, fname);
 }
 
-void READ3IN(std::span<float> x, std::span<float> y1, std::span<float> y2, int nmax, int& n,
-             std::vector<std::string>& head, std::array<std::string, 3>& labels,
-             std::string& fname) {
+ReadResult READ3IN(std::span<float> x, std::span<float> y1, std::span<float> y2, int nmax,
+                   int& n, std::vector<std::string>& head, std::array<std::string, 3>& labels,
+                   std::string& fname) {
   BlankHead(head);
-  if (!CheckName("READ3IN", fname)) return;
+  if (!CheckName("READ3IN", fname)) return ReadResult::kGaveUp;
   DataUnit unit;
   OpenUnit(unit, fname);
   std::array<float, kWorkValues> work{};
-  Read3DAT(unit, x, y1, y2, nmax, n, work, 3, 1, 2, 3, head, labels);
+  const bool fit = Read3DAT(unit, x, y1, y2, nmax, n, work, 3, 1, 2, 3, head, labels);
   unit.Close();
+  return Finish("READ3IN", fit, n, fname);
 }
 
 void ChooseColumns(DataUnit& unit, int& ncol, int& ix, int& iy, int maxcol) {
-  unit.Rewind();
-  std::string line;
-  bool marker = false;
-  while (unit.ReadLine(line)) {
-    if (line.size() > 512) line.resize(512);
-    if (IsMarkerLine(line)) {
-      marker = true;
-      break;
-    }
-  }
-  if (!marker) unit.Rewind();
-  // The first data record: the first line that is not blank.
-  int nf = 0;
-  while (unit.ReadLine(line)) {
-    if (line.size() > 512) line.resize(512);
-    BlankTabs(line);
-    int l = TrimLen(line);
-    if (l == 0) continue;
-    std::string token;
-    int tl = 0;
-    while (l > 0) {
-      NextToken(token, tl, line, l);
-      if (tl > 0) ++nf;
-    }
-    if (nf > 0) break;  // a line of only commas holds no value either
-  }
-  unit.Rewind();
+  int nf = FirstRecordValues(unit);
   maxcol = std::max(maxcol, 1);
   nf = std::min(nf, maxcol);
   ix = 1;
@@ -375,20 +436,20 @@ void ChooseColumns(DataUnit& unit, int& ncol, int& ix, int& iy, int maxcol) {
   ncol = nf;
 }
 
-void ReadDATIN(DataUnit& unit, std::span<float> x, std::span<float> y, int nmax, int& n,
+bool ReadDATIN(DataUnit& unit, std::span<float> x, std::span<float> y, int nmax, int& n,
                std::span<float> work, int ncol, int ix, int iy, std::vector<std::string>& head,
                std::array<std::string, 2>& labels) {
   std::span<float> ys[1] = {y};
   int iys[1] = {iy};
-  ReadData("ReadDATIN", unit, x, ys, 1, iys, nmax, n, work, ncol, ix, head, labels);
+  return ReadData("ReadDATIN", unit, x, ys, 1, iys, nmax, n, work, ncol, ix, head, labels);
 }
 
-void Read3DAT(DataUnit& unit, std::span<float> x, std::span<float> y1, std::span<float> y2,
+bool Read3DAT(DataUnit& unit, std::span<float> x, std::span<float> y1, std::span<float> y2,
               int nmax, int& n, std::span<float> work, int ncol, int ix, int iy1, int iy2,
               std::vector<std::string>& head, std::array<std::string, 3>& labels) {
   std::span<float> ys[2] = {y1, y2};
   int iys[2] = {iy1, iy2};
-  ReadData("Read3DAT", unit, x, ys, 2, iys, nmax, n, work, ncol, ix, head, labels);
+  return ReadData("Read3DAT", unit, x, ys, 2, iys, nmax, n, work, ncol, ix, head, labels);
 }
 
 }  // namespace con

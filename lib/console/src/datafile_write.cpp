@@ -1,12 +1,15 @@
 // Output naming and writing of two- and three-column data files.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/datafile.h"
+#include "console/driver.h"
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
 #include "console/text.h"
@@ -34,6 +37,33 @@ std::string WithExtension(std::string_view answer, std::string_view defext) {
   return name + "." + Trim(defext);
 }
 
+bool ConfirmOutputName(std::string_view tag, std::string& name, std::string_view defext,
+                       std::string_view prompt, void (*help)()) {
+  name = Trim(name);
+  for (;;) {
+    if (plat::KindOf(name) == plat::FileKind::kMissing) return true;
+    std::string reason;
+    if (!plat::MayReplace(name, reason)) {
+      // Only a regular file the user may write is replaced.
+      Write(Alert("?-" + std::string(tag) + "-E-File " + name + " " + reason +
+                  "; it is not replaced."));
+    } else {
+      Prompt(Alert("?-" + std::string(tag) + "-W-File " + name + " exists. Overwrite? (N) "));
+      std::string yn = ReadLine(1);
+      if (yn == "Y" || yn == "y") return true;
+    }
+    Prompt(prompt);
+    std::string answer = ReadLine(kPathLen);
+    if (help != nullptr && IsHelpAnswer(answer)) help();
+    if (KeepsDefault(answer)) {
+      // A lone "/" is no file name either: nothing is written.
+      name.clear();
+      return false;
+    }
+    name = WithExtension(answer, defext);
+  }
+}
+
 namespace {
 
 // The output-name dialogue shared by Putout and Put3Out. False when nothing
@@ -48,12 +78,13 @@ bool OutputName(std::string_view tag, std::string_view inname, std::string& outn
     if (quiet && hasdef) {
       outname = def;
     } else if (hasdef) {
-      Prompt(" Output filespec? (<cr> => " + Trim(def) + ")  ");
-      std::string answer = ReadLine(kNameLen);
+      // The default is shown in its field; the whole name is used.
+      Prompt(" Output filespec? (<cr> => " + Cut(Trim(def), kNameLen) + ")  ");
+      std::string answer = ReadLine(kPathLen);
       outname = KeepsDefault(answer) ? def : WithExtension(answer, defext);
     } else {
       Prompt(" Output filespec? (<cr> if none) ");
-      std::string answer = ReadLine(kNameLen);
+      std::string answer = ReadLine(kPathLen);
       if (KeepsDefault(answer)) {
         outname = Trim(answer);
         return false;
@@ -61,26 +92,7 @@ bool OutputName(std::string_view tag, std::string_view inname, std::string& outn
       outname = WithExtension(answer, defext);
     }
   }
-  outname = Trim(outname);
-  while (plat::FileExists(outname)) {
-    std::string text = " ";
-    text += kBell;
-    text += "?-";
-    text += tag;
-    text += "-W-File " + outname + " exists. Overwrite? (N) ";
-    Prompt(text);
-    std::string yn = ReadLine(1);
-    if (yn == "Y" || yn == "y") break;
-    Prompt(" Output filespec? ");
-    std::string answer = ReadLine(kNameLen);
-    if (KeepsDefault(answer)) {
-      // A lone "/" is no file name either: nothing is written.
-      outname.clear();
-      return false;
-    }
-    outname = WithExtension(answer, defext);
-  }
-  return true;
+  return ConfirmOutputName(tag, outname, defext);
 }
 
 // Header lines and the count line of a file being written.
@@ -117,42 +129,98 @@ int Count(int n, std::initializer_list<std::size_t> sizes) {
   return static_cast<int>(c);
 }
 
+// Points left out are named one by one up to this many, then counted.
+constexpr int kNamedLeftOut = 10;
+
+// A value for a message, also one that FormatNum cannot lay out.
+std::string ValueText(float v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+  std::string t = FmtE(v, 14, 6, 1);
+  LeftJustify(t);
+  return t;
+}
+
+// The point lines of a file: each value through FormatNum, every column but
+// the last padded to seven characters, joined by GAP. A point with a value
+// FormatNum cannot lay out (its field of asterisks would not read back) is
+// left out with a warning. False, after the E-message and NoteFailure, when
+// points were given and none is left.
+bool PointLines(std::string_view tag, std::string_view fname,
+                std::initializer_list<std::span<const float>> columns, int n,
+                std::string_view gap, std::vector<std::string>& lines) {
+  lines.clear();
+  lines.reserve(static_cast<std::size_t>(n));
+  int left_out = 0;
+  std::string line;
+  for (int i = 0; i < n; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    line.clear();
+    const float* bad = nullptr;
+    std::size_t c = 0;
+    for (std::span<const float> col : columns) {
+      const std::string text = FormatNum(col[k], 7);
+      if (text.find('*') != std::string::npos) {
+        bad = &col[k];
+        break;
+      }
+      if (c > 0) line += gap;
+      line += c + 1 < columns.size() ? Padded(text, 7) : text;
+      ++c;
+    }
+    if (bad != nullptr) {
+      if (++left_out <= kNamedLeftOut)
+        Write(Alert("?-" + std::string(tag) + "-W-Point " + std::to_string(i + 1) +
+                    " left out: " + ValueText(*bad) + " cannot be written as a number."));
+      continue;
+    }
+    lines.push_back(Trim(line));
+  }
+  if (left_out > kNamedLeftOut)
+    Write(Alert("?-" + std::string(tag) + "-W-" + std::to_string(left_out) +
+                " points left out in all."));
+  if (n > 0 && lines.empty()) {
+    Write(Alert("?-" + std::string(tag) + "-E-No point can be written; " + Trim(fname) +
+                " is not written."));
+    NoteFailure();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-void WriteXY(std::span<const float> x, std::span<const float> y, int n,
+bool WriteXY(std::span<const float> x, std::span<const float> y, int n,
              const std::vector<std::string>& head, const std::array<std::string, 2>& labels,
              std::string_view fname) {
   n = Count(n, {x.size(), y.size()});
+  std::vector<std::string> lines;
+  if (!PointLines("WriteXY", fname, {x, y}, n, " ", lines)) return false;
   plat::OutputFile out;
   OpenOutput(out, fname);
-  WriteHeader(out, head, n);
+  WriteHeader(out, head, static_cast<int>(lines.size()));
   if (!IsBlank(labels[0])) out.WriteRecord(FmtA(labels[0], 9) + " " + FmtA(labels[1], 9));
   out.WriteRecord("/*");
-  for (int i = 0; i < n; ++i) {
-    std::size_t k = static_cast<std::size_t>(i);
-    std::string line = Padded(FormatNum(x[k], 7), 7) + " " + FormatNum(y[k], 7);
-    out.WriteRecord(Trim(line));
-  }
+  for (const std::string& line : lines) out.WriteRecord(line);
   CommitOutput(out);
+  return true;
 }
 
-void Write3Cols(std::span<const float> x, std::span<const float> y, std::span<const float> z,
+bool Write3Cols(std::span<const float> x, std::span<const float> y, std::span<const float> z,
                 int n, const std::vector<std::string>& head,
                 const std::array<std::string, 3>& titles, std::string_view fname) {
   n = Count(n, {x.size(), y.size(), z.size()});
+  std::vector<std::string> lines;
+  if (!PointLines("Write3Cols", fname, {x, y, z}, n, "   ", lines)) return false;
   plat::OutputFile out;
   OpenOutput(out, fname);
-  WriteHeader(out, head, n);
+  WriteHeader(out, head, static_cast<int>(lines.size()));
   if (!IsBlank(titles[0]))
     out.WriteRecord(FmtA(titles[0], 9) + " " + FmtA(titles[1], 9) + " " + FmtA(titles[2], 9));
   out.WriteRecord("/*");
-  for (int i = 0; i < n; ++i) {
-    std::size_t k = static_cast<std::size_t>(i);
-    std::string line = Padded(FormatNum(x[k], 7), 7) + "   " + Padded(FormatNum(y[k], 7), 7) +
-                       "   " + FormatNum(z[k], 7);
-    out.WriteRecord(Trim(line));
-  }
+  for (const std::string& line : lines) out.WriteRecord(line);
   CommitOutput(out);
+  return true;
 }
 
 void Putout(std::string_view inname, std::string& outname, std::string_view defext,
@@ -160,7 +228,7 @@ void Putout(std::string_view inname, std::string& outname, std::string_view defe
             const std::vector<std::string>& head, const std::array<std::string, 2>& labels,
             bool quiet, bool askdef) {
   if (!OutputName("Putout", inname, outname, defext, quiet, askdef)) return;
-  WriteXY(x, y, n, head, labels, outname);
+  if (!WriteXY(x, y, n, head, labels, outname)) outname.clear();
 }
 
 void Put3Out(std::string_view inname, std::string& outname, std::string_view defext,
@@ -168,7 +236,7 @@ void Put3Out(std::string_view inname, std::string& outname, std::string_view def
              const std::vector<std::string>& head, const std::array<std::string, 3>& titles,
              bool quiet, bool askdef) {
   if (!OutputName("Put3Out", inname, outname, defext, quiet, askdef)) return;
-  Write3Cols(x, y, z, n, head, titles, outname);
+  if (!Write3Cols(x, y, z, n, head, titles, outname)) outname.clear();
 }
 
 }  // namespace con

@@ -14,6 +14,8 @@ bool WantsHelp(const std::vector<std::string>& files, const std::vector<std::str
   if (!files.empty() && Trim(files.front()) == "?") return true;
   for (const std::string& s : switches) {
     if (!s.empty() && (s[0] == 'H' || s[0] == 'h' || s[0] == '?')) return true;
+    // "--help" (its switch text "-HELP"); "-h" is the switch "H" above.
+    if (UpperCased(Trim(s)) == "-HELP") return true;
   }
   return false;
 }

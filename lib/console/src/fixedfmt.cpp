@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/text.h"
+
 namespace con {
 namespace {
 
@@ -161,7 +163,8 @@ std::string FmtG(double value, int width, int decimals, int scale) {
 }
 
 std::string FmtA(std::string_view text, int width) {
-  std::string s(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(std::max(width, 0)))));
+  // Cut, never inside a UTF-8 character, then padded to the width.
+  std::string s = Cut(text, static_cast<std::size_t>(std::max(width, 0)));
   s.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
   return s;
 }

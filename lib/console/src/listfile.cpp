@@ -12,7 +12,7 @@
 namespace con {
 
 void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fname,
-              bool& exists, std::size_t entrylen) {
+              bool& exists) {
   std::string name = Trim(fname);
   exists = plat::FileExists(name);
   if (!exists) return;
@@ -25,7 +25,6 @@ void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fn
   bool full = nmax <= 0;
   std::string line;
   while (!full && unit.ReadLine(line)) {
-    if (line.size() > static_cast<std::size_t>(kListLineLen)) line.resize(kListLineLen);
     if (line.compare(0, 2, "/*") == 0) break;
     BlankTabs(line);
     if (IsBlank(line)) continue;  // also a line of only tabs
@@ -45,7 +44,7 @@ void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fn
       full = true;
       break;
     }
-    list[static_cast<std::size_t>(n)] = Trim(Cut(whole, entrylen));
+    list[static_cast<std::size_t>(n)] = whole;
     ++n;
   }
   unit.Close();

@@ -16,8 +16,19 @@ int TrimLen(std::string_view text) {
 
 std::string Trim(std::string_view text) { return std::string(text.substr(0, TrimLen(text))); }
 
+std::size_t CharBoundary(std::string_view text, std::size_t n) {
+  if (n >= text.size()) return text.size();
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  // Back over the continuation bytes (at most three) to the lead byte.
+  std::size_t k = n;
+  while (k > 0 && n - k < 3 && (byte(k) & 0xC0) == 0x80) --k;
+  if (k == n || (byte(k) & 0xC0) != 0xC0) return n;
+  const std::size_t len = byte(k) >= 0xF0 ? 4 : byte(k) >= 0xE0 ? 3 : 2;
+  return k + len > n ? k : n;
+}
+
 std::string Cut(std::string_view text, std::size_t n) {
-  return std::string(text.substr(0, std::min(n, text.size())));
+  return std::string(text.substr(0, CharBoundary(text, n)));
 }
 
 std::string UpperCased(std::string_view text) {

@@ -59,7 +59,7 @@ void ShowTextPage(std::string_view title, std::span<const std::string> lines, in
 void ShowTextPageCleared(std::string_view title, std::span<const std::string> lines,
                          int nlines) {
   // Erase the display and home the cursor; no line end.
-  Prompt(" \x1b[2J\x1b[H");
+  PromptControl(" \x1b[2J\x1b[H");
   ShowTextPage(title, lines, nlines);
 }
 

@@ -43,9 +43,8 @@ class CmdLine : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  void Parse(const S& words, std::size_t max_files = 20, std::size_t max_sw = 20,
-             std::size_t len = 80) {
-    con::ParseCmdWords(words, files_, sw_, max_files, max_sw, len);
+  void Parse(const S& words, std::size_t max_files = 20, std::size_t max_sw = 20) {
+    con::ParseCmdWords(words, files_, sw_, max_files, max_sw);
   }
   fs::path old_, dir_;
   S files_, sw_;
@@ -196,14 +195,20 @@ TEST_F(CmdLine, SurplusIsDroppedWithAWarning) {
   EXPECT_TRUE(sw_.empty());
 }
 
-TEST_F(CmdLine, WordsAreCut) {
-  std::string longname(100, 'n');
-  Parse({longname});
-  ASSERT_EQ(files_.size(), 1u);
-  EXPECT_EQ(files_[0], std::string(80, 'n'));
-  Parse({longname, "/" + std::string(70, 'q')}, 20, 20, 60);
-  EXPECT_EQ(files_[0], std::string(60, 'n'));
-  EXPECT_EQ(sw_[0], std::string(60, 'Q'));
+TEST_F(CmdLine, WordsAreKeptWhole) {
+  // Names and switches of any length keep their whole text: a cut name
+  // could name another file.
+  const std::string longname = std::string(100, 'n') + "ü.dat";
+  Parse({longname, "/" + std::string(300, 'q'), "a,b" + longname});
+  EXPECT_EQ(files_, (S{longname, "a", "b" + longname}));
+  EXPECT_EQ(sw_, S{std::string(300, 'Q')});
+  EXPECT_TRUE(con::IsCommandLineFile(longname + "  "));
+  EXPECT_FALSE(con::IsCommandLineFile(std::string(100, 'n')));
+  // A word without an extension also stands for itself with one added.
+  Parse({"s", "t.dat"});
+  EXPECT_TRUE(con::IsCommandLineFile("s.RPH"));
+  EXPECT_FALSE(con::IsCommandLineFile("t.dat.RPH"));
+  EXPECT_FALSE(con::IsCommandLineFile("s.x/y"));
 }
 
 TEST(SplitSwitches, CutsTheLastTextOnly) {

@@ -143,6 +143,7 @@ TEST_F(DataFile, EdgeCasesOfReading) {
     const char* text;
     int nmax;
     const char* out;
+    int status = 0;
   } cases[] = {
       {"numbers only: all data, HEAD blank, first line echoed", "1 10\n2 20\n3 30\n", 8000,
        "1 10\nN=3 IX=0 IY=0 FNAME=[f.dat]\nP 1. 10.\nP 2. 20.\nP 3. 30.\nL=[lx|ly]\n"},
@@ -164,9 +165,21 @@ TEST_F(DataFile, EdgeCasesOfReading) {
        "N=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 4.\nH1=[T]\nL=[lx|ly]\n"},
       {"a record '1.0' takes y from the next line", "T\n/*\n0 4\n1.0\n5\n2 6\n", 8000,
        "T\nN=3 IX=0 IY=0 FNAME=[f.dat]\nP 0. 4.\nP 1. 5.\nP 2. 6.\nH1=[T]\nL=[lx|ly]\n"},
+      // Nothing to read: reported, read as no file, and a failure of the run.
       {"empty data section: N = 0", "T\n  2 data points\n/*\n", 8000,
-       "T\nN=0 IX=0 IY=0 FNAME=[f.dat]\nH1=[T]\nL=[lx|ly]\n"},
-      {"empty file: N = 0", "", 8000, "N=0 IX=0 IY=0 FNAME=[f.dat]\nL=[lx|ly]\n"},
+       "T\n\a?-READIN-E-No readable data point in file f.dat.\n"
+       "N=0 IX=0 IY=0 FNAME=[]\nH1=[T]\nL=[lx|ly]\n", 1},
+      {"empty file: N = 0", "", 8000,
+       "\a?-READIN-E-No readable data point in file f.dat.\nN=0 IX=0 IY=0 FNAME=[]\nL=[lx|ly]\n",
+       1},
+      {"binary: no readable point", "\x7f" "ELF\x02\x01\x01\n\x03\x00>\x00", 8000,
+       "?ELF???\n\a?-READIN-E-No readable data point in file f.dat.\nN=0 IX=0 IY=0 FNAME=[]\nL=[lx|ly]\n",
+       1},
+      {"a comment line above unmarked data does not set the columns",
+       "# wavenumber reflectance\n100 .5\n200 .6\n", 8000,
+       "# wavenumber reflectance\n"
+       "\a?-ReadDATIN-W-Unintelligible data in line     6 of file. Skipped, continuing.\n"
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 200. .6\nL=[lx|ly]\n"},
       {"unreadable first record: one warning, then counted from 1",
        "T\n/*\nabc def\n1 2\n2 3\n", 8000,
        "T\n\a?-ReadDATIN-W-Unintelligible data in line     4 of file. Skipped, continuing.\n"
@@ -204,7 +217,7 @@ TEST_F(DataFile, EdgeCasesOfReading) {
   for (const Case& c : cases) {
     Put("f.dat", c.text);
     auto r = ReadIn(dir_, "f.dat", "", c.nmax);
-    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(r.out, c.out) << c.name;
   }
 }
@@ -246,6 +259,38 @@ TEST_F(DataFile, FourColumnsAreAskedForAndReturned) {
   Put("four.dat", "T\n<a b c d>\n/*\n1 2 3 4\n5 6 7 8\n");
   r = ReadIn(dir_, "four.dat", "", 8000, 4, 1);
   EXPECT_EQ(r.out, "T\nN=2 IX=4 IY=1 FNAME=[four.dat]\nP 4. 1.\nP 8. 5.\nH1=[T]\nL=[d|a]\n");
+}
+
+// Columns beyond the values of the first data record would take each
+// point's values from the following lines: nothing is read, and the run
+// fails. A short record further down still continues on the next line.
+TEST_F(DataFile, ColumnsBeyondTheFirstRecordReadNothing) {
+  Put("two.dat", "T\n/*\n100 .5\n200 .25\n300\n.75\n");
+  auto r = ReadIn(dir_, "two.dat", "", 8000, 1, 3);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "T\n\a?-ReadDATIN-E-File two.dat has 2 values a record; 3 are needed.\n"
+            "N=0 IX=1 IY=3 FNAME=[]\nH1=[T]\nL=[lx|ly]\n");
+  auto r3 = forkrun::Run(dir_, "", [] {
+    std::vector<float> x(10), a(10), b(10);
+    std::vector<std::string> head(60);
+    std::array<std::string, 3> labels;
+    std::string fname = "two.dat";
+    int n = -1;
+    const bool nodata = con::READ3IN(x, a, b, 10, n, head, labels, fname) ==
+                        con::ReadResult::kNoData;
+    con::Write(" N=" + std::to_string(n) + (nodata ? " no data" : "") + " [" + fname + "]");
+  });
+  EXPECT_EQ(r3.status, 1);
+  EXPECT_EQ(r3.out,
+            "T\n\a?-Read3DAT-E-File two.dat has 2 values a record; 3 are needed.\n"
+            "N=0 no data []\n");
+  // Both columns in every record: the short record at the end continues.
+  r = ReadIn(dir_, "two.dat", "", 8000, 2, 1);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("N=3 IX=2 IY=1 FNAME=[two.dat]\nP .5 100.\nP .25 200.\nP .75 300.\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST_F(DataFile, TwoColumnsKeepTheCallersZeroColumns) {
@@ -606,7 +651,8 @@ TEST_F(DataFile, MalformedFilesNeverBreakTheReaders) {
     std::vector<float> x(16), y(16);
     std::vector<std::string> head(5);
     std::array<std::string, 2> labels;
-    std::string fname = (dir_ / "junk.dat").string();
+    const std::string path = (dir_ / "junk.dat").string();
+    std::string fname = path;
     int n = -1, ix = c[0], iy = c[1];
     int nmax = seed % 2 ? 16 : -16;
     con::READIN(x, y, nmax, n, ix, iy, head, labels, fname);
@@ -622,13 +668,14 @@ TEST_F(DataFile, MalformedFilesNeverBreakTheReaders) {
     for (const std::string& l : labels) ASSERT_LE(l.size(), 12u);
     std::vector<float> z(16);
     std::array<std::string, 3> l3;
+    fname = path;
     con::READ3IN(x, y, z, 16, n, head, l3, fname);
     ASSERT_LE(n, 16);
     // Column counting on the same file (answers are never needed for fewer
     // than three values, and the defaults are taken otherwise).
     con::DataUnit unit;
     std::string error;
-    ASSERT_TRUE(unit.Open(fname, error));
+    ASSERT_TRUE(unit.Open(path, error));
     int ncol = -1, cx = 0, cy = 0;
     auto r = forkrun::Run(dir_, std::string(8, '\n'), [&] {
       con::ChooseColumns(unit, ncol, cx, cy);

@@ -21,13 +21,13 @@ struct Listed {
 // Reads FILE with NMAX into a list of CAP entries, in a child, and collects
 // what it reports.
 Listed ReadOne(const std::filesystem::path& dir, const std::string& text, int nmax,
-               int cap = 10, std::size_t len = 60) {
+               int cap = 10) {
   forkrun::Put(dir / "L.LOF", text);
   auto r = forkrun::Run(dir, "", [=] {
     std::vector<std::string> list(static_cast<std::size_t>(cap));
     int n = -7;
     bool exists = false;
-    con::ReadList(list, nmax, n, "L.LOF", exists, len);
+    con::ReadList(list, nmax, n, "L.LOF", exists);
     con::Write(std::string(" #") + (exists ? "T" : "F") + std::to_string(n));
     for (int i = 0; i < n; ++i) con::Write(" [" + list[static_cast<std::size_t>(i)] + "]");
   });
@@ -90,11 +90,10 @@ TEST(ListFile, LimitsOfTheCallersList) {
   // NMAX beyond the list's size: never more entries than it holds.
   l = ReadOne(dir, "a\nb\nc\n", 50, 2);
   EXPECT_EQ(l.n, 2);
-  // Entries keep as many characters as the caller's element holds; lines are
-  // read up to 250 characters.
-  l = ReadOne(dir, std::string(300, 'q') + "\n", 10, 10, 120);
+  // An entry is never cut: a long name stays whole.
+  l = ReadOne(dir, std::string(300, 'q') + "\n", 10, 10);
   ASSERT_EQ(l.n, 1);
-  EXPECT_EQ(l.list[0], std::string(120, 'q'));
+  EXPECT_EQ(l.list[0], std::string(300, 'q'));
 }
 
 TEST(ListFile, MissingFileIsNoError) {

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/env.h"
+#include "platform/printable.h"
 #include "platform/process.h"
 #include "platform/textsink.h"
 
@@ -78,7 +79,10 @@ std::vector<std::string> Entries(const fs::path& dir, bool& ok) {
   return names;
 }
 
-void Show(const std::string& text) {
+// One line of the listing; names are shown with their control characters
+// as "?".
+void Show(const std::string& raw) {
+  const std::string text = Printable(raw);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   if (TextSink* sink = CurrentTextSink()) {

@@ -17,17 +17,14 @@
 #include <sys/syscall.h>
 #endif
 
+#include "signals_internal.h"
+
 namespace plat {
 namespace {
 
 bool PathExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -120,6 +117,44 @@ bool FileExists(std::string_view name) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+FileKind KindOf(std::string_view name) {
+  std::string path = ResolveName(name);
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return FileKind::kMissing;
+  if (S_ISREG(st.st_mode)) return FileKind::kRegular;
+  if (S_ISDIR(st.st_mode)) return FileKind::kDirectory;
+  return FileKind::kOther;
+}
+
+namespace {
+
+// MayReplace on a resolved path.
+bool MayReplacePath(const std::string& path, std::string& reason) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return true;  // nothing there
+  if (S_ISDIR(st.st_mode)) {
+    reason = "is a directory";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = "is not a regular file";
+    return false;
+  }
+  if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+    reason = "is read-only";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MayReplace(std::string_view name, std::string& reason) {
+  std::string path = ResolveName(name);
+  if (path.empty()) return true;
+  return MayReplacePath(path, reason);
+}
+
 std::string DirectoryPart(std::string_view name) {
   std::size_t p = name.find_last_of("/\\");
   return p == std::string_view::npos ? std::string() : std::string(name.substr(0, p + 1));
@@ -141,13 +176,39 @@ bool TextFile::Open(std::string_view name, std::string& error) {
     error = "empty file name";
     return false;
   }
-  if (IsDirectory(path)) {
+  // Only a regular file is data: anything else is refused before it is
+  // opened (a FIFO would block in open, a device could be read for ever).
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
     error = path + ": " + std::strerror(EISDIR);
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!S_ISREG(st.st_mode)) {
+    error = path + ": not a regular file";
+    return false;
+  }
+  // Opened without blocking, and checked again, in case the name was
+  // replaced meanwhile.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = path + ": not a regular file";
+    return false;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
   if (!f) {
     error = path + ": " + std::strerror(errno);
+    ::close(fd);
     return false;
   }
   file_ = f;
@@ -219,10 +280,17 @@ bool OutputFile::Open(std::string_view name, std::string& error) {
     error = target + ": " + std::strerror(EISDIR);
     return false;
   }
+  std::string reason;
+  if (exists && !MayReplacePath(target, reason)) {
+    error = target + ": " + reason;
+    return false;
+  }
   if (!exists) target = ResolveComponents(norm, true);
 
   std::string dir = DirectoryPart(target);
   std::string base = LastComponent(target);
+  // The temporary's own name stays within the length a component may have.
+  if (base.size() > 200) base.resize(200);
   std::random_device rd;
   std::mt19937 gen(rd() ^ static_cast<unsigned>(::getpid()));
   int fd = -1;
@@ -232,7 +300,7 @@ bool OutputFile::Open(std::string_view name, std::string& error) {
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(gen()));
     temp = dir + "." + base + "." + suffix + ".tmp";
     mode_t mode = exists ? (st.st_mode & 07777) : 0666;
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) break;
     if (fd >= 0 && exists) ::fchmod(fd, st.st_mode & 07777);
   }
@@ -251,6 +319,8 @@ bool OutputFile::Open(std::string_view name, std::string& error) {
   file_ = f;
   target_ = target;
   temp_ = temp;
+  detail::InstallSignalCleanup();
+  slot_ = detail::RegisterTemporary(temp_.c_str());
   return true;
 }
 
@@ -272,6 +342,10 @@ bool OutputFile::Commit(std::string& error) {
     error = "no file open";
     return false;
   }
+  if (!failed_ && std::ferror(file_)) {
+    failed_ = true;
+    error_ = errno ? errno : EIO;
+  }
   if (!failed_ && std::fflush(file_) != 0) {
     failed_ = true;
     error_ = errno;
@@ -289,13 +363,14 @@ bool OutputFile::Commit(std::string& error) {
     failed_ = true;
     error_ = errno;
   }
+  if (failed_) ::unlink(temp_.c_str());
+  detail::UnregisterTemporary(slot_);
+  slot_ = -1;
+  temp_.clear();
   if (failed_) {
-    ::unlink(temp_.c_str());
     error = target_ + ": " + std::strerror(error_ ? error_ : EIO);
-    temp_.clear();
     return false;
   }
-  temp_.clear();
   return true;
 }
 
@@ -303,6 +378,8 @@ void OutputFile::Abandon() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
   if (!temp_.empty()) ::unlink(temp_.c_str());
+  detail::UnregisterTemporary(slot_);
+  slot_ = -1;
   temp_.clear();
 }
 

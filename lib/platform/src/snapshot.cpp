@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "screen_internal.h"
@@ -66,19 +67,16 @@ int g_next_snapshot = 0;   // 0: not yet counted
 }  // namespace
 
 bool WritePng(const std::string& path) {
-  // Written under a temporary name and renamed when complete.
-  std::string tmp = path + ".part";
-  std::FILE* out = std::fopen(tmp.c_str(), "wb");
-  if (out == nullptr) return false;
-  bool ok = WritePngFile(out);
-  ok = (std::fclose(out) == 0) && ok;
-  std::error_code ec;
-  if (ok) fs::rename(tmp, path, ec);
-  if (!ok || ec) {
-    fs::remove(tmp, ec);
+  // Written like every output: a fresh temporary beside it, renamed over
+  // it when complete.
+  OutputFile out;
+  std::string error;
+  if (!out.Open(path, error)) return false;
+  if (!WritePngFile(out.Stream())) {
+    out.Abandon();
     return false;
   }
-  return true;
+  return out.Commit(error);
 }
 
 std::string Snapshot() {

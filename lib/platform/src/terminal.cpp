@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "signals_internal.h"
+
 namespace plat {
 namespace {
 
@@ -16,21 +18,9 @@ struct termios g_keymode;    // non-canonical, no echo
 volatile sig_atomic_t g_active = 0;  // the key mode is in force
 bool g_installed = false;
 
-const int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 void SetMode(const struct termios& t) {
   while (tcsetattr(0, TCSANOW, &t) != 0 && errno == EINTR) {
   }
-}
-
-void OnFatalSignal(int sig) {
-  int saved_errno = errno;
-  if (g_active) tcsetattr(0, TCSANOW, &g_saved);
-  // The handler was installed with SA_RESETHAND: the default action now
-  // applies, and the signal raised here is delivered when the handler
-  // returns.
-  raise(sig);
-  errno = saved_errno;
 }
 
 void OnStop(int) {
@@ -74,11 +64,15 @@ void InstallOnce() {
   if (g_installed) return;
   g_installed = true;
   std::atexit(RestoreTerminal);
-  for (int sig : kFatalSignals) InstallIfDefault(sig, OnFatalSignal, SA_RESETHAND);
+  detail::InstallSignalCleanup();
   InstallIfDefault(SIGTSTP, OnStop, SA_RESTART);
 }
 
 }  // namespace
+
+void detail::RestoreTerminalOnSignal() {
+  if (g_active) tcsetattr(0, TCSANOW, &g_saved);
+}
 
 KeyMode::KeyMode() {
   if (g_active || isatty(0) != 1) return;

@@ -49,7 +49,7 @@ class FileRecords : public con::RecordSource {
 
 void ReadConfigFile(std::string_view cfgname) {
   std::string name = con::Trim(cfgname);
-  if (!plat::FileExists(name)) con::Stop("Config file not found.");
+  if (!plat::FileExists(name)) con::FatalStop("Config file not found.");
   plat::TextFile file;
   std::string error;
   if (!file.Open(name, error)) con::RuntimeError(error);
@@ -106,17 +106,17 @@ void FontFailure(int result) {
   plat::SetVideoMode(plat::kDefaultMode);
   switch (result) {
     case -4:
-      con::Stop("Not enough memory to register fonts.");
+      con::FatalStop("Not enough memory to register fonts.");
     case -3:
-      con::Stop(".FON file(s) damaged.");
+      con::FatalStop(".FON file(s) damaged.");
     case -2:
-      con::Stop(".FON file(s) not valid font files.");
+      con::FatalStop(".FON file(s) not valid font files.");
     case -1:
       con::Write(std::string(" ") + con::kBell + "  ?-MSSETUP-F-Cannot find font files.");
       con::Write("    Set FONTS environment variable to the path and extension for ");
       con::Write("      the Microsoft fonts. Example:");
       con::Write("        SET FONTS=C:\\FOR\\LIB\\*.FON");
-      con::Stop("  Or, put these fonts in a directory on your path.");
+      con::FatalStop("  Or, put these fonts in a directory on your path.");
     default:
       break;
   }
@@ -163,7 +163,7 @@ void MSSETUP(std::string_view cfgname, bool flag) {
 
   // 2. The highest-resolution graphics mode.
   if (plat::SetVideoMode(plat::kMaxResMode) == 0)
-    con::Stop("?-VX-F-Start me in full-screen mode! (<alt-enter>)");
+    con::FatalStop("?-VX-F-Start me in full-screen mode! (<alt-enter>)");
 
   // 3.-4. Pattern, directory and the search list: the directory, the current
   // directory, then PATH (whose items are ":"-separated here), and last the
@@ -208,7 +208,7 @@ void MSSETUP(std::string_view cfgname, bool flag) {
   plat::FontInfo info;
   if (plat::SetFont(gFonts.annotation) < 0 || !plat::GetFontInfo(info)) {
     plat::SetVideoMode(plat::kDefaultMode);
-    con::Stop("Cannot set font for annotation.");
+    con::FatalStop("Cannot set font for annotation.");
   }
   int bottom_margin = Trunc16(3.1f * static_cast<float>(info.pixheight));
   int left_margin = Trunc16(9.1f * static_cast<float>(info.avgwidth));
@@ -217,7 +217,7 @@ void MSSETUP(std::string_view cfgname, bool flag) {
   // 9. The labelling font (the Y title is drawn turned by 90 degrees).
   if (plat::SetFont(gFonts.labeling) < 0 || !plat::GetFontInfo(info)) {
     plat::SetVideoMode(plat::kDefaultMode);
-    con::Stop("Cannot set font for labeling.");
+    con::FatalStop("Cannot set font for labeling.");
   }
   bottom_margin += Trunc16(1.1f * static_cast<float>(info.pixheight));
   left_margin += Trunc16(1.1f * static_cast<float>(info.pixheight));

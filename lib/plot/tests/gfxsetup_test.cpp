@@ -275,7 +275,8 @@ TEST(MSSETUP, EachFailureMessage) {
       plot::MSSETUP(c.cfg, false);
       return std::string("went on");
     });
-    EXPECT_EQ(o.status, 0) << c.name;
+    // A fatal stop: the run failed.
+    EXPECT_EQ(o.status, 1) << c.name;
     EXPECT_EQ(o.report, "") << c.name;
     EXPECT_EQ(o.out, c.out) << c.name;
     EXPECT_EQ(o.err, "mode=3\n") << c.name;   // back in the start mode

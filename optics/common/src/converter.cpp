@@ -209,7 +209,7 @@ void RunConverter(const ConverterDef& def) {
     } else {
       for (;;) {
         con::Prompt(" Name of input data file(s)?  ");
-        std::string answer = con::ReadLine(con::kNameLen);
+        std::string answer = con::ReadLine(con::kPathLen);
         if (con::IsHelpAnswer(answer)) HelpAndEnd(def);
         if (con::Trim(answer) == "/") {
           con::Pause(kRetryText);
@@ -223,14 +223,17 @@ void RunConverter(const ConverterDef& def) {
     }
     if (plat::LastComponent(fname).find('.') == std::string::npos) fname += def.input_ext;
     n = 0;
-    con::READ3IN(x, y1, y2, kMaxPoints, n, head, labels, fname);
+    const con::ReadResult read = con::READ3IN(x, y1, y2, kMaxPoints, n, head, labels, fname);
     // The labels as read, also after a skipped file.
     if (def.show_labels) {
       con::Write(" |" + con::FmtA(labels[0], con::kLabelLen) +
                  con::FmtA(labels[1], con::kLabelLen) + con::FmtA(labels[2], con::kLabelLen) +
                  "|");
     }
-    if (con::IsBlank(fname)) continue;
+    // A file with nothing to convert ends the run (the reader has said why,
+    // and the status is 1); only a skipped file asks again.
+    if (read == con::ReadResult::kNoData) con::Exit();
+    if (read == con::ReadResult::kGaveUp) continue;
     break;
   }
 

@@ -114,7 +114,7 @@ void GetModel(std::string_view tag, std::string& name, ModelTable& model) {
       case ModelFileStatus::kOk:
         return;
       case ModelFileStatus::kTooManyTerms:
-        con::Stop("No. of terms > 50");
+        con::FatalStop("No. of terms > 50");
       case ModelFileStatus::kBadCount:
         con::RuntimeError("invalid term count in parameter file " + name);
       case ModelFileStatus::kUnreadable:

@@ -124,9 +124,21 @@ TEST(ConverterCases, PointLimit) {
 }
 
 TEST(ConverterCases, EmptyDataSection) {
-  const e2e::Result r = Convert("yisom", {"z"}, {{"z.E12", "Empty\r\n/*\r\n"}});
-  ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(r.File("z.RPH"), "Empty\n    0 data points\nFreq      Reflectan Phase    \n/*\n");
+  // An input without a readable point: an E-message, no output, status 1,
+  // whether empty, binary or UTF-16.
+  const std::string utf16("\xff\xfe" "1\0" "0\0" "0\0" " \0" "1\0" " \0" "2\0" "\r\0\n\0", 20);
+  for (const std::string& text : {std::string("Empty\r\n/*\r\n"), std::string(""),
+                                   std::string("\x7f" "ELF\x02\x01\x00\x00\n\x01", 10), utf16}) {
+    const e2e::Result r = Convert("yisom", {"z"}, {{"z.E12", text}});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Contains(r.out, "\a?-READ3IN-E-No readable data point in file z.E12.\n")) << r.out;
+    EXPECT_FALSE(r.Exists("z.RPH"));
+  }
+  // A frequency limit of the user's that keeps no point still writes the
+  // empty file.
+  const e2e::Result w = Convert("yisom", {"z", "/W10"}, {{"z.E12", "Low\r\n/*\r\n1000 3 4\r\n"}});
+  ASSERT_EQ(w.status, 0) << w.out;
+  EXPECT_EQ(w.File("z.RPH"), "Low\n    0 data points\nFreq      Reflectan Phase    \n/*\n");
 }
 
 TEST(ConverterCases, InputFileQuestion) {
@@ -153,9 +165,10 @@ TEST(ConverterCases, OnlyTheFirstFileIsConverted) {
   ASSERT_EQ(r.status, 0);
   EXPECT_TRUE(r.Exists("a.NK"));
   EXPECT_FALSE(r.Exists("b.NK"));
-  // A skipped first file: the second is converted.
+  // A skipped first file: the second is converted, and the status tells that
+  // a file named on the command line was not.
   const e2e::Result s = Convert("holmab", {"missing", "b"}, {{"b.RPH", kPoint}}, "\n\n");
-  ASSERT_EQ(s.status, 0) << s.out;
+  ASSERT_EQ(s.status, 1) << s.out;
   EXPECT_TRUE(Contains(s.out, "?-READ3IN-E-File missing.RPH not found!"));
   EXPECT_TRUE(s.Exists("b.NK"));
 }
@@ -220,7 +233,7 @@ TEST(ConverterCases, HulomListsTheLabels) {
   const e2e::Result s = Convert(
       "hulom", {"missing", "s"},
       {{"s.RPH", "T\r\nFreq Refl Phase\r\n/*\r\n1000. .2 .4636476\r\n"}}, "\n\n");
-  ASSERT_EQ(s.status, 0) << s.err;
+  ASSERT_EQ(s.status, 1) << s.err;
   EXPECT_TRUE(Contains(s.out, "to skip. \n|" + std::string(36, ' ') +
                                   "|\nT\n|Freq        Refl        Phase       |\n"))
       << s.out;
@@ -340,7 +353,7 @@ TEST(ConverterCases, PartialTooManyTermsStops) {
   for (int i = 0; i < 4; ++i) prm2 += " 0 1.  0  0\r\n";
   for (const std::string& f : {prm, prm2}) {
     const e2e::Result r = Convert("hulom", {"s", "/Pbig"}, {{"s.RPH", kPoint}, {"big.PRM", f}});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.out, "\nNo. of terms > 50\n")) << r.out;
     EXPECT_FALSE(r.Exists("s.S12"));
   }

@@ -408,7 +408,7 @@ TEST(IxE2E, ParameterFileDefaultAndMissingFile) {
     e2e::Run run = Ix({"R.DAT", "OUT.RPH", "/Q", "/C-5"}, "BIG.PRM\n");
     run.files["BIG.PRM"] = "   51   17\r\n";
     e2e::Result r = e2e::Execute(run);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Has(r.out, "No. of terms > 50"));
     EXPECT_FALSE(r.Exists("OUT.RPH"));
   }

@@ -463,7 +463,6 @@ TEST(IxqRun, RefusedInputs) {
   };
   const Case cases[] = {
       {"T\r\n/*\r\n100 1\r\n200 2\r\n300 3\r\n", "?-Ixq-E-Too few data points: 3 given, 4 needed"},
-      {"T\r\n/*\r\n", "?-Ixq-E-Too few data points: 0 given"},
       {"T\r\n/*\r\n100 1\r\n300 2\r\n200 3\r\n400 4\r\n500 5\r\n",
        "?-Ixq-E-Frequencies must rise strictly: data point 3 (200.) is not above point 2 (300.)"},
       {"T\r\n/*\r\n0 1\r\n100 2\r\n200 3\r\n300 4\r\n400 5\r\n",
@@ -484,6 +483,11 @@ TEST(IxqRun, RefusedInputs) {
       EXPECT_FALSE(r.Exists("in.E12"));
     }
   }
+  // No point at all: the reader says so.
+  const e2e::Result r = Ixq({"in.dat", "/E2", "/Q"}, {{"in.dat", "T\r\n/*\r\n"}}, "");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(Contains(r.out, "?-READIN-E-No readable data point in file in.dat.")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "Now Ixq transforming"));
 }
 
 TEST(IxqRun, ResultThatIsNotANumberIsNotWritten) {

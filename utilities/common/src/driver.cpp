@@ -36,7 +36,7 @@ class NameList {
       Warn(u_.tag, "Too many file names, ignoring " + con::Trim(name));
       return;
     }
-    names_.push_back(con::Cut(name, u_.word_len));
+    names_.push_back(name);
   }
   // The fields of a typed answer, blanks and commas between them (a comma
   // after a blank gives an empty name).
@@ -56,7 +56,8 @@ class NameList {
 };
 
 // Reads the file NAME into the session; false when the user gave up on the
-// name, and the session then keeps the last file's data (for "/").
+// name or the file held nothing to read (the reader has reported it), and
+// the session then keeps the last file's data (for "/").
 bool ReadInput(const Utility& u, Session& s, const std::string& name) {
   const std::size_t cap = static_cast<std::size_t>(u.nmax);
   std::string fname = name;
@@ -170,7 +171,7 @@ bool ThreeSwitch(const std::string& sw, Session& s) {
 void RunUtility(const Utility& u) {
   Session s;
   std::vector<std::string> files, switches;
-  con::ParseCmdLine(files, switches, u.max_names, u.max_switches, u.word_len);
+  con::ParseCmdLine(files, switches, u.max_names, u.max_switches);
 
   if (con::WantsHelp(files, switches)) {
     ShowHelp(u);

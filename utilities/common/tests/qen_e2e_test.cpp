@@ -127,8 +127,10 @@ TEST(Qen, GivingUpOnANameKeepsTheLastDataForSlash) {
 }
 
 TEST(Qen, MissingInputGivenUpMovesToTheNextName) {
+  // The next name is converted, and the run ends with status 1: a name given
+  // on the command line was not read.
   e2e::Result r = e2e::Execute(Qen({"NOPE.DAT", "A.DAT"}, "\n\n\n\n"));
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("?-READIN-E-File NOPE.DAT not found!"), std::string::npos);
   EXPECT_TRUE(r.Exists("AL.DAT"));
 }
@@ -142,11 +144,12 @@ TEST(Qen, ReservedNameIsRenamedOrSkipped) {
   EXPECT_TRUE(r.Exists("X.DAT"));
   EXPECT_FALSE(r.Exists("CON.DAT"));
   EXPECT_NE(r.File("XL.DAT").find("wavenumber data in X.DAT"), std::string::npos);
-  // Skipped: the next listed name is the next input.
+  // Skipped: the next listed name is the next input; the skipped command-line
+  // name makes the run's status 1.
   run.args = {"CON.DAT", "A.DAT"};
   run.input = "\n\n\n";
   r = e2e::Execute(run);
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(r.Exists("CON.DAT"));
   EXPECT_TRUE(r.Exists("AL.DAT"));
 }

@@ -10,7 +10,8 @@
 // without their leading "/" or "-"; file names keep their case. Commas
 // separate names inside a file word; a lone "?" stays a file word (the help
 // request); any other file name holding "?" or "*" is
-// expanded in-process (DoDir).
+// expanded in-process (DoDir). Words and names are kept whole (a name may be
+// as long as the system allows).
 #pragma once
 
 #include <cstddef>
@@ -22,16 +23,20 @@ namespace con {
 
 // Splits the program's arguments into FILES and SW (both replaced). At most
 // MAX_FILES names and MAX_SWITCHES switches are kept; the surplus is dropped
-// with a warning. A word is cut to 80 characters, a stored name or switch to
-// WORD_LEN characters.
+// with a warning.
 void ParseCmdLine(std::vector<std::string>& files, std::vector<std::string>& sw,
-                  std::size_t max_files, std::size_t max_switches,
-                  std::size_t word_len = 80);
+                  std::size_t max_files, std::size_t max_switches);
 
 // The same on given words (the arguments without the program name).
 void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::string>& files,
                    std::vector<std::string>& sw, std::size_t max_files,
-                   std::size_t max_switches, std::size_t word_len = 80);
+                   std::size_t max_switches);
+
+// Whether NAME (trailing blanks ignored) is one of the file names the last
+// ParseCmdLine or ParseCmdWords returned, or one of them without an
+// extension with one added: the readers note a failure (exit status 1) when
+// the user gives up on such a name.
+bool IsCommandLineFile(std::string_view name);
 
 // Cuts the last switch text of SW into its pieces in place (see above), the
 // protected characters still as placeholders ("%" for "/", "@" for "-").
@@ -42,9 +47,10 @@ std::size_t SplitSwitches(std::vector<std::string>& sw, std::size_t max_switches
 // nothing when nothing matches) and writes them, one a line, to the listing
 // file FILELIST.TMP in the directory named by TEMP, else in the current
 // directory (never through a symbolic link). At most MAX_FILES names are
-// held in FILES; returns how many were dropped.
+// held in FILES; returns how many were dropped. A listing file that is not
+// a regular file (a FIFO, a device) is not written to, and nothing blocks.
 std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern,
-                  std::size_t max_files, std::size_t word_len = 80);
+                  std::size_t max_files);
 
 // Where DoDir writes its listing.
 std::string ListingPath();

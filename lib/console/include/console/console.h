@@ -10,6 +10,15 @@
 // stop. A prompt (a record whose layout ends with '\') keeps its line open for
 // the answer; a record written after a prompt, before any read, continues
 // that line with its first character shown.
+//
+// Records are shown with their control characters as "?" (the bell right
+// after the carriage control of a message excepted), so that text taken from
+// a file, a name or the command line can never drive the terminal.
+//
+// Exit status: 0 when the run did its job or the user ended it at a
+// question; 1 when it stopped because of an error (FatalStop, RuntimeError)
+// or an error kept an output from being written (NoteFailure, then the
+// normal end through Exit or Stop).
 #pragma once
 
 #include <cstddef>
@@ -33,6 +42,9 @@ void Write(std::string_view record);
 std::string Alert(std::string_view text);
 // A prompt record: the line stays open for the answer.
 void Prompt(std::string_view record);
+// A prompt record written with its control characters as they are: only for
+// the program's own terminal controls (the erase of a help page).
+void PromptControl(std::string_view record);
 
 // Reads one line of input, cut to maxlen characters. Ends the open line first
 // (unless a prompt holds it). End of input is the unhandled input error.
@@ -47,11 +59,26 @@ void StartKeyRead();
 // it through the command processor when it holds two or more characters.
 void Pause(std::string_view text = kDefaultPause);
 
-// Writes text and ends the program with status 0.
+// Writes text and ends the program (status 0, or 1 after NoteFailure).
 [[noreturn]] void Stop(std::string_view text = kDefaultStop);
 
-// Ends the program normally (status 0), closing the open line.
+// A fatal stop: writes text and ends the program with status 1 (a message of
+// severity F, missing fonts, too many terms, ...).
+[[noreturn]] void FatalStop(std::string_view text);
+
+// Ends the program normally, closing the open line: status 0, or 1 after
+// NoteFailure.
 [[noreturn]] void Exit();
+
+// Notes that an error kept the run from doing part of its job (an input that
+// could not be read, an output that could not be written); the run goes on,
+// and its end reports status 1.
+void NoteFailure();
+// Whether NoteFailure was called.
+bool Failed();
+// Forgets a noted failure, for a process that runs several jobs one after
+// the other (the tests of the console code).
+void ClearFailure();
 
 // The run-time report for an unhandled input/output error: closes the open
 // line on stdout, writes "<program>: run-time error: <what>" on stderr and

@@ -28,7 +28,12 @@
 //              return the header lines in file order, the rest blank.
 //   LABELS     column labels, 12 characters each; one is set only when the
 //              label line has a word at its column.
-//   FNAME      the file name; left all blank when the user gives up.
+//   FNAME      the file name; left all blank when the user gives up, and
+//              when the file holds nothing to read (see ReadResult).
+//
+// Only regular files are read: a directory, device, FIFO or socket is
+// reported like a file that cannot be opened (the run-time error). Names are
+// kept whole.
 #pragma once
 
 #include <array>
@@ -45,7 +50,8 @@ namespace con {
 // Sizes of the fixed working texts and arrays.
 inline constexpr int kHeadLen = 80;       // a header line
 inline constexpr int kLabelLen = 12;      // a column label
-inline constexpr int kNameLen = 60;       // a file name typed at a prompt
+inline constexpr int kNameLen = 60;       // a file name shown in a fixed layout
+inline constexpr std::size_t kPathLen = plat::kPathMax;  // a file name typed at a prompt
 inline constexpr int kWorkValues = 64;    // values of one record (ten-argument READIN)
 inline constexpr int kWorkValues8 = 33;   // values of one record (eight-argument READIN)
 
@@ -74,38 +80,54 @@ bool IsLabelLine(std::string_view line, std::string& text);
 // one of the reserved device names ERR, NUL, CON, PRN (in any case).
 bool IsReservedName(std::string_view fname);
 
+// What READIN and READ3IN did.
+enum class ReadResult {
+  kRead,    // N > 0 points were read
+  kGaveUp,  // the user gave up on the name (FNAME blank); nothing read. A
+            // name from the command line given up is noted as a failure.
+  kNoData,  // the file holds no readable point, or fewer values a record
+            // than the columns need: reported with an E-message, noted as a
+            // failure (exit status 1), FNAME blank. No output is to be
+            // written from it.
+};
+
 // Reads x and y from the file FNAME (ten-argument build). When IX = IY = 0 on
 // entry the columns are chosen by ChooseColumns; with more than two columns
 // the choice is returned in IX and IY.
-void READIN(std::span<float> x, std::span<float> y, int nmax, int& n, int& ix, int& iy,
-            std::vector<std::string>& head, std::array<std::string, 2>& labels,
-            std::string& fname);
+ReadResult READIN(std::span<float> x, std::span<float> y, int nmax, int& n, int& ix, int& iy,
+                  std::vector<std::string>& head, std::array<std::string, 2>& labels,
+                  std::string& fname);
 
 // The eight-argument build: the columns are chosen for every file and never
 // returned; one record holds at most kWorkValues8 values.
-void READIN(std::span<float> x, std::span<float> y, int nmax, int& n,
-            std::vector<std::string>& head, std::array<std::string, 2>& labels,
-            std::string& fname);
+ReadResult READIN(std::span<float> x, std::span<float> y, int nmax, int& n,
+                  std::vector<std::string>& head, std::array<std::string, 2>& labels,
+                  std::string& fname);
 
 // Reads x, y1 and y2 from columns 1, 2 and 3 of the file FNAME.
-void READ3IN(std::span<float> x, std::span<float> y1, std::span<float> y2, int nmax, int& n,
-             std::vector<std::string>& head, std::array<std::string, 3>& labels,
-             std::string& fname);
+ReadResult READ3IN(std::span<float> x, std::span<float> y1, std::span<float> y2, int nmax,
+                   int& n, std::vector<std::string>& head, std::array<std::string, 3>& labels,
+                   std::string& fname);
 
 // Counts the values of the first data record of the open file (NCOL) and sets
 // IX, IY: one value gives IX = 0, IY = 1; two give 1, 2; more are asked for
-// (at most MAXCOL columns are offered). An empty data section gives NCOL = 0.
-// The file is rewound.
+// (at most MAXCOL columns are offered). The first data record is the first
+// record after the marker line (or from the top without one) that reads as
+// numbers: a comment line above the data does not count. An empty data
+// section gives NCOL = 0. The file is rewound.
 void ChooseColumns(DataUnit& unit, int& ncol, int& ix, int& iy, int maxcol = kWorkValues);
 
 // Reads the open file from its start: header lines, labels, then points of
-// NCOL values each (WORK holds one record; its size bounds NCOL).
-void ReadDATIN(DataUnit& unit, std::span<float> x, std::span<float> y, int nmax, int& n,
+// NCOL values each (WORK holds one record; its size bounds NCOL). False, with
+// an E-message and nothing read, when the columns lie beyond the values of
+// the file's first data record (a later short record still continues on the
+// next line).
+bool ReadDATIN(DataUnit& unit, std::span<float> x, std::span<float> y, int nmax, int& n,
                std::span<float> work, int ncol, int ix, int iy, std::vector<std::string>& head,
                std::array<std::string, 2>& labels);
 
 // As ReadDATIN with two value columns IY1 and IY2.
-void Read3DAT(DataUnit& unit, std::span<float> x, std::span<float> y1, std::span<float> y2,
+bool Read3DAT(DataUnit& unit, std::span<float> x, std::span<float> y1, std::span<float> y2,
               int nmax, int& n, std::span<float> work, int ncol, int ix, int iy1, int iy2,
               std::vector<std::string>& head, std::array<std::string, 3>& labels);
 
@@ -116,6 +138,17 @@ std::string DefaultOutputName(std::string_view inname, std::string_view defext);
 // A typed output name with "." and DEFEXT appended when its last component
 // has no "." after its first character and DEFEXT is not blank.
 std::string WithExtension(std::string_view answer, std::string_view defext);
+
+// Step 6 of the output-name dialogue, shared by every output question: while
+// a file NAME exists, asks " ?-<TAG>-W-File <NAME> exists. Overwrite? (N) "
+// and, unless the answer is "Y", asks PROMPT for another name (DEFEXT added
+// as by WithExtension). A name that may not be replaced (a directory, device,
+// FIFO, socket or read-only file) is refused with an E-message and another
+// name asked the same way. False when the user gave no name (NAME blank).
+// HELP, when given, is called for a help answer to PROMPT and does not return.
+bool ConfirmOutputName(std::string_view tag, std::string& name, std::string_view defext,
+                       std::string_view prompt = " Output filespec? ",
+                       void (*help)() = nullptr);
 
 // The output-name dialogue, then WriteXY. OUTNAME not blank on entry skips
 // the name questions (the overwrite question is still asked). QUIET takes the
@@ -135,12 +168,17 @@ void Put3Out(std::string_view inname, std::string& outname, std::string_view def
 
 // Writes a two-column file FNAME (replacing an existing one only when the new
 // one is complete). A file that cannot be written is the run-time error.
-void WriteXY(std::span<const float> x, std::span<const float> y, int n,
+// A point with a value the number layout cannot hold (not finite, or 1E15
+// and above in magnitude: it would come out as asterisks no reader takes
+// back) is left out with a warning naming it. When that leaves out every
+// one of N > 0 points, nothing is written: an E-message, NoteFailure, and
+// false. N = 0 writes the file without points.
+bool WriteXY(std::span<const float> x, std::span<const float> y, int n,
              const std::vector<std::string>& head, const std::array<std::string, 2>& labels,
              std::string_view fname);
 
-// Writes a three-column file FNAME.
-void Write3Cols(std::span<const float> x, std::span<const float> y, std::span<const float> z,
+// Writes a three-column file FNAME, as WriteXY.
+bool Write3Cols(std::span<const float> x, std::span<const float> y, std::span<const float> z,
                 int n, const std::vector<std::string>& head,
                 const std::array<std::string, 3>& titles, std::string_view fname);
 

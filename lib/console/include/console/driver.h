@@ -10,7 +10,8 @@ namespace con {
 // True for the help answers "?", "/h", "/H" and "/?" (trailing blanks ignored).
 bool IsHelpAnswer(std::string_view answer);
 
-// True when the first file word is "?" or a switch word begins with "H" or "?".
+// True when the first file word is "?" or a switch word begins with "H" or "?"
+// ("-h" and "/h" included), or is "--help".
 bool WantsHelp(const std::vector<std::string>& files,
                const std::vector<std::string>& switches);
 

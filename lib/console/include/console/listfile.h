@@ -6,8 +6,8 @@
 //   - a line whose first non-blank character is "%", ";" or "!" is a comment;
 //   - a line beginning with "/*" in its first column ends the list;
 //   - a line equal to an entry already taken is ignored.
-// Lines are read up to 250 characters; an entry keeps at most ENTRYLEN of
-// them. Entries keep the case in which they were written.
+// An entry keeps its whole text (a name is never cut) and the case in which
+// it was written.
 #pragma once
 
 #include <span>
@@ -16,12 +16,10 @@
 
 namespace con {
 
-inline constexpr int kListLineLen = 250;
-
 // EXISTS tells whether the file FNAME exists; when it does, N and LIST(1..N)
 // hold its entries (at most NMAX, bounded by LIST's size; a further entry
 // gives the "No. of lines exceeds" warning and the first NMAX entries).
 void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fname,
-              bool& exists, std::size_t entrylen = 60);
+              bool& exists);
 
 }  // namespace con

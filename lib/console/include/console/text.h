@@ -15,7 +15,11 @@ int TrimLen(std::string_view text);
 std::string Trim(std::string_view text);
 // Whether a text is all blank (or empty).
 inline bool IsBlank(std::string_view text) { return TrimLen(text) == 0; }
-// The text cut to at most n characters.
+// The largest length up to N at which TEXT can be cut without splitting a
+// UTF-8 character (N itself for text that is not UTF-8 there).
+std::size_t CharBoundary(std::string_view text, std::size_t n);
+// The text cut to at most n characters (bytes), never inside a UTF-8
+// character.
 std::string Cut(std::string_view text, std::size_t n);
 // The text upper-cased ('a'..'z' only).
 std::string UpperCased(std::string_view text);

@@ -8,11 +8,15 @@
 // and every open goes through it.
 #pragma once
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace plat {
+
+// The longest name the system takes; names are kept whole up to this length.
+inline constexpr std::size_t kPathMax = PATH_MAX;
 
 // The name with every "\" turned into "/".
 std::string NormalizeName(std::string_view name);
@@ -25,6 +29,22 @@ std::string ResolveName(std::string_view name);
 // Whether NAME (through the resolver) is an existing file that is not a
 // directory.
 bool FileExists(std::string_view name);
+
+// What a name stands for, through the resolver (symbolic links followed).
+enum class FileKind {
+  kMissing,
+  kRegular,
+  kDirectory,
+  kOther,  // a device, FIFO or socket: never data
+};
+FileKind KindOf(std::string_view name);
+
+// Whether an output may replace NAME: true when nothing of that name exists
+// or it is a regular file the user may write (one without any write
+// permission counts as protected, also for the superuser). Otherwise false,
+// with REASON saying why ("is a directory", "is not a regular file", "is
+// read-only").
+bool MayReplace(std::string_view name, std::string& reason);
 
 // The part of NAME before its last component, "/" included ("" when none);
 // "\" and "/" both separate.
@@ -45,8 +65,10 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile();
 
-  // Opens NAME through the resolver. False (with a reason in ERROR) when it
-  // cannot be opened or is a directory.
+  // Opens NAME through the resolver. Only a regular file is opened: a
+  // directory, device, FIFO or socket is refused (with a reason in ERROR)
+  // without being opened, so nothing blocks; so is a file that cannot be
+  // opened.
   bool Open(std::string_view name, std::string& error);
   bool IsOpen() const { return file_ != nullptr; }
   // The next line; false at the end of the file (or at a ^Z).
@@ -67,11 +89,13 @@ class TextFile {
 };
 
 // An output file that replaces its target only when complete: records go to a
-// temporary file in the target's directory, which Commit renames over the
-// target. A file that is never committed is removed and the target is left as
-// it was. When the target (through the resolver) exists, that file is
-// replaced, keeping its permissions; otherwise the file is created under the
-// name as given (its directories resolved).
+// temporary file in the target's directory (created anew, never through a
+// link), which Commit renames over the target. A file that is never committed
+// is removed and the target is left as it was; the temporary is also removed
+// when the program is ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT. When the
+// target (through the resolver) exists, that file is replaced, keeping its
+// permissions, provided MayReplace allows it; otherwise the file is created
+// under the name as given (its directories resolved).
 class OutputFile {
  public:
   OutputFile() = default;
@@ -85,6 +109,9 @@ class OutputFile {
   void WriteRecord(std::string_view text);
   // Writes the text as it is.
   void WriteRaw(std::string_view text);
+  // The open stream, for writers that produce their bytes themselves (PNG);
+  // a write error on it makes Commit fail.
+  std::FILE* Stream() { return file_; }
   // Flushes, closes and renames the temporary file over the target. False
   // (with a reason) when anything failed since Open; the target is then
   // untouched and the temporary file removed.
@@ -98,6 +125,7 @@ class OutputFile {
   std::FILE* file_ = nullptr;
   std::string target_;
   std::string temp_;
+  int slot_ = -1;  // the temporary's place in the signal clean-up list
   bool failed_ = false;
   int error_ = 0;
 };

@@ -64,7 +64,6 @@ struct Utility {
   int nmax = 0;     // point limit passed to the reader
   std::size_t max_names = 20;     // capacity of the list of names
   std::size_t max_switches = 20;  // capacity of the switch list
-  std::size_t word_len = 80;      // length of a stored name or switch
   Reader reader = Reader::kColumns;
   Asking asking = Asking::kTemplate;
   Hint hint = Hint::kOnEmptyLine;

@@ -1,0 +1,71 @@
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "signals_internal.h"
+
+namespace plat::detail {
+namespace {
+
+constexpr int kSlots = 16;
+
+// Paths of live temporaries. A slot's path is complete before its flag is
+// set, and its flag is cleared before the path is reused, so the handler only
+// ever sees whole paths.
+char g_paths[kSlots][PATH_MAX + 1];
+volatile sig_atomic_t g_used[kSlots];
+std::atomic<bool> g_installed{false};
+
+const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void OnSignal(int sig) {
+  int saved_errno = errno;
+  RestoreTerminalOnSignal();
+  for (int i = 0; i < kSlots; ++i)
+    if (g_used[i]) ::unlink(g_paths[i]);
+  // Installed with SA_RESETHAND: the default action applies now, and the
+  // signal raised here ends the process once the handler returns.
+  ::raise(sig);
+  errno = saved_errno;
+}
+
+}  // namespace
+
+void InstallSignalCleanup() {
+  if (g_installed.exchange(true)) return;
+  for (int sig : kSignals) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) != 0) continue;
+    if (old.sa_handler != SIG_DFL || (old.sa_flags & SA_SIGINFO)) continue;
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int other : kSignals) sigaddset(&sa.sa_mask, other);
+    sa.sa_flags = SA_RESETHAND;
+    ::sigaction(sig, &sa, nullptr);
+  }
+}
+
+int RegisterTemporary(const char* path) {
+  if (path == nullptr || std::strlen(path) > PATH_MAX) return -1;
+  for (int i = 0; i < kSlots; ++i) {
+    if (g_used[i]) continue;
+    std::strcpy(g_paths[i], path);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_used[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void UnregisterTemporary(int slot) {
+  if (slot < 0 || slot >= kSlots) return;
+  g_used[slot] = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+}  // namespace plat::detail

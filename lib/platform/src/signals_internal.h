@@ -1,0 +1,24 @@
+// Clean-up on the signals that end a program: SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT. The handler restores the terminal (when a key mode is in force),
+// removes every temporary output file still registered, and then lets the
+// signal's default action end the process.
+#pragma once
+
+namespace plat::detail {
+
+// Installs the handler for the signals above, once, and only where a signal
+// still has its default action (a signal the parent ignores stays ignored).
+void InstallSignalCleanup();
+
+// Registers the path of a temporary file that is to be removed if the
+// program is killed by one of the signals; returns its slot (-1 when every
+// slot is taken: the file is then still removed by its owner, just not on a
+// signal). The path is copied.
+int RegisterTemporary(const char* path);
+void UnregisterTemporary(int slot);
+
+// Restores the terminal mode from inside the signal handler (async-signal-
+// safe). Defined beside the key mode.
+void RestoreTerminalOnSignal();
+
+}  // namespace plat::detail
