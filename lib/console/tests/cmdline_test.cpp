@@ -3,6 +3,7 @@
 #include "console/cmdline.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -171,6 +172,23 @@ TEST_F(CmdLine, ListingNeverFollowsASymbolicLink) {
   Parse({"*.dat"});
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(Slurp("victim"), "keep me\n");
+}
+
+TEST_F(CmdLine, ListingIsNeverWrittenIntoAFifo) {
+  Touch("a.dat");
+  fs::create_directories("tmp");
+  ASSERT_EQ(::mkfifo("tmp/FILELIST.TMP", 0644), 0);
+  setenv("TEMP", "tmp", 1);
+  // A wait on the FIFO would end the test here.
+  ::alarm(10);
+  ::testing::internal::CaptureStdout();
+  Parse({"*.dat"});
+  std::string out = ::testing::internal::GetCapturedStdout();
+  ::alarm(0);
+  EXPECT_EQ(files_, (S{"a.dat"}));
+  EXPECT_NE(out.find("?-DoDir-W-Unable to write the listing file tmp/FILELIST.TMP"),
+            std::string::npos);
+  EXPECT_TRUE(fs::is_fifo("tmp/FILELIST.TMP"));
 }
 
 TEST_F(CmdLine, SurplusIsDroppedWithAWarning) {

@@ -1,7 +1,10 @@
 // Drives the console the way the programs do, for the end-to-end tests.
 #include <string>
+#include <vector>
 
+#include "console/cmdline.h"
 #include "console/console.h"
+#include "console/driver.h"
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
 #include "console/listread.h"
@@ -47,6 +50,34 @@ int main(int argc, char** argv) {
   if (mode == "stop") {
     con::Write(" working");
     con::Stop();
+  }
+  if (mode == "controls") {
+    // Text from outside: a title with escape sequences, an answer typed in.
+    con::Write(" \x1b]0;owned\x07\x1b[2J title\rback\x7f\ttab");
+    con::Write(con::Alert("?-Probe-W-Message with its bell"));
+    // A bell right after the carriage control is a message's alert.
+    con::Write(" \a bell in text");
+    con::Prompt(" Name? ");
+    std::string a = con::ReadLine(60);
+    con::Write(" [" + a + "]");
+    con::RuntimeError("cannot open " + a);
+  }
+  if (mode == "status") {
+    // What the run did, from argv[2]: "ok", "failed" (then the normal end),
+    // "fatal", "failed-stop", "refused".
+    std::string what = argc > 2 ? argv[2] : "";
+    if (what == "failed" || what == "failed-stop") con::NoteFailure();
+    if (what == "fatal") con::FatalStop("No. of terms > 50");
+    if (what == "failed-stop") con::Stop();
+    if (what == "refused") con::RefuseInput("Probe", "Bad data");
+    con::Exit();
+  }
+  if (mode == "help") {
+    // The mode word itself is the first file word.
+    std::vector<std::string> files, sw;
+    con::ParseCmdLine(files, sw, 10, 10);
+    con::Write(con::WantsHelp(files, sw) ? " help" : " no help");
+    con::Exit();
   }
   if (mode == "box") {
     con::Write(" " + con::Cp437ToUtf8("\xDA\xC4\xBF\xB3\xC0\xD9\xB0\xB2"));

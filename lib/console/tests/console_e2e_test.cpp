@@ -88,6 +88,59 @@ TEST(Console, PauseAndStop) {
   EXPECT_EQ(s.out, "working\nStop - Program terminated.\n");
 }
 
+// Text from files, names and answers never reaches the terminal with its
+// control characters: each shows as "?". The bell of a message stays.
+TEST(Console, ControlCharactersAreShownAsQuestionMarks) {
+  auto r = Probe("controls", "a\x1b[31mb\x08" "c\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "?]0;owned??[2J title?back?\ttab\n"
+            "\a?-Probe-W-Message with its bell\n"
+            "\a bell in text\n"
+            "Name? a?[31mb?c\n"
+            "[a?[31mb?c]\n");
+  EXPECT_EQ(r.err, std::string(CONPROBE).substr(std::string(CONPROBE).rfind('/') + 1) +
+                       ": run-time error: cannot open a?[31mb?c\n");
+}
+
+// The exit status tells a run that did its job from one stopped by an error.
+TEST(Console, ExitStatusFollowsTheRun) {
+  struct Case {
+    const char* what;
+    int status;
+    const char* out;
+  } cases[] = {
+      {"ok", 0, ""},
+      {"failed", 1, ""},
+      {"fatal", 1, "No. of terms > 50\n"},
+      {"failed-stop", 1, "Stop - Program terminated.\n"},
+      {"refused", 1, "\a?-Probe-E-Bad data\nNo output written.\n"},
+  };
+  for (const Case& c : cases) {
+    e2e::Run run;
+    run.program = CONPROBE;
+    run.args = {"status", c.what};
+    e2e::Result r = e2e::Execute(run);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+  }
+}
+
+TEST(Console, HelpRequests) {
+  for (const char* w : {"--help", "-h", "/h", "/H", "/?", "-?", "--HELP"}) {
+    e2e::Run run;
+    run.program = CONPROBE;
+    run.args = {"help", w};
+    EXPECT_EQ(e2e::Execute(run).out, "help\n") << w;
+  }
+  for (const char* w : {"--helpme", "-x", "/q"}) {
+    e2e::Run run;
+    run.program = CONPROBE;
+    run.args = {"help", w};
+    EXPECT_EQ(e2e::Execute(run).out, "no help\n") << w;
+  }
+}
+
 TEST(Console, BoxCharactersAsUtf8) {
   EXPECT_EQ(Probe("box", "").out, "\u250C\u2500\u2510\u2502\u2514\u2518\u2591\u2593\n");
 }

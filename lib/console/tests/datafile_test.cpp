@@ -3,6 +3,8 @@
 #include "console/datafile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -13,6 +15,7 @@
 
 #include "console/console.h"
 #include "console/formatnum.h"
+#include "datafiles.h"
 #include "forkrun.h"
 
 namespace fs = std::filesystem;
@@ -609,20 +612,111 @@ TEST_F(DataFile, AFileThatCannotBeWrittenIsTheRuntimeError) {
   EXPECT_TRUE(fs::is_directory(dir_ / "adir"));
 }
 
+// A write that fails half way (here: the file size limit, which binds the
+// superuser too) is the run-time error, and the old file stays as it was.
 TEST_F(DataFile, WriteFailureIsTheRuntimeErrorAndKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  Put("ro/keep.dat", "old");
-  ::chmod((dir_ / "ro").c_str(), 0555);
+  Put("keep.dat", "old");
   auto r = forkrun::Run(dir_, "", [] {
-    std::vector<float> x(1), y(1);
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = 4096;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(99);
+    std::vector<float> x(2000, 1.0f), y(2000, 2.0f);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<float>(i) + 0.5f;
     std::vector<std::string> head;
     std::array<std::string, 2> labels;
-    con::WriteXY(x, y, 1, head, labels, "ro/keep.dat");
+    con::WriteXY(x, y, 2000, head, labels, "keep.dat");
   });
-  ::chmod((dir_ / "ro").c_str(), 0755);
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("run-time error"), std::string::npos);
-  EXPECT_EQ(Get("ro/keep.dat"), "old");
+  EXPECT_NE(r.err.find("run-time error: error writing keep.dat: File too large"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Get("keep.dat"), "old");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"keep.dat"});
+}
+
+// A value the number layout cannot hold would come out as asterisks that no
+// reader takes back: its point is left out with a warning naming it.
+TEST_F(DataFile, WritersLeaveOutPointsTheyCannotWriteBack) {
+  auto r = forkrun::Run(dir_, "", [] {
+    const float nan = std::nanf(""), inf = INFINITY;
+    std::vector<float> x = {100, 200, nan, 300, 400}, y = {.5f, 1e20f, 1, .25f, -1e15f};
+    std::vector<std::string> head = {"T"};
+    std::array<std::string, 2> labels;
+    con::WriteXY(x, y, 5, head, labels, "two.dat");
+    std::vector<float> z = {1, 2, inf, 4, 5};
+    std::array<std::string, 3> titles;
+    con::Write3Cols(x, x, z, 5, head, titles, "three.dat");
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "\a?-WriteXY-W-Point 2 left out: 1.000000E+20 cannot be written as a number.\n"
+            "\a?-WriteXY-W-Point 3 left out: NaN cannot be written as a number.\n"
+            "\a?-WriteXY-W-Point 5 left out: -1.000000E+15 cannot be written as a number.\n"
+            "\a?-Write3Cols-W-Point 3 left out: NaN cannot be written as a number.\n");
+  EXPECT_EQ(Get("two.dat"), "T\r\n    2 data points\r\n/*\r\n100.    .5\r\n300.    .25\r\n");
+  EXPECT_EQ(Get("three.dat"),
+            "T\r\n    4 data points\r\n/*\r\n100.      100.      1.\r\n"
+            "200.      200.      2.\r\n300.      300.      4.\r\n400.      400.      5.\r\n");
+  Read2 back = ReadHere(dir_ / "two.dat");
+  EXPECT_EQ(back.n, 2);
+  EXPECT_EQ(back.y[1], .25f);
+}
+
+// When every point is left out nothing is written, the old file stays, and
+// the run fails; many points left out are named up to ten, then counted.
+TEST_F(DataFile, WritersWriteNothingWhenNoPointIsLeft) {
+  Put("out.RPH", "old");
+  auto r = forkrun::Run(dir_, "Y\n", [] {
+    std::vector<float> x(12), y(12, 1e30f);
+    for (int i = 0; i < 12; ++i) x[i] = 100.0f * (i + 1);
+    std::vector<std::string> head = {"T"};
+    std::array<std::string, 2> labels;
+    std::string out = "out.RPH";
+    con::Putout("in.dat", out, "RPH", x, y, 12, head, labels, true, true);
+    con::Write(" OUT=[" + out + "]");
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Get("out.RPH"), "old");
+  EXPECT_EQ(e2e::Count(r.out, "cannot be written as a number."), 10);
+  EXPECT_NE(r.out.find("\a?-WriteXY-W-12 points left out in all.\n"
+                       "\a?-WriteXY-E-No point can be written; out.RPH is not written.\n"
+                       "OUT=[]\n"),
+            std::string::npos)
+      << r.out;
+}
+
+// Only a regular file the user may write is replaced: a FIFO, a device, a
+// directory or a read-only file is refused and another name asked for.
+TEST_F(DataFile, PutoutRefusesTargetsItMayNotReplace) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.VK").c_str(), 0644), 0);
+  Put("ro.VK", "keep");
+  ::chmod((dir_ / "ro.VK").c_str(), 0444);
+  fs::create_directories(dir_ / "adir.VK");
+  struct Case {
+    const char* target;
+    const char* reason;
+  } cases[] = {{"fifo.VK", "is not a regular file"},
+               {"/dev/null", "is not a regular file"},
+               {"adir.VK", "is a directory"},
+               {"ro.VK", "is read-only"}};
+  for (const Case& c : cases) {
+    // Refused without an overwrite question; then a new name.
+    auto r = PutOut(dir_, "", c.target, "VK", true, true, "new\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("\a?-Putout-E-File ") + c.target + " " + c.reason +
+                         "; it is not replaced.\nOutput filespec? new\nOUT=[new.VK]\n")
+        << c.target;
+    EXPECT_TRUE(fs::exists(dir_ / "new.VK"));
+    fs::remove(dir_ / "new.VK");
+  }
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.VK"));
+  EXPECT_EQ(Get("ro.VK"), "keep");
+  // A blank answer writes nothing.
+  auto r = PutOut(dir_, "", "fifo.VK", "VK", true, true, "\n");
+  EXPECT_NE(r.out.find("OUT=[]"), std::string::npos);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "console/fixedfmt.h"
 #include "console/text.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,32 @@ TEST(TextRoutines, StripPathUpCaseLeftJustify) {
   t = "a\tb";
   con::BlankTabs(t);
   EXPECT_EQ(t, "a b");
+}
+
+// Fixed fields cut a text at a character boundary, so a name cut for its
+// field stays valid UTF-8; text that is not UTF-8 there is cut as it is.
+TEST(TextRoutines, CutsNeverSplitACharacter) {
+  struct Case {
+    std::string text;
+    std::size_t n;
+    std::string cut;
+  } cases[] = {
+      {"aaaaaa\xc3\xbc.dat", 7, "aaaaaa"},          // u-umlaut across the limit
+      {"aaaaaa\xc3\xbc.dat", 8, "aaaaaa\xc3\xbc"},
+      {"ab\xe2\x82\xac", 3, "ab"},                  // a three-byte character
+      {"ab\xe2\x82\xac", 4, "ab"},
+      {"ab\xe2\x82\xacx", 5, "ab\xe2\x82\xac"},
+      {"\xf0\x9f\x98\x80z", 3, ""},                // a four-byte character
+      {"abc", 10, "abc"},
+      {"ab\xa9" "cd", 3, "ab\xa9"},                    // a stray continuation byte
+      {"\xe9t\xe9", 2, "\xe9t"},                    // Latin-1, not UTF-8
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(con::Cut(c.text, c.n), c.cut) << c.text << " " << c.n;
+    EXPECT_EQ(con::CharBoundary(c.text, c.n), c.cut.size());
+  }
+  EXPECT_EQ(con::FmtA("Fr\xc3\xa9quence", 3), "Fr ");
+  EXPECT_EQ(con::FmtA("Fr\xc3\xa9q", 4), "Fr\xc3\xa9");
 }
 
 }  // namespace

@@ -2,11 +2,18 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,6 +151,130 @@ TEST_F(Files, ReaderRefusesMissingFilesAndDirectories) {
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(f.Open("adir", error));
   EXPECT_FALSE(f.IsOpen());
+}
+
+// Runs BODY in a child that is killed after five seconds; its exit status,
+// or 128 + the signal that ended it.
+int InChild(const std::function<int()>& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::alarm(5);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Makes a listening socket file NAME in the current directory.
+void MakeSocket(const char* name) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, name, sizeof addr.sun_path - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(fd);
+}
+
+// A FIFO, a device, a socket or a directory is never data and never
+// replaced by an output, and nothing waits on it; a regular file without any
+// write permission is protected from outputs, also for the superuser.
+TEST_F(Files, OnlyRegularFilesAreReadOrReplaced) {
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  MakeSocket("sock");
+  fs::create_directories("adir");
+  Put("ro.dat", "keep");
+  ::chmod("ro.dat", 0444);
+  Put("rw.dat", "old");
+  struct Case {
+    const char* name;
+    plat::FileKind kind;
+    bool readable;
+    const char* refusal;  // why an output may not replace it; "" when it may
+  } cases[] = {
+      {"fifo", plat::FileKind::kOther, false, "is not a regular file"},
+      {"FIFO", plat::FileKind::kOther, false, "is not a regular file"},  // through the resolver
+      {"sock", plat::FileKind::kOther, false, "is not a regular file"},
+      {"/dev/zero", plat::FileKind::kOther, false, "is not a regular file"},
+      {"/dev/null", plat::FileKind::kOther, false, "is not a regular file"},
+      {"adir", plat::FileKind::kDirectory, false, "is a directory"},
+      {"ro.dat", plat::FileKind::kRegular, true, "is read-only"},
+      {"rw.dat", plat::FileKind::kRegular, true, ""},
+      {"new.dat", plat::FileKind::kMissing, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(plat::KindOf(c.name), c.kind);
+    std::string reason;
+    EXPECT_EQ(plat::MayReplace(c.name, reason), *c.refusal == '\0');
+    EXPECT_EQ(reason, c.refusal);
+    // Opening, reading and replacing, in a child that a blocked open or an
+    // endless read would not survive.
+    const std::string name = c.name;
+    const bool readable = c.readable, replaceable = *c.refusal == '\0';
+    EXPECT_EQ(InChild([&] {
+                plat::TextFile in;
+                std::string error, line;
+                if (in.Open(name, error) != readable) return 1;
+                if (readable && (!in.ReadLine(line) || in.ReadLine(line))) return 2;
+                plat::OutputFile out;
+                if (out.Open(name, error) != replaceable) return 3;
+                if (!replaceable && error.find(name == "FIFO" ? "fifo" : name) == std::string::npos)
+                  return 4;
+                return 0;
+              }),
+              0);
+  }
+  EXPECT_EQ(Get("ro.dat"), "keep");
+  EXPECT_EQ(Get("rw.dat"), "old");
+  EXPECT_TRUE(fs::is_fifo("fifo"));
+  EXPECT_FALSE(fs::exists("new.dat"));
+}
+
+// A program ended by a signal while it writes leaves neither the temporary
+// nor a half-written target, and the old file stays.
+TEST_F(Files, TemporaryIsRemovedWhenTheProgramIsKilled) {
+  Put("out.dat", "old");
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    EXPECT_EQ(InChild([sig] {
+                plat::OutputFile a, b;
+                std::string error;
+                if (!a.Open("out.dat", error) || !b.Open("new.dat", error)) return 1;
+                a.WriteRecord("half");
+                b.WriteRecord("half");
+                ::raise(sig);
+                return 2;
+              }),
+              128 + sig);
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"out.dat"});
+    EXPECT_EQ(Get("out.dat"), "old");
+  }
+  // A signal the parent chose to ignore stays ignored.
+  EXPECT_EQ(InChild([] {
+              ::signal(SIGHUP, SIG_IGN);
+              plat::OutputFile a;
+              std::string error;
+              if (!a.Open("out.dat", error)) return 1;
+              ::raise(SIGHUP);
+              a.WriteRecord("new");
+              return a.Commit(error) ? 0 : 3;
+            }),
+            0);
+  EXPECT_EQ(Get("out.dat"), "new\r\n");
+}
+
+// The temporary of a target with a long last component still fits the
+// limit of a component.
+TEST_F(Files, OutputToALongName) {
+  const std::string name(250, 'l');
+  plat::OutputFile o;
+  std::string error;
+  ASSERT_TRUE(o.Open(name, error)) << error;
+  o.WriteRecord("x");
+  ASSERT_TRUE(o.Commit(error)) << error;
+  EXPECT_EQ(Get(name), "x\r\n");
 }
 
 TEST_F(Files, OutputReplacesTheTargetOnlyWhenCommitted) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -449,6 +450,31 @@ TEST_F(Screen, SnapshotIsA640x480Png) {
   plat::SetVideoMode(plat::kMaxResMode);
   EXPECT_EQ(plat::Snapshot(), "");
   EXPECT_FALSE(plat::WritePng((dir / "no-such-dir" / "x.png").string()));
+  fs::remove_all(dir);
+}
+
+TEST_F(Screen, SnapshotsNeverWriteThroughALinkOrIntoASpecialFile) {
+  fs::path dir = TempDir("snaplink");
+  {
+    std::ofstream(dir / "victim") << "keep";
+  }
+  // A link planted where a temporary of the picture could be looked for.
+  fs::create_symlink(dir / "victim", dir / "x.png.part");
+  ASSERT_TRUE(plat::WritePng((dir / "x.png").string()));
+  std::ifstream in(dir / "victim");
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ(text, "keep");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "x.png")));
+  // A FIFO of the picture's name is not replaced (and nothing waits on it).
+  ASSERT_EQ(::mkfifo((dir / "f.png").c_str(), 0644), 0);
+  EXPECT_FALSE(plat::WritePng((dir / "f.png").string()));
+  EXPECT_TRUE(fs::is_fifo(dir / "f.png"));
+  // No temporary is left behind.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"f.png", "victim", "x.png", "x.png.part"}));
   fs::remove_all(dir);
 }
 
