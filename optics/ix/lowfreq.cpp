@@ -21,8 +21,6 @@ constexpr float kDivisors[10] = {500.0f, 300.0f, 100.0f, 30.0f, 10.0f,
 
 bool IsWhole(float v) { return std::floor(v) == v; }
 
-
-
 // Keyboard entry of the model parameters.
 void TypeDLParams(DLParams& params) {
   for (;;) {
@@ -101,39 +99,18 @@ ParamFileStatus ReadParamFile(const std::string& name, DLParams& params, std::st
     return ParamFileStatus::kNotFound;
   }
   con::FileRecords records(file, 80);
-  float counts[2] = {0.0f, 0.0f};
-  if (con::ListRead(records, counts) != con::ListStatus::kOk) {
-    message = "no term count in the file";
-    return ParamFileStatus::kBadContents;
-  }
-  const float fnpar = counts[0];
-  const float fnosc = counts[1];
-  if (!IsWhole(fnpar) || !IsWhole(fnosc) || fnpar < 1.0f || fnosc < 0.0f) {
-    message = "the count line is not two counts";
-    return ParamFileStatus::kBadContents;
-  }
-  if (fnpar > DLParams::kMaxTerms || fnosc > DLParams::kMaxOsc) {
-    return ParamFileStatus::kTooManyTerms;
-  }
-  const int npar = static_cast<int>(fnpar);
-  const int nosc = static_cast<int>(fnosc);
-  if (3 * nosc > npar) {
-    message = "fewer terms than the oscillators need";
-    return ParamFileStatus::kBadContents;
-  }
-  std::vector<float> groups(4 * static_cast<std::size_t>(npar), 0.0f);
-  const con::ListStatus st = con::ListRead(records, groups);
-  if (st != con::ListStatus::kOk) {
-    message = st == con::ListStatus::kEnd ? "the file ends before its last term"
-                                          : "a term that is not a number";
-    return ParamFileStatus::kBadContents;
-  }
+  const optics::ModelFileStatus status = optics::ReadModelRecords(records, params, &message);
   file.Close();
-  for (int j = 0; j < npar; ++j) params.p[j] = groups[4 * j + 1];
-  if (3 * nosc == npar) params.p[npar] = 1.0f;  // no eps_inf in the file
-  params.nosc = nosc;
-  params.npar = 3 * nosc + 1;
-  return ParamFileStatus::kOk;
+  switch (status) {
+    case optics::ModelFileStatus::kOk:
+      return ParamFileStatus::kOk;
+    case optics::ModelFileStatus::kTooManyTerms:
+      return ParamFileStatus::kTooManyTerms;
+    case optics::ModelFileStatus::kBadCount:
+    case optics::ModelFileStatus::kUnreadable:
+      break;
+  }
+  return ParamFileStatus::kBadContents;
 }
 
 void GetDLParams(const std::string& inname, DLParams& params) {

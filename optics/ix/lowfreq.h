@@ -9,9 +9,10 @@
 // 1.7, 1.4, 1.1 (XX(11) being the first non-zero measured frequency).
 #pragma once
 
-#include <array>
 #include <span>
 #include <string>
+
+#include "optics/model.h"
 
 namespace ix {
 
@@ -43,14 +44,9 @@ int AddedPoints(float x1, bool transmittance, float cond);
 int ShiftAndExtend(std::span<const float> x, std::span<const float> y, int n, int nadd,
                    std::span<float> xx, std::span<float> vv);
 
-// The Drude-Lorentz parameter table of the fit model (50 terms).
-struct DLParams {
-  static constexpr int kMaxTerms = 50;
-  static constexpr int kMaxOsc = (kMaxTerms - 1) / 3;  // 16
-  std::array<float, kMaxTerms + 1> p{};                // one spare for eps_inf
-  int npar = 1;
-  int nosc = 0;
-};
+// The Drude-Lorentz parameter table of the fit model (50 terms), the one the
+// converters use.
+using DLParams = optics::ModelTable;
 
 // Reflectance of the Drude-Lorentz model at W: |(N - 1)/(N + 1)|^2 with
 // N = sqrt(eps).
@@ -59,10 +55,11 @@ float ModelReflectance(float w, DLParams& params);
 // Outcome of reading a parameter file.
 enum class ParamFileStatus { kOk, kNotFound, kTooManyTerms, kBadContents };
 
-// Reads a fit parameter file: the count line (NPAR, NOSC), then NPAR groups
-// of Iter, Parm, DeltaParm, SigmaParm of which Parm is kept. Afterwards
-// NPAR = 3 NOSC + 1 and eps_inf = P(3 NOSC + 1) (1.0 when the file holds
-// only the triples). MESSAGE tells what is wrong when the status is not kOk.
+// Reads a fit parameter file with the converters' reader (ReadModelRecords):
+// the count line (NPAR, NOSC), then NPAR groups of Iter, Parm, DeltaParm,
+// SigmaParm of which Parm is kept. Afterwards NPAR = 3 NOSC + 1 and
+// eps_inf = P(3 NOSC + 1) (1.0 when the file holds only the triples).
+// MESSAGE tells what is wrong when the status is not kOk.
 ParamFileStatus ReadParamFile(const std::string& name, DLParams& params, std::string& message);
 
 // The parameter dialogue of the Drude-Lorentz extrapolation: file question

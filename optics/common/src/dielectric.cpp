@@ -9,22 +9,19 @@ namespace {
 constexpr float kPi = 3.141593f;
 }  // namespace
 
+Complex OscillatorSum(float w, std::span<const float> p, int nosc, float eps_inf) {
+  const std::size_t n =
+      nosc <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(nosc), p.size() / 3);
+  float re = eps_inf, im = 0.0f;
+  for (std::size_t j = 0; j < n; ++j) AddOscillator(w, p[3 * j], p[3 * j + 1], p[3 * j + 2], re, im);
+  return Complex(re, im);
+}
+
 Complex EpsDrudeLorentz(float w, std::span<float> p) {
   if (p.empty()) return Complex(0.0f, 0.0f);
   const std::size_t npar = p.size();
-  const std::size_t nosc = (npar - 1) / 3;
   for (float& v : p) v = std::fabs(v);
-  Complex eps(p[npar - 1], 0.0f);
-  for (std::size_t j = 0; j < nosc; ++j) {
-    const float s2 = p[3 * j] * p[3 * j];
-    const float w02 = p[3 * j + 1] * p[3 * j + 1];
-    const float g = p[3 * j + 2];
-    const Complex d = Complex(w02, 0.0f) - Complex(w, g) * w;
-    // S2 / D as S2 times the conjugate of D over |D|^2, in single precision.
-    const float dd = d.real() * d.real() + d.imag() * d.imag();
-    eps += Complex(s2 * d.real() / dd, -(s2 * d.imag()) / dd);
-  }
-  return eps;
+  return OscillatorSum(w, p, static_cast<int>((npar - 1) / 3), p[npar - 1]);
 }
 
 Complex EpsDrudeLorentz(float w, std::span<float> p, int npar) {
@@ -46,7 +43,7 @@ RPhase ReflectanceFromIndex(Complex index) {
   const float n = index.real();
   const float k = index.imag();
   RPhase out;
-  out.r = ((n - 1.0f) * (n - 1.0f) + k * k) / ((n + 1.0f) * (n + 1.0f) + k * k);
+  out.r = NormalReflectance(index);
   const float den = n * n + k * k - 1.0f;
   if (k >= 0.0f) {
     // The argument of (N - 1) / (N + 1): its numerator 2k and denominator
@@ -58,6 +55,23 @@ RPhase ReflectanceFromIndex(Complex index) {
     if (out.phase < 0.0f) out.phase += kPi;
   }
   return out;
+}
+
+float NormalReflectance(Complex index) {
+  const float n = index.real();
+  const float k = index.imag();
+  return ((n - 1.0f) * (n - 1.0f) + k * k) / ((n + 1.0f) * (n + 1.0f) + k * k);
+}
+
+Complex PrincipalSqrt(Complex eps) {
+  const double a = eps.real();
+  const double b = eps.imag() == 0.0f ? 0.0 : static_cast<double>(eps.imag());
+  const double m = std::sqrt(a * a + b * b);
+  const double t = std::sqrt((std::fabs(a) + m) * 0.5);
+  if (t == 0.0) return Complex(0.0f, 0.0f);
+  if (a >= 0.0) return Complex(static_cast<float>(t), static_cast<float>(b / (2.0 * t)));
+  return Complex(static_cast<float>(std::fabs(b) / (2.0 * t)),
+                 static_cast<float>(std::copysign(t, b)));
 }
 
 Complex EpsFromIndex(Complex n) { return n * n; }

@@ -55,32 +55,37 @@ void TypeModel(std::string_view tag, ModelTable& model) {
 
 }  // namespace
 
-ModelFileStatus ReadModelRecords(con::RecordSource& source, ModelTable& model) {
-  float counts[2] = {0.0f, 0.0f};
-  if (con::ListRead(source, counts) != con::ListStatus::kOk) return ModelFileStatus::kUnreadable;
-  int npar = 0, nosc = 0;
-  if (!CountOf(counts[0], npar) || !CountOf(counts[1], nosc)) return ModelFileStatus::kBadCount;
-  if (npar > kMaxModelTerms) return ModelFileStatus::kTooManyTerms;
-  if (npar < 0 || nosc < 0) return ModelFileStatus::kBadCount;
-  if (3 * nosc + 1 > kMaxModelTerms) return ModelFileStatus::kTooManyTerms;
-
-  std::vector<float> groups(static_cast<std::size_t>(4 * npar), 0.0f);
-  if (npar > 0 && con::ListRead(source, groups) != con::ListStatus::kOk)
-    return ModelFileStatus::kUnreadable;
-
+ModelFileStatus ReadModelRecords(con::RecordSource& source, ModelTable& model,
+                                 std::string* problem) {
+  ParamTable set(kMaxModelTerms);
+  const PrmStatus status = ReadPrmList(source, kMaxModelTerms, 3, set);
+  if (problem != nullptr) *problem = std::string(PrmProblem(status));
+  switch (status) {
+    case PrmStatus::kOk:
+      break;
+    case PrmStatus::kTooManyTerms:
+    case PrmStatus::kTooManyGroups:
+      return ModelFileStatus::kTooManyTerms;
+    case PrmStatus::kBadCounts:
+      return ModelFileStatus::kBadCount;
+    case PrmStatus::kNoCounts:
+    case PrmStatus::kShort:
+    case PrmStatus::kNotNumber:
+      return ModelFileStatus::kUnreadable;
+  }
+  // The oscillators take their triples from the file; a file with fewer
+  // terms would leave part of a triple, or eps_inf, undefined.
+  if (3 * set.nosc > set.npar) {
+    if (problem != nullptr) *problem = "fewer terms than the oscillators need";
+    return ModelFileStatus::kBadCount;
+  }
   model.p.fill(0.0f);
-  for (int j = 0; j < npar; ++j)
-    model.p[static_cast<std::size_t>(j)] = groups[static_cast<std::size_t>(4 * j + 1)];
-  if (npar == 3 * nosc) model.p[static_cast<std::size_t>(npar)] = 1.0f;
-  model.nosc = nosc;
-  model.npar = 3 * nosc + 1;
+  for (int j = 0; j < set.npar; ++j)
+    model.p[static_cast<std::size_t>(j)] = set.parm[static_cast<std::size_t>(j)];
+  if (set.npar == 3 * set.nosc) model.p[static_cast<std::size_t>(set.npar)] = 1.0f;
+  model.nosc = set.nosc;
+  model.npar = 3 * set.nosc + 1;
   return ModelFileStatus::kOk;
-}
-
-std::string WithPrmExtension(std::string_view name) {
-  std::string out = con::Trim(name);
-  if (plat::LastComponent(out).find('.') == std::string::npos) out += ".PRM";
-  return out;
 }
 
 void GetModel(std::string_view tag, std::string& name, ModelTable& model) {

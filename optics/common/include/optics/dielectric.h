@@ -21,6 +21,28 @@ namespace optics {
 
 using Complex = std::complex<float>;
 
+// One oscillator's term S^2 / D with D = w0^2 - (W + i g) W, added to the
+// running sum (RE, IM) in single precision: S^2 and w0^2 rounded, the
+// division as S^2 times the conjugate of D over |D|^2. The one sum of the
+// suite's Drude-Lorentz models, written once; loops over many points call it
+// point by point (every point gets the same operations in the same order,
+// so a vectorised loop gives the same bits). Code using it is compiled
+// without fused multiply-add.
+inline void AddOscillator(float w, float s, float w0, float g, float& re, float& im) {
+  const float s2 = s * s;
+  const float w02 = w0 * w0;
+  const float dr = w02 - w * w;
+  const float di = 0.0f - g * w;
+  const float dd = dr * dr + di * di;
+  re = re + s2 * dr / dd;
+  im = im + -(s2 * di) / dd;
+}
+
+// eps_inf + the terms of the first NOSC triples (strength, centre frequency,
+// width) of P, in ascending order. P's entries are used as they are (callers
+// make them non-negative first); NOSC is limited to the triples P holds.
+Complex OscillatorSum(float w, std::span<const float> p, int nosc, float eps_inf);
+
 // eps(W) = eps_inf + sum over j of S_j^2 / (w0_j^2 - W^2 - i g_j W).
 // P holds NOSC = (size - 1) / 3 triples (strength, centre frequency, width),
 // then eps_inf as its last entry; entries between the last whole triple and
@@ -50,6 +72,16 @@ Complex IndexFromReflectance(float r, float theta);
 // k < 0 it is atan(2k / (n^2 + k^2 - 1)) brought into [0, pi) by adding pi
 // when negative.
 RPhase ReflectanceFromIndex(Complex n);
+
+// Normal-incidence reflectance |(N - 1) / (N + 1)|^2 of N = n + i k, as
+// ((n - 1)^2 + k^2) / ((n + 1)^2 + k^2).
+float NormalReflectance(Complex n);
+
+// The principal square root of eps (real part not negative; a zero
+// imaginary part counts as +0), formed in double precision by explicit
+// formulas and rounded to single precision: no overflow for any finite eps,
+// and the same bits in scalar and vectorised loops.
+Complex PrincipalSqrt(Complex eps);
 
 // eps = N^2.
 Complex EpsFromIndex(Complex n);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/listread.h"
+#include "optics/prmfile.h"
 
 namespace optics {
 
@@ -17,6 +18,8 @@ inline constexpr int kMaxModelTerms = 50;
 inline constexpr int kMaxModelOscillators = (kMaxModelTerms - 1) / 3;
 
 struct ModelTable {
+  static constexpr int kMaxTerms = kMaxModelTerms;
+  static constexpr int kMaxOsc = kMaxModelOscillators;
   std::array<float, kMaxModelTerms> p{};  // NOSC triples, then eps_inf
   int npar = 1;                           // 3 NOSC + 1
   int nosc = 0;
@@ -27,19 +30,20 @@ struct ModelTable {
 enum class ModelFileStatus {
   kOk,
   kTooManyTerms,  // the file's term count, or 3 NOSC + 1, exceeds 50
-  kBadCount,      // a negative term or oscillator count
-  kUnreadable,    // the counts or the parameter groups could not be read
+  kBadCount,      // a term count below 1, a negative oscillator count, or
+                  // fewer terms than NOSC triples
+  kUnreadable,    // the counts (two whole numbers) or the parameter groups
+                  // could not be read
 };
 
-// Reads a parameter file's records: NPAR and NOSC from the first record in
-// free format, then, in one free-format read, NPAR groups of Iter, Parm,
-// DeltaParm, SigmaParm of which Parm is kept. A file with NPAR = 3 NOSC gets
-// eps_inf = 1. On success the table holds NOSC triples and eps_inf
-// (NPAR = 3 NOSC + 1); further terms of the file are ignored.
-ModelFileStatus ReadModelRecords(con::RecordSource& source, ModelTable& model);
-
-// Adds ".PRM" to a name whose last path component has no '.'.
-std::string WithPrmExtension(std::string_view name);
+// Reads a parameter file's records with the free-format reader (ReadPrmList,
+// limit 50, groups of three) and keeps the Parm column. A file with
+// NPAR = 3 NOSC gets eps_inf = 1. On success the table holds NOSC triples and
+// eps_inf (NPAR = 3 NOSC + 1); further terms of the file are ignored. On any
+// other status the table is unchanged and PROBLEM (when given) says what is
+// wrong.
+ModelFileStatus ReadModelRecords(con::RecordSource& source, ModelTable& model,
+                                 std::string* problem = nullptr);
 
 // The whole dialogue: asks for the parameter file when NAME is blank, reads
 // the file (missing file: a warning tagged TAG, a pause, the question
