@@ -1,0 +1,57 @@
+#include "fitting/chisq.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "console/console.h"
+#include "console/fixedfmt.h"
+
+namespace fit {
+
+double ChiSqWeight(int mode, float y, float sigma) {
+  if (mode > 0) {
+    if (sigma == 0.0f) return 1.0;
+    const double s = sigma;
+    return 1.0 / (s * s);
+  }
+  if (mode < 0) {
+    if (y == 0.0f) return 1.0;
+    return 1.0 / std::fabs(static_cast<double>(y));
+  }
+  return 1.0;
+}
+
+double WeightedSumSq(std::span<const float> y, std::span<const float> sigmay, int mode,
+                     std::span<const float> yfit) {
+  const std::size_t n = std::min(y.size(), yfit.size());
+  double sum = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float s = mode > 0 && i < sigmay.size() ? sigmay[i] : 0.0f;
+    const double d = static_cast<double>(y[i]) - static_cast<double>(yfit[i]);
+    sum = sum + ChiSqWeight(mode, y[i], s) * d * d;
+  }
+  if (!std::isfinite(sum)) return std::numeric_limits<double>::infinity();
+  return sum;
+}
+
+double CalcReducedChiSq(std::span<const float> y, std::span<const float> sigmay, int nfree,
+                        int mode, std::span<const float> yfit) {
+  if (nfree <= 0) {
+    con::Write(" Nfree = " + con::FmtI(nfree, 6) + " Not enough data points!");
+    return 0.0;
+  }
+  return WeightedSumSq(y, sigmay, mode, yfit) / nfree;
+}
+
+int ZeroSigmaPoints(std::span<const float> sigmay, int mode, int npts) {
+  if (mode <= 0) return 0;
+  int count = 0;
+  for (int i = 0; i < npts; ++i) {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (k >= sigmay.size() || sigmay[k] == 0.0f) ++count;
+  }
+  return count;
+}
+
+}  // namespace fit

@@ -1,0 +1,174 @@
+#include "fitting/prm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "console/console.h"
+#include "console/datafile.h"
+#include "console/fixedfmt.h"
+#include "console/text.h"
+#include "platform/files.h"
+
+namespace fit {
+
+namespace {
+
+// Typed file names are kept whole.
+constexpr std::size_t kTypedName = 4096;
+// Parameter lines are read as 80 characters.
+constexpr std::size_t kLineLen = 80;
+
+constexpr std::string_view kRetryText = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
+constexpr std::string_view kOutputQuestion = " Output file for PARAMETERS? (<cr> if none) ";
+
+[[noreturn]] void Fatal(const std::string& text) {
+  con::Write(con::Alert(text));
+  con::Stop();
+}
+
+// The integer part of a flag typed as a number, held to 16 bits.
+int FlagOf(float v) {
+  if (!(v > -32768.0f)) return v < 0.0f ? -32768 : 0;
+  if (!(v < 32767.0f)) return 32767;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession& session,
+             int group) {
+  name = con::Trim(name);
+  if (name.empty()) return false;
+  plat::TextFile file;
+  for (;;) {
+    std::string error;
+    if (plat::FileExists(name) && file.Open(name, error)) break;
+    // The message's line stays open for the pause text.
+    con::Prompt(con::Alert("?-ReadPrm-E-File not found!"));
+    con::Pause(kRetryText);
+    name.clear();
+    if (++session.failures == 5) return false;
+    con::Prompt(" File for parameter input? ");
+    name = con::Trim(con::ReadLine(kTypedName));
+    if (name.empty()) return false;
+  }
+
+  con::FileRecords records(file, kLineLen);
+  optics::PrmCounts counts;
+  const optics::PrmStatus status =
+      optics::ReadPrmLines(records, limit, group, table, session.kept_first, &counts);
+  const bool failed = file.Failed();
+  file.Close();
+  if (failed) con::RuntimeError("error reading " + name);
+  switch (status) {
+    case optics::PrmStatus::kOk:
+      return true;
+    case optics::PrmStatus::kTooManyTerms:
+      Fatal("?-ReadPRM-F-No. of terms (" + con::FmtI(counts.npar, 3) + ")  > Nparams" +
+            con::FmtI(limit, 3));
+    case optics::PrmStatus::kTooManyGroups:
+      Fatal("?-ReadPRM-F-No. of terms for " + con::FmtI(counts.nosc, 3) +
+            " oscillators  > Nparams" + con::FmtI(limit, 3));
+    case optics::PrmStatus::kBadCounts:
+      if (counts.npar < 1)
+        Fatal("?-ReadPRM-F-No. of terms (" + con::FmtI(counts.npar, 3) + ")  < 1");
+      Fatal("?-ReadPRM-F-No. of oscillators (" + con::FmtI(counts.nosc, 3) + ")  < 0");
+    case optics::PrmStatus::kNoCounts:
+    case optics::PrmStatus::kShort:
+    case optics::PrmStatus::kNotNumber:
+      break;
+  }
+  con::RuntimeError("parameter file " + name + ": " + std::string(optics::PrmProblem(status)));
+}
+
+bool WritParm(const optics::ParamTable& table, std::span<const std::string> head,
+              std::string& outname, std::string& defname, int ngroup) {
+  if (con::IsBlank(defname)) {
+    con::Prompt(kOutputQuestion);
+    outname = con::Trim(con::ReadLine(kTypedName));
+    if (con::KeepsDefault(outname)) return false;
+  } else {
+    con::Prompt(" Output file for PARAMETERS? (<cr> if none, / ==> " +
+                con::FmtA(con::StripPath(con::Trim(defname)), 12) + ") ");
+    outname = con::Trim(con::ReadLine(kTypedName));
+    if (outname.empty()) return false;
+    if (outname == "/") outname = con::Trim(defname);
+  }
+  outname = optics::WithPrmExtension(outname);
+  while (plat::FileExists(outname)) {
+    con::Prompt(con::Alert("?-WritParm-W-File " + outname + " exists. Overwrite? (N) "));
+    const std::string yn = con::ReadLine(1);
+    if (yn == "Y" || yn == "y") break;
+    con::Prompt(kOutputQuestion);
+    const std::string answer = con::Trim(con::ReadLine(kTypedName));
+    if (con::KeepsDefault(answer)) {
+      outname.clear();
+      return false;
+    }
+    outname = optics::WithPrmExtension(answer);
+  }
+
+  // A value the number layout cannot hold would not read back.
+  const int bad = optics::FirstUnwritable(table);
+  if (bad >= 0) {
+    con::Write(con::Alert("?-WritParm-E-Parameter " + std::to_string(bad + 1) +
+                          " cannot be written (too large or not a number); " + outname +
+                          " not written."));
+    outname.clear();
+    return false;
+  }
+  defname = outname;
+
+  plat::OutputFile out;
+  std::string error;
+  if (!out.Open(outname, error)) con::RuntimeError("cannot write " + outname + ": " + error);
+  for (const std::string& record : optics::PrmRecords(table, head, ngroup))
+    out.WriteRecord(record);
+  if (!out.Commit(error)) con::RuntimeError("cannot write " + outname + ": " + error);
+  return true;
+}
+
+void ReadFixFlags(std::string_view answer, int& i1, int& i2, int& i3) {
+  if (con::KeepsDefault(answer)) return;
+  int f[3] = {i1, i2, i3};
+  std::string line(answer);
+  const std::size_t slash = line.find('/');
+  if (slash != std::string::npos) line.resize(slash);
+  int l = con::TrimLen(line);
+  int k = 0;
+  while (l > 0 && k < 3) {
+    std::string field;
+    int flen = 0;
+    con::NextField(field, flen, line, l);
+    field = con::Cut(field, 32);
+    const int len = con::TrimLen(field);
+    if (len == 0) {
+      ++k;
+      continue;
+    }
+    for (int c = 0; c < std::min(len, 3) && k < 3; ++c, ++k)
+      f[k] = FlagOf(con::ReadNum(field.substr(static_cast<std::size_t>(c), 1)));
+  }
+  i1 = f[0];
+  i2 = f[1];
+  i3 = f[2];
+}
+
+int RepairIterOrder(std::span<int> iter) {
+  const std::size_t n = iter.size();
+  int nfit = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (iter[i] == 0) continue;
+    ++nfit;
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (iter[j] != iter[i]) continue;
+      int free_value = 1;
+      while (std::find(iter.begin(), iter.end(), free_value) != iter.end()) ++free_value;
+      iter[j] = free_value;
+    }
+  }
+  return nfit;
+}
+
+}  // namespace fit
