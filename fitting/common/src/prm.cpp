@@ -27,13 +27,6 @@ constexpr std::string_view kOutputQuestion = " Output file for PARAMETERS? (<cr>
   con::Stop();
 }
 
-// The integer part of a flag typed as a number, held to 16 bits.
-int FlagOf(float v) {
-  if (!(v > -32768.0f)) return v < 0.0f ? -32768 : 0;
-  if (!(v < 32767.0f)) return 32767;
-  return static_cast<int>(v);
-}
-
 }  // namespace
 
 bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession& session,
@@ -148,7 +141,7 @@ void ReadFixFlags(std::string_view answer, int& i1, int& i2, int& i3) {
       continue;
     }
     for (int c = 0; c < std::min(len, 3) && k < 3; ++c, ++k)
-      f[k] = FlagOf(con::ReadNum(field.substr(static_cast<std::size_t>(c), 1)));
+      f[k] = optics::IterValue(con::ReadNum(field.substr(static_cast<std::size_t>(c), 1)));
   }
   i1 = f[0];
   i2 = f[1];

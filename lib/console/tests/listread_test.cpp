@@ -4,22 +4,11 @@
 
 #include <vector>
 
+#include "records.h"
+
 namespace {
 
-class Lines : public con::RecordSource {
- public:
-  explicit Lines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  bool Next(std::string& rec) override {
-    if (at_ >= lines_.size()) return false;
-    rec = lines_[at_++];
-    return true;
-  }
-  std::size_t used() const { return at_; }
-
- private:
-  std::vector<std::string> lines_;
-  std::size_t at_ = 0;
-};
+using e2e::Lines;
 
 struct Case {
   std::vector<std::string> lines;

@@ -14,13 +14,6 @@ namespace {
 // Parameter lines are read as 80 characters.
 constexpr std::size_t kLineLen = 80;
 
-// The integer part of a search position read as a real, held to 16 bits.
-int IterOf(float value) {
-  if (!(value > -32768.0f)) return value < 0.0f ? -32768 : 0;
-  if (!(value < 32767.0f)) return 32767;
-  return static_cast<int>(value);
-}
-
 // Whether a count read as a real is a whole number.
 bool IsWhole(double v) { return std::isfinite(v) && std::floor(v) == v; }
 
@@ -79,7 +72,7 @@ PrmStatus ReadPrmList(con::RecordSource& source, int limit, int group, ParamTabl
       return PrmStatus::kNotNumber;
   }
   for (std::size_t i = 0; i < static_cast<std::size_t>(npar); ++i) {
-    table.iter[i] = IterOf(values[4 * i]);
+    table.iter[i] = IterValue(values[4 * i]);
     table.parm[i] = values[4 * i + 1];
     table.dparm[i] = values[4 * i + 2];
     table.sigma[i] = values[4 * i + 3];
@@ -121,7 +114,7 @@ PrmStatus ReadPrmLines(con::RecordSource& source, int limit, int group, ParamTab
                                              : 0;
     con::Parse4Num(line, f, read.parm[k], read.dparm[k], read.sigma[k]);
     if (l > b) {
-      read.iter[k] = IterOf(f);
+      read.iter[k] = IterValue(f);
     } else {
       read.iter[k] = i + 1;
       read.parm[k] = f;
@@ -134,6 +127,12 @@ PrmStatus ReadPrmLines(con::RecordSource& source, int limit, int group, ParamTab
   table = std::move(read);
   kept_first = f;
   return PrmStatus::kOk;
+}
+
+int IterValue(float value) {
+  if (!(value > -32768.0f)) return value < 0.0f ? -32768 : 0;
+  if (!(value < 32767.0f)) return 32767;
+  return static_cast<int>(value);
 }
 
 std::string FormatIter(int iter) {

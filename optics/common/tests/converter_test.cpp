@@ -7,24 +7,13 @@
 #include <vector>
 
 #include "optics/model.h"
+#include "records.h"
 
 namespace {
 
 using optics::Conversion;
 
-class Lines : public con::RecordSource {
- public:
-  explicit Lines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  bool Next(std::string& record) override {
-    if (at_ >= lines_.size()) return false;
-    record = lines_[at_++];
-    return true;
-  }
-
- private:
-  std::vector<std::string> lines_;
-  std::size_t at_ = 0;
-};
+using e2e::Lines;
 
 // All seven converters at one point: N = 2 + i at W = 1000 cm-1.
 TEST(ConvertPoint, AllSevenAtOnePoint) {

@@ -8,22 +8,11 @@
 
 #include "console/listread.h"
 #include "optics/prmfile.h"
+#include "records.h"
 
 namespace {
 
-class Lines : public con::RecordSource {
- public:
-  explicit Lines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-  bool Next(std::string& record) override {
-    if (at_ >= lines_.size()) return false;
-    record = lines_[at_++];
-    return true;
-  }
-
- private:
-  std::vector<std::string> lines_;
-  std::size_t at_ = 0;
-};
+using e2e::Lines;
 
 optics::ParamTable Table(int capacity, const std::vector<float>& parm) {
   optics::ParamTable t(capacity);

@@ -102,6 +102,10 @@ PrmStatus ReadPrmList(con::RecordSource& source, int limit, int group, ParamTabl
 PrmStatus ReadPrmLines(con::RecordSource& source, int limit, int group, ParamTable& table,
                        float& kept_first, PrmCounts* counts = nullptr);
 
+// The integer part of a search position (or a flag) read as a real, held to
+// the 16 bits of Iter; NaN gives 0.
+int IterValue(float value);
+
 // The Iter column: right-justified in 2 columns, or as wide as the value
 // needs.
 std::string FormatIter(int iter);
