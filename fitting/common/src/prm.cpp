@@ -14,8 +14,6 @@ namespace fit {
 
 namespace {
 
-// Typed file names are kept whole.
-constexpr std::size_t kTypedName = 4096;
 // Parameter lines are read as 80 characters.
 constexpr std::size_t kLineLen = 80;
 
@@ -24,7 +22,7 @@ constexpr std::string_view kOutputQuestion = " Output file for PARAMETERS? (<cr>
 
 [[noreturn]] void Fatal(const std::string& text) {
   con::Write(con::Alert(text));
-  con::Stop();
+  con::FatalStop(con::kDefaultStop);
 }
 
 }  // namespace
@@ -43,7 +41,7 @@ bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession
     name.clear();
     if (++session.failures == 5) return false;
     con::Prompt(" File for parameter input? ");
-    name = con::Trim(con::ReadLine(kTypedName));
+    name = con::Trim(con::ReadLine(con::kPathLen));
     if (name.empty()) return false;
   }
 
@@ -79,27 +77,19 @@ bool WritParm(const optics::ParamTable& table, std::span<const std::string> head
               std::string& outname, std::string& defname, int ngroup) {
   if (con::IsBlank(defname)) {
     con::Prompt(kOutputQuestion);
-    outname = con::Trim(con::ReadLine(kTypedName));
+    outname = con::Trim(con::ReadLine(con::kPathLen));
     if (con::KeepsDefault(outname)) return false;
   } else {
     con::Prompt(" Output file for PARAMETERS? (<cr> if none, / ==> " +
                 con::FmtA(con::StripPath(con::Trim(defname)), 12) + ") ");
-    outname = con::Trim(con::ReadLine(kTypedName));
+    outname = con::Trim(con::ReadLine(con::kPathLen));
     if (outname.empty()) return false;
     if (outname == "/") outname = con::Trim(defname);
   }
   outname = optics::WithPrmExtension(outname);
-  while (plat::FileExists(outname)) {
-    con::Prompt(con::Alert("?-WritParm-W-File " + outname + " exists. Overwrite? (N) "));
-    const std::string yn = con::ReadLine(1);
-    if (yn == "Y" || yn == "y") break;
-    con::Prompt(kOutputQuestion);
-    const std::string answer = con::Trim(con::ReadLine(kTypedName));
-    if (con::KeepsDefault(answer)) {
-      outname.clear();
-      return false;
-    }
-    outname = optics::WithPrmExtension(answer);
+  if (!con::ConfirmOutputName("WritParm", outname, "PRM", kOutputQuestion)) {
+    outname.clear();
+    return false;
   }
 
   // A value the number layout cannot hold would not read back.
@@ -108,6 +98,7 @@ bool WritParm(const optics::ParamTable& table, std::span<const std::string> head
     con::Write(con::Alert("?-WritParm-E-Parameter " + std::to_string(bad + 1) +
                           " cannot be written (too large or not a number); " + outname +
                           " not written."));
+    con::NoteFailure();
     outname.clear();
     return false;
   }

@@ -123,7 +123,7 @@ TEST(WritParm, ValueTheFileCannotHold) {
   optics::ParamTable t = Sample();
   t.parm[2] = 3.0e15f;
   const e2e::Result r = Write(dir, "big\n", "", t);
-  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.status, 1) << r.err;  // the run goes on, and ends reporting the failure
   EXPECT_NE(r.out.find("?-WritParm-E-Parameter 3 cannot be written"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(dir / "big.PRM"));
   EXPECT_EQ(Slurp(dir / "result"), "0||");
@@ -203,6 +203,7 @@ TEST(ReadPRM, CountsTheTableCannotHoldStop) {
     const e2e::Result r = Read(dir, "", "big.prm", 0, c.limit);
     EXPECT_NE(r.out.find("\a" + c.message + "\n"), std::string::npos) << c.counts << r.out;
     EXPECT_NE(r.out.find("Stop - Program terminated."), std::string::npos) << c.counts;
+    EXPECT_EQ(r.status, 1) << c.counts;
     EXPECT_FALSE(std::filesystem::exists(dir / "result")) << c.counts;
   }
 }
