@@ -17,10 +17,6 @@
 namespace plot {
 namespace {
 
-struct TickPlan {
-  int ndiv = 10, nstep = 2, nlab = 2, offset = 0;
-};
-
 // Working state kept for the whole run.
 struct QuickPlotState {
   TickPlan xplan, yplan;
@@ -31,34 +27,9 @@ QuickPlotState& State() {
   return s;
 }
 
-struct Colours {
-  int axis, tick, title, label, grey, before;
-};
-Colours ColoursOf(int c) {
-  if (c < 2) c = 2;
-  return {c - 1, std::max(c - 4, 1), std::max(c - 3, 1), std::max(c - 2, 1), std::min(8, c - 1),
-          std::min(7, c - 1)};
-}
-
 float Limited(double v) {
   const double big = std::numeric_limits<float>::max();
   return static_cast<float>(std::clamp(v, -big, big));
-}
-
-// Bounds around a single value: 1% either side, or +-0.001 around zero.
-void Widen(float v, float& lo, float& hi) {
-  if (!std::isfinite(v) || v == 0.0f) {
-    lo = -0.001f;
-    hi = 0.001f;
-    return;
-  }
-  const double a = std::fabs(static_cast<double>(v));
-  lo = Limited(v - 0.01 * a);
-  hi = Limited(v + 0.01 * a);
-  if (!(lo < hi)) {
-    lo = std::nextafter(v, -std::numeric_limits<float>::infinity());
-    hi = std::nextafter(v, std::numeric_limits<float>::infinity());
-  }
 }
 
 // Round bounds of VMIN..VMAX with 10 divisions, then the lowest top reached
@@ -106,38 +77,11 @@ void RepairLog(float& lo, float& hi, float vmin, float vmax, float fallback) {
 }
 
 void DrawFrame(float xlo, float xhi, float ylo, float yhi, bool xlog, bool ylog,
-               std::string_view ytitle, const Colours& col) {
+               std::string_view ytitle, const PlotColours& col) {
   QuickPlotState& st = State();
   plat::ClearScreen(plat::kGClearScreen);
-  const int left = gPlotArea.left, bottom = gPlotArea.bottom, right = gPlotArea.right,
-            top = gPlotArea.top;
-  const int w = right - left, h = top - bottom;
-  if (!xlog) {
-    TickPlan& p = st.xplan;
-    PlanTicks(xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset);
-    DrawAxis(left, bottom, " ", w, 1, 0, xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset, col.axis,
-             col.tick, col.title, col.label);
-    DrawAxis(left, top, " ", -w, 1, 0, xlo, xhi, -p.ndiv, p.nstep, p.nlab, p.offset, col.axis,
-             col.tick, col.title, col.label);
-  } else {
-    DrawLogAxis(left, bottom, " ", w, 1, 0, xlo, xhi, 1, 9, col.axis, col.tick, col.title,
-                col.label);
-    DrawLogAxis(left, top, " ", -w, 1, 0, xlo, xhi, -1, 9, col.axis, col.tick, col.title,
-                col.label);
-  }
-  if (!ylog) {
-    TickPlan& p = st.yplan;
-    PlanTicks(ylo, yhi, p.ndiv, p.nstep, p.nlab, p.offset);
-    DrawAxis(left, bottom, ytitle, h, 0, 1, ylo, yhi, -p.ndiv, -p.nstep, p.nlab, p.offset,
-             col.axis, col.tick, col.title, col.label);
-    DrawAxis(right, bottom, " ", -h, 0, 1, ylo, yhi, p.ndiv, -p.nstep, p.nlab, p.offset, col.axis,
-             col.tick, col.title, col.label);
-  } else {
-    DrawLogAxis(left, bottom, ytitle, h, 0, 1, ylo, yhi, -1, -9, col.axis, col.tick, col.title,
-                col.label);
-    DrawLogAxis(right, bottom, " ", -h, 0, 1, ylo, yhi, 1, -9, col.axis, col.tick, col.title,
-                col.label);
-  }
+  DrawXAxes(xlo, xhi, xlog, st.xplan, col);
+  DrawYAxes(ylo, yhi, ylog, ytitle, st.yplan, col);
 }
 
 // Lines in LINE colour, then (when POINTS >= 0) the points in that colour.
@@ -188,7 +132,7 @@ void QuickPlot(const std::string& tag, std::string_view ytitle, std::span<float>
     MSSETUP("", false);
     plat::SetTextWindow(1, 1, 5, gVideoConfig.textcols);
   }
-  const Colours col = ColoursOf(gVideoConfig.colours);
+  const PlotColours col = PlotColoursOf(gVideoConfig.colours);
   const std::string finite_msg = "+" + std::string(1, con::kBell) + "?-" + tag + "-E-Need finite range! ";
 
   // 2. Data bounds.
@@ -207,7 +151,7 @@ void QuickPlot(const std::string& tag, std::string_view ytitle, std::span<float>
         if (nx > 0 && vminx < vmaxx)
           RoundRange(vminx, vmaxx, xlo, xhi);
         else if (from_data)
-          Widen(nx > 0 ? vminx : (std::isfinite(xlo) ? xlo : 0.0f), xlo, xhi);
+          WidenFlatRange(nx > 0 ? vminx : (std::isfinite(xlo) ? xlo : 0.0f), xlo, xhi);
       }
       const bool asklog = !o.XLog && !o.XLinear;
       if (!o.XLinear && vminx > 0.0f && n > 20 && vmaxx / x[10] > 33.0f) o.XLog = true;
@@ -247,7 +191,7 @@ void QuickPlot(const std::string& tag, std::string_view ytitle, std::span<float>
           yhi = 0.001f;
           con::Write(std::string(" ") + con::kBell + "?-" + tag + "-W-No data in X-range.");
         } else if (ymin == ymax) {
-          Widen(ymin, ylo, yhi);
+          WidenFlatRange(ymin, ylo, yhi);
         } else {
           RoundRange(ymin, ymax, ylo, yhi);
           vminy = ymin;
@@ -320,6 +264,63 @@ void QuickPlot(const std::string& tag, std::string_view ytitle, std::span<float>
 }
 
 }  // namespace
+
+PlotColours PlotColoursOf(int c) {
+  if (c < 2) c = 2;
+  return {c - 1, std::max(c - 4, 1), std::max(c - 3, 1), std::max(c - 2, 1), std::min(8, c - 1),
+          std::min(7, c - 1)};
+}
+
+// Bounds around a single value: 1% either side, or +-0.001 around zero.
+void WidenFlatRange(float v, float& lo, float& hi) {
+  if (!std::isfinite(v) || v == 0.0f) {
+    lo = -0.001f;
+    hi = 0.001f;
+    return;
+  }
+  const double a = std::fabs(static_cast<double>(v));
+  lo = Limited(v - 0.01 * a);
+  hi = Limited(v + 0.01 * a);
+  if (!(lo < hi)) {
+    lo = std::nextafter(v, -std::numeric_limits<float>::infinity());
+    hi = std::nextafter(v, std::numeric_limits<float>::infinity());
+  }
+}
+
+void DrawXAxes(float xlo, float xhi, bool xlog, TickPlan& p, const PlotColours& col) {
+  const int left = gPlotArea.left, bottom = gPlotArea.bottom, top = gPlotArea.top;
+  const int w = gPlotArea.right - left;
+  if (!xlog) {
+    PlanTicks(xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset);
+    DrawAxis(left, bottom, " ", w, 1, 0, xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset, col.axis,
+             col.tick, col.title, col.label);
+    DrawAxis(left, top, " ", -w, 1, 0, xlo, xhi, -p.ndiv, p.nstep, p.nlab, p.offset, col.axis,
+             col.tick, col.title, col.label);
+  } else {
+    DrawLogAxis(left, bottom, " ", w, 1, 0, xlo, xhi, 1, 9, col.axis, col.tick, col.title,
+                col.label);
+    DrawLogAxis(left, top, " ", -w, 1, 0, xlo, xhi, -1, 9, col.axis, col.tick, col.title,
+                col.label);
+  }
+}
+
+void DrawYAxes(float ylo, float yhi, bool ylog, std::string_view ytitle, TickPlan& p,
+               const PlotColours& col) {
+  const int left = gPlotArea.left, bottom = gPlotArea.bottom, right = gPlotArea.right;
+  const int h = gPlotArea.top - bottom;
+  if (!ylog) {
+    PlanTicks(ylo, yhi, p.ndiv, p.nstep, p.nlab, p.offset);
+    DrawAxis(left, bottom, ytitle, h, 0, 1, ylo, yhi, -p.ndiv, -p.nstep, p.nlab, p.offset,
+             col.axis, col.tick, col.title, col.label);
+    DrawAxis(right, bottom, " ", -h, 0, 1, ylo, yhi, p.ndiv, -p.nstep, p.nlab, p.offset, col.axis,
+             col.tick, col.title, col.label);
+  } else {
+    DrawLogAxis(left, bottom, ytitle, h, 0, 1, ylo, yhi, -1, -9, col.axis, col.tick, col.title,
+                col.label);
+    DrawLogAxis(right, bottom, " ", -h, 0, 1, ylo, yhi, 1, -9, col.axis, col.tick, col.title,
+                col.label);
+  }
+}
 
 void QQP(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
          float& yhi, bool& rescale, int& icurve) {

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace plot {
 
@@ -51,6 +52,34 @@ void GetRange(char axis, float& lo, float& hi, float& dmin, float dmax, bool& lo
 // The largest HI * 10^-k (k >= 1) not above DMIN: a positive lower bound of a
 // logarithmic axis below the smallest data value. HI and DMIN must be > 0.
 float LogLowerBound(float hi, float dmin);
+
+// Colour indices for a mode of C colours: axis lines C-1, ticks max(C-4, 1),
+// axis titles max(C-3, 1), tick labels max(C-2, 1), connecting lines (grey)
+// min(8, C-1), the curve before a transform min(7, C-1).
+struct PlotColours {
+  int axis, tick, title, label, grey, before;
+};
+PlotColours PlotColoursOf(int colours);
+
+// The tick plan of one linear axis (see PlanTicks), kept by its caller from
+// frame to frame: OFFSET starts at 0 and changes only when zero lies in the
+// range.
+struct TickPlan {
+  int ndiv = 10, nstep = 2, nlab = 2, offset = 0;
+};
+
+// The bottom and top axes of a frame around the plot rectangle, linear (with
+// the tick plan made here from XLO, XHI) or logarithmic; labels on the bottom
+// one. Blank titles.
+void DrawXAxes(float xlo, float xhi, bool xlog, TickPlan& plan, const PlotColours& colours);
+// The left and right axes; labels and YTITLE on the left one.
+void DrawYAxes(float ylo, float yhi, bool ylog, std::string_view ytitle, TickPlan& plan,
+               const PlotColours& colours);
+
+// Bounds around a single value V, for a range of no width: 1% of |V| either
+// side (the nearest floats apart when that rounds away), or -0.001 to 0.001
+// around zero or a value that is not finite.
+void WidenFlatRange(float v, float& lo, float& hi);
 
 // Shows X, Y (n points) on the graphics screen. With RESCALE the ranges are
 // determined (and asked for, as PlotOptions says) and a new frame is drawn;
