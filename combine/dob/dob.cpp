@@ -1,0 +1,373 @@
+#include "dob.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "combine/average.h"
+#include "combine/merge.h"
+#include "combine/mergeit.h"
+#include "combine/names.h"
+#include "console/cmdline.h"
+#include "console/console.h"
+#include "console/datafile.h"
+#include "console/driver.h"
+#include "console/fixedfmt.h"
+#include "console/listfile.h"
+#include "console/text.h"
+#include "console/textpage.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "plot/gfxsetup.h"
+#include "plot/qqp.h"
+
+namespace dob {
+namespace {
+
+constexpr std::size_t kMaxFiles = 10;
+constexpr std::size_t kMaxSwitches = 20;
+constexpr std::size_t kSetLen = 120;   // a line naming a set
+constexpr int kHeadLines = 60;
+
+struct Settings {
+  bool quick = false;
+  bool cumul = false;
+  bool spread = false;
+  bool fixed = false;   // the columns IX, IY hold for every file
+  int ix = 0, iy = 0;
+};
+
+// One set of the table: its line, its range in the result and its factor.
+struct SetRow {
+  std::string line;
+  float start = 0.0f, end = 0.0f, gain = 1.0f;
+};
+
+void Warn(const std::string& text) { con::Write(con::Alert("?-Dob-W-" + text)); }
+
+[[noreturn]] void HelpAndEnd() {
+  plot::RestoreStartMode();
+  ShowDobHelp();
+  con::Exit();
+}
+
+// The integer part of a column number from a switch; none below 1, and one
+// beyond any record stays beyond it.
+int Column(float v) {
+  if (!(v > 0.0f)) return 0;
+  return v < 1.0e6f ? static_cast<int>(v) : 1000000;
+}
+
+Settings ProcessSwitches(const std::vector<std::string>& sw) {
+  Settings s;
+  for (const std::string& word : sw) {
+    if (word.empty()) continue;
+    if (word[0] == 'Q') {
+      s.quick = true;
+    } else if (word.compare(0, 2, "CO") == 0) {
+      s.ix = Column(con::GetNthNum(1, word));
+      s.iy = Column(con::GetNthNum(2, word));
+      s.fixed = true;
+    } else if (word[0] == 'P') {
+      s.ix = 1;
+      s.iy = 3;
+      s.fixed = true;
+    } else if (word[0] == 'C') {
+      s.cumul = true;
+    } else if (word[0] == 'S') {
+      s.spread = true;
+    } else {
+      con::UnknownSwitch("Dob", word);
+    }
+  }
+  return s;
+}
+
+void Banner(bool no_files) {
+  con::Write(" Dob -- Version 2.3c");
+  con::Write(" Program to merge/average separate data sets into one file.");
+  con::Write(" Program will handle up to " + con::FmtI(kMaxIn, 6) + " data points in input file");
+  con::Write(" and up to " + con::FmtI(kMaxOut, 6) + " data points in output file.");
+  con::Write(" ");
+  if (no_files) {
+    con::Write("+Enter ? or /h for help.");
+    con::Write(" ");
+  }
+}
+
+bool IsSetHelp(std::string_view answer) {
+  const std::string t = con::Trim(answer);
+  return t == "/h" || t == "/H" || t == "/?";
+}
+
+void ClearTextWindow() {
+  plat::ClearScreen(plat::kGWindow);
+  if (plat::GraphicsOn()) plat::SetTextPosition(1, 1);
+}
+
+// TEXT placed at 1-based position POS of LINE (padded with blanks).
+void PutAt(std::string& line, std::size_t pos, std::string_view text) {
+  line.resize(std::max(line.size(), pos - 1), ' ');
+  line.resize(pos - 1);
+  line += text;
+}
+
+void ShowTable(const std::vector<SetRow>& rows) {
+  std::string head = " No.   Filespec";
+  PutAt(head, 40, "Freq. range");
+  PutAt(head, 58, "Gain");
+  PutAt(head, 67, "1/Gain");
+  con::Write(head);
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const SetRow& r = rows[j];
+    con::Write(" " + con::FmtI(static_cast<long long>(j + 1), 3) + "   " + con::FmtA(r.line, 22) +
+               "  " + con::FmtF(r.start, 10, 2) + " - " + con::FmtF(r.end, 10, 2) + "  " +
+               con::FmtF(r.gain, 7, 4) + "  " + con::FmtF(1.0f / r.gain, 7, 4));
+  }
+}
+
+// The table of sets after the header lines read (and the scaling line after
+// a rescale by A, B), as far as the 60 header lines hold them.
+void AddTable(std::vector<std::string>& head, const std::vector<SetRow>& rows, float a, float b) {
+  head.resize(kHeadLines);
+  const bool rescaled = a != 1.0f || b != 0.0f;
+  int n = 1 + static_cast<int>(std::count_if(head.begin(), head.end(),
+                                             [](const std::string& h) { return !con::IsBlank(h); }));
+  auto line = [&](int k) -> std::string& { return head[static_cast<std::size_t>(k - 1)]; };
+  if (n <= 58) {
+    std::string t = "Dob   Filespec";
+    PutAt(t, 44, "Freq. range");
+    PutAt(t, 63, "Gain");
+    if (rescaled) PutAt(t, 69, "Sc-gain");
+    t.resize(80, ' ');
+    line(n) = t;
+    ++n;
+  }
+  const int k = static_cast<int>(rows.size());
+  for (int j = 1; j <= k && n + j - 1 <= kHeadLines; ++j) {
+    const SetRow& r = rows[static_cast<std::size_t>(j - 1)];
+    std::string t = con::FmtI(j, 3) + "   " + con::FmtA(r.line, 29) + " " +
+                    con::FmtF(r.start, 10, 2) + " - " + con::FmtF(r.end, 10, 2) + " " +
+                    con::FmtF(r.gain, 7, 4);
+    if (rescaled) t += " " + con::FmtF(r.gain * a, 7, 4);
+    line(n + j - 1) = t;
+  }
+  n = n + k;
+  if (n <= kHeadLines && rescaled)
+    line(n) = " Data scaled as: Y <== " + con::FmtF(a, 8, 4) + "*Y + " + con::FmtF(b, 8, 4) +
+              ".  Sc-gain is the final factor.";
+}
+
+}  // namespace
+
+std::string OutputName(std::string_view name) {
+  const std::string t = con::Trim(name);
+  const std::string last = plat::LastComponent(t);
+  const std::size_t dot = last.find('.', 1);
+  if (last.empty() || dot == std::string::npos) return t + ".MRG";
+  const std::string ext = last.substr(dot + 1, 3);
+  if (ext == "LOF" || ext == "lof") return con::DefaultOutputName(t, "MRG");
+  return t;
+}
+
+std::string ListName(std::string_view name) { return con::DefaultOutputName(name, "LOF"); }
+
+void ShowDobHelp() {
+  static const std::string kTitle = std::string(26, ' ') + "Program Dob";
+  static const std::vector<std::string> kPage1 = {
+      " Dob merges or averages several blocks of data into one data",
+      " set. It asks for the output file and then for at least two",
+      " data files, in order of rising frequency. The merge region is",
+      " set by clicking left and right of it with the mouse (or by",
+      " moving the cursor with the arrow keys, then a number key).",
+      " ",
+      " File names given on one line are averaged; with /s (std dev)",
+      " the average and standard deviation of these files are written.",
+      " Merging and averaging can be intermixed, but not with the std",
+      " dev calculation.",
+      " ",
+      " A list of files, one data set a line, can replace the",
+      "   prompt. The LOF must have the same name as the output file",
+      "   and the extension `LOF'.",
+  };
+  static const std::vector<std::string> kPage2 = {
+      "  /H /? --- get help.   /Q  --- Quick: fewer questions.",
+      "  /C    --- Cumulative: Initial factor is previous one.",
+      "  /S    --- Find average and std dev of a set of files.",
+      "  /COLi,j  --- Data are in COLumns i and j.",
+      "  /P (or PE) --- Data are in the PE layout, columns 1 and 3.",
+      " Switches begin with \"/\" or \"-\", may be separated by blanks",
+      " and may be upper or lower case. Example:",
+      "   Dob MYDATA  <-- MYDATA.MRG is the output file",
+      " with a list MYDATA.LOF of three lines",
+      "        X006Y04A.bru",
+      "        X006Y03A.bru,X006y03B.bru, X006y03C.bru",
+      "        X006Y02A.bru x006y02b.bru",
+      " merges three frequency regions, averaging data sets A, B and C",
+      " in region 2 and A and B in region 3.",
+  };
+  plat::ClearScreen(plat::kGClearScreen);
+  con::ShowTextPage(kTitle, kPage1);
+  con::AskMoreHelp();
+  plat::ClearScreen(plat::kGClearScreen);
+  con::ShowTextPage(kTitle, kPage2);
+}
+
+void DobMain() {
+  plot::KeepStartMode();
+  // Plots take their ranges from the data.
+  plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
+  std::vector<std::string> files, sw;
+  con::ParseCmdLine(files, sw, kMaxFiles, kMaxSwitches);
+  if (con::WantsHelp(files, sw)) HelpAndEnd();
+  Settings s = ProcessSwitches(sw);
+  Banner(files.empty());
+
+  // The output name, and the list of sets named after it.
+  std::string given;
+  if (!files.empty()) {
+    given = files[0];
+  } else {
+    con::Prompt(" Output file?  ");
+    given = con::Trim(con::ReadLine(con::kNameLen));
+    if (con::IsHelpAnswer(given)) HelpAndEnd();
+    if (con::KeepsDefault(given)) {
+      plot::RestoreStartMode();
+      con::Exit();
+    }
+  }
+  std::string outname = OutputName(given);
+  std::vector<std::string> list(kMaxSets);
+  int nlist = 0;
+  bool exists = false;
+  con::ReadList(list, kMaxSets, nlist, ListName(given), exists, kSetLen);
+  if (!exists) nlist = 0;
+
+  std::vector<float> xn(kMaxIn), yn(kMaxIn), spread(kMaxIn), xm(kMaxOut), ym(kMaxOut), wx(kMaxIn),
+      wy(kMaxIn);
+  std::vector<std::string> head(kHeadLines);
+  std::array<std::string, 2> labels;
+  std::vector<SetRow> rows;
+  int nm = 0;
+  float gain = 1.0f;
+  int listed = 0;
+  bool any_line = false;
+  std::string previous, last_name;
+
+  for (;;) {
+    std::string line;
+    if (listed < nlist) {
+      line = list[static_cast<std::size_t>(listed++)];
+    } else {
+      if (static_cast<int>(rows.size()) >= kMaxSets) {
+        Warn("No more than " + std::to_string(kMaxSets) + " sets can be merged; no further set is read.");
+        break;
+      }
+      con::Prompt(any_line ? " Previous: " + previous + ".  Next?  "
+                           : std::string(" Name of input data file(s)?  "));
+      line = con::ReadLine(kSetLen);
+      if (IsSetHelp(line)) HelpAndEnd();
+      if (con::IsBlank(line)) break;
+    }
+    con::LeftJustify(line);
+    line = con::Trim(line);
+    std::vector<std::string> names = combine::NamesOfLine(line);
+    if (names.empty()) continue;
+    any_line = true;
+
+    // The set: one file read, or the files of the line averaged.
+    std::vector<std::string> set_head(kHeadLines);
+    std::array<std::string, 2> set_labels = labels;
+    int n = 0;
+    if (names.size() == 1) {
+      if (!s.fixed) s.ix = s.iy = 0;
+      std::string name = names[0];
+      con::READIN(xn, yn, kMaxIn, n, s.ix, s.iy, set_head, set_labels, name);
+      if (con::IsBlank(name))
+        n = 0;
+      else
+        names[0] = name;
+      std::fill_n(spread.begin(), std::max(n, 0), 0.0f);
+    } else {
+      ClearTextWindow();
+      const combine::AverageOptions opt{.tag = "DobeIn",
+                                        .keepcol = s.fixed,
+                                        .shortest = true,
+                                        .first_header = true,
+                                        .spread = s.spread,
+                                        .empty_record = true};
+      if (combine::AverageFiles(names, xn, yn, spread, kMaxIn, n, s.ix, s.iy, set_head,
+                                set_labels, opt) == 0) {
+        combine::ReportNoPoints("DobeIn");
+        plot::RestoreStartMode();
+        con::RuntimeError("no points in " + names[0]);
+      }
+    }
+    previous = con::Trim(names.back());
+    // A set without points (or given up) would merge the previous set again.
+    if (n <= 0) {
+      Warn("No points in " + line + "; set left out.");
+      continue;
+    }
+    if (!combine::Ascending(xn, n)) {
+      Warn("Frequencies in " + names[0] + " do not ascend; set left out.");
+      continue;
+    }
+
+    if (rows.empty()) {
+      std::copy_n(xn.begin(), n, xm.begin());
+      std::copy_n(yn.begin(), n, ym.begin());
+      nm = n;
+      rows.push_back({line, xn[0], xn[static_cast<std::size_t>(n - 1)], 1.0f});
+    } else {
+      float xl = 0.0f, xr = 0.0f;
+      if (combine::MERGEit(xn, yn, n, xm, ym, nm, xl, xr, gain, s.quick, s.cumul, wx, wy, kMaxOut,
+                           kMaxIn) != combine::MergeOutcome::kMerged) {
+        Warn(line + " left out: the merged spectrum would exceed " + std::to_string(kMaxOut) +
+             " points.");
+        continue;
+      }
+      rows.back().end = xr;
+      rows.push_back({line, xl, xn[static_cast<std::size_t>(n - 1)], gain});
+    }
+    head = set_head;
+    labels = set_labels;
+    last_name = names.back();
+    if (s.spread) break;
+  }
+  plot::RestoreStartMode();
+
+  if (rows.empty()) {
+    if (any_line) con::RefuseInput("Dob", "No data set with points.");
+    con::Write(" No output.");
+    con::Exit();
+  }
+  ShowTable(rows);
+  float a = 1.0f, b = 0.0f;
+  if (!s.quick) {
+    con::Write(" Data can be rescaled (<cr> to skip).");
+    combine::RescaleData(ym, nm, a, b);
+    // The spread of values scaled by A is scaled by |A|.
+    if (s.spread)
+      for (int i = 0; i < nm; ++i) spread[static_cast<std::size_t>(i)] *= std::fabs(a);
+  }
+  AddTable(head, rows, a, b);
+
+  if (s.spread) {
+    const std::array<std::string, 3> titles = {labels[0], labels[1], ""};
+    con::Put3Out(last_name, outname, "MRG", xm, ym, spread, nm, head, titles, s.quick, true);
+  } else {
+    con::Putout(last_name, outname, "MRG", xm, ym, nm, head, labels, s.quick, true);
+  }
+  plot::RestoreStartMode();
+  if (con::IsBlank(outname) || con::KeepsDefault(outname))
+    con::Write(" No output.");
+  else
+    con::Write(" Done. File is in " + con::Trim(outname));
+  con::Exit();
+}
+
+}  // namespace dob
