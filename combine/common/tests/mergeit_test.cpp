@@ -346,6 +346,24 @@ TEST(MERGEit, EndOfInputDuringAPickEnds) {
   EXPECT_TRUE(Has(r.out, "run-time error")) << r.out;
 }
 
+TEST(GFACT, AreaThenFactorAndTheRangeError) {
+  scripted::Outcome o = scripted::Run("", [&] {
+    const Vec x = {0, 1, 2, 3, 4}, y = {0, 1, 2, 3, 4}, y3 = {0, 3, 6, 9, 12};
+    float area = -1, gain = -1;
+    bool err = true;
+    std::ostringstream os;
+    combine::GFACT(x, y, 5, 0.5f, 3.5f, true, area, gain, err);
+    os << area << " " << gain << " " << err << "\n";
+    combine::GFACT(x, y3, 5, 0.5f, 3.5f, false, area, gain, err);
+    os << area << " " << gain << " " << err << "\n";
+    combine::GFACT(x, y3, 5, 0.5f, 4.5f, false, area, gain, err);
+    os << area << " " << gain << " " << err << "\n";
+    return os.str();
+  });
+  EXPECT_EQ(o.report, "6 -1 0\n6 0.333333 0\n6 0.333333 1\n");
+  EXPECT_EQ(e2e::Count(o.out, "\a" "GFACT-F-Data out of range"), 1) << o.out;
+}
+
 TEST(RescaleData, AnswersGiveAAndB) {
   struct Case {
     std::string answer;
