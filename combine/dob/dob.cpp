@@ -29,7 +29,6 @@ namespace {
 
 constexpr std::size_t kMaxFiles = 10;
 constexpr std::size_t kMaxSwitches = 20;
-constexpr std::size_t kSetLen = 120;   // a line naming a set
 constexpr int kHeadLines = 60;
 
 struct Settings {
@@ -232,7 +231,7 @@ void DobMain() {
     given = files[0];
   } else {
     con::Prompt(" Output file?  ");
-    given = con::Trim(con::ReadLine(con::kNameLen));
+    given = con::Trim(con::ReadLine(con::kPathLen));
     if (con::IsHelpAnswer(given)) HelpAndEnd();
     if (con::KeepsDefault(given)) {
       plot::RestoreStartMode();
@@ -243,7 +242,7 @@ void DobMain() {
   std::vector<std::string> list(kMaxSets);
   int nlist = 0;
   bool exists = false;
-  con::ReadList(list, kMaxSets, nlist, ListName(given), exists, kSetLen);
+  con::ReadList(list, kMaxSets, nlist, ListName(given), exists);
   if (!exists) nlist = 0;
 
   std::vector<float> xn(kMaxIn), yn(kMaxIn), spread(kMaxIn), xm(kMaxOut), ym(kMaxOut), wx(kMaxIn),
@@ -263,12 +262,15 @@ void DobMain() {
       line = list[static_cast<std::size_t>(listed++)];
     } else {
       if (static_cast<int>(rows.size()) >= kMaxSets) {
-        Warn("No more than " + std::to_string(kMaxSets) + " sets can be merged; no further set is read.");
+        Warn("No more than " + std::to_string(kMaxSets) +
+             " sets can be merged; no further set is read.");
+        con::NoteFailure();
         break;
       }
       con::Prompt(any_line ? " Previous: " + previous + ".  Next?  "
                            : std::string(" Name of input data file(s)?  "));
-      line = con::ReadLine(kSetLen);
+      // A line may name several files, each kept whole.
+      line = con::ReadLine(con::kPathLen);
       if (IsSetHelp(line)) HelpAndEnd();
       if (con::IsBlank(line)) break;
     }
@@ -303,7 +305,8 @@ void DobMain() {
                                 set_labels, opt) == 0) {
         combine::ReportNoPoints("DobeIn");
         plot::RestoreStartMode();
-        con::RuntimeError("no points in " + names[0]);
+        con::NoteFailure();
+        con::Exit();
       }
     }
     previous = con::Trim(names.back());
@@ -314,6 +317,7 @@ void DobMain() {
     }
     if (!combine::Ascending(xn, n)) {
       Warn("Frequencies in " + names[0] + " do not ascend; set left out.");
+      con::NoteFailure();
       continue;
     }
 
@@ -328,6 +332,7 @@ void DobMain() {
                            kMaxIn) != combine::MergeOutcome::kMerged) {
         Warn(line + " left out: the merged spectrum would exceed " + std::to_string(kMaxOut) +
              " points.");
+        con::NoteFailure();
         continue;
       }
       rows.back().end = xr;

@@ -247,9 +247,10 @@ TEST(Dob, SetsThatCannotBeMergedAreLeftOut) {
       {"down.dat", "Descending\n/*\n900 1\n800 1\n700 1\n"},
       {"b.dat", Spectrum("B", 300, 400, 50, Constant(1))},
       {"l.LOF", "a.dat\nempty.dat\nmissing.dat\ndown.dat\nb.dat\n"}};
-  // missing.dat: skipped at the reader's question with a blank answer.
+  // missing.dat: skipped at the reader's question with a blank answer. The
+  // output is written; the status tells that sets were left out.
   e2e::Result r = e2e::Execute(Dob({"l", "/Q"}, "\n\n\n", files));
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "?-Dob-W-No points in empty.dat; set left out."));
   EXPECT_TRUE(Contains(r.out, "?-Dob-W-No points in missing.dat; set left out."));
   EXPECT_TRUE(Contains(r.out, "?-Dob-W-Frequencies in down.dat do not ascend; set left out."));
@@ -283,7 +284,7 @@ TEST(Dob, MergedSpectrumLimits) {
   const std::map<std::string, std::string> files = {
       {"p.dat", big(1000)}, {"q.dat", big(10000)}, {"r.dat", big(20000)}, {"m.LOF", "p.dat\nq.dat\nr.dat\n"}};
   e2e::Result r = e2e::Execute(Dob({"m", "/Q"}, "\n", files));
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "?-MERGEit-W-Resulting array too large:\nexceeds 18000 points."));
   EXPECT_TRUE(Contains(r.out, "?-Dob-W-r.dat left out: the merged spectrum would exceed 16000 points."));
   EXPECT_EQ(Numbers(r.File("m.MRG")).size(), 12000u);
@@ -299,7 +300,7 @@ TEST(Dob, MergedSpectrumLimits) {
   }
   many["many.LOF"] = lof;
   r = e2e::Execute(Dob({"many", "/Q"}, "", many));
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "?-Dob-W-No more than 80 sets can be merged; no further set is read."));
   EXPECT_FALSE(Contains(r.out, "Next?"));
   EXPECT_EQ(Numbers(r.File("many.MRG")).size(), 160u);
