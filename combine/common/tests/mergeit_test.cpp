@@ -13,6 +13,7 @@
 #include "combine/mergeit.h"
 #include "datafiles.h"
 #include "harness.h"
+#include "pickkeys.h"
 #include "platform/screen.h"
 #include "scripted.h"
 
@@ -20,15 +21,7 @@ namespace {
 
 using Vec = std::vector<float>;
 
-const std::string kRight = "\x1b[C\n", kLeft = "\x1b[D\n";
-
-std::string Times(int n, const std::string& key) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += key;
-  return s;
-}
-// A region from 50 pixels left of the plot's centre to 50 right of it.
-const std::string kRegion = Times(5, kLeft) + "1\n" + Times(10, kRight) + "2\n";
+using namespace pickkeys;
 
 // Points X0, X0 + DX, ... up to X1 with values F(x).
 template <typename F>

@@ -9,6 +9,7 @@
 
 #include "combine/pick.h"
 #include "graphics.h"
+#include "pickkeys.h"
 #include "platform/screen.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-const std::string kUp = "\x1b[A\n", kDown = "\x1b[B\n", kRight = "\x1b[C\n", kLeft = "\x1b[D\n",
-                  kPgUp = "\x1b[5~\n", kPgDn = "\x1b[6~\n", kF1 = "\x1bOP\n";
-
-std::string Times(int n, const std::string& key) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += key;
-  return s;
-}
+using namespace pickkeys;
 
 std::vector<uint8_t> Screen() {
   std::span<const uint8_t> fb = plat::Framebuffer();

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "datafiles.h"
 #include "harness.h"
+#include "pickkeys.h"
 
 namespace {
 
@@ -19,15 +21,7 @@ using e2e::Count;
 using e2e::HeadOf;
 using e2e::Numbers;
 
-const std::string kRight = "\x1b[C\n", kLeft = "\x1b[D\n";
-
-std::string Times(int n, const std::string& key) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += key;
-  return s;
-}
-// A region from 50 pixels left of the plot's centre to 50 right of it.
-const std::string kRegion = Times(5, kLeft) + "1\n" + Times(10, kRight) + "2\n";
+using namespace pickkeys;
 
 // A data file: a title, the marker, points X0, X0 + DX, ... up to X1.
 std::string Spectrum(const std::string& title, double x0, double x1, double dx,
