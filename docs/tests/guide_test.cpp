@@ -277,6 +277,25 @@ TEST_F(GuideRun, ResultsMatchTheModelsWithinTheGuidesTolerances) {
   CheckTolerances(*guide_, *dir_, true);
 }
 
+TEST_F(GuideRun, Sigma2FromSigma1LacksExactlyTheSuperfluid) {
+  // The superfluid's weight is at zero frequency, outside sigma1: 60 w times
+  // what the transform of sigma1 lacks in sigma2 is its S^2.
+  const std::optional<example::Model> m =
+      example::ReadModel((kSource / "examples/superconductor.prm").string());
+  ASSERT_TRUE(m.has_value());
+  const double s2 = m->osc[0].s * m->osc[0].s;
+  const auto phase = e2e::Numbers(e2e::Unix(Slurp(*dir_ / "superconductor.S12")));
+  const auto kk = e2e::Numbers(e2e::Unix(Slurp(*dir_ / "superconductor-kk.S12")));
+  ASSERT_EQ(phase.size(), kk.size());
+  int checked = 0;
+  for (std::size_t i = 1; i < phase.size() && phase[i][0] <= 3000; ++i) {
+    ASSERT_NEAR(phase[i][0], kk[i][0], 1e-6 * phase[i][0]);
+    EXPECT_NEAR(60 * phase[i][0] * (phase[i][2] - kk[i][2]), s2, 0.002 * s2) << "at " << phase[i][0];
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
 TEST_F(GuideRun, TheTailPlotIsWrittenAsSnapshots) {
   // The guide's /I run writes the plot before and after its answer.
   for (const char* name : {"snaps/ix-0001.png", "snaps/ix-0002.png"})
