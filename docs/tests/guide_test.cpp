@@ -313,11 +313,16 @@ std::pair<int, int> PngSize(const fs::path& p) {
   return {static_cast<int>(be32(16)), static_cast<int>(be32(20))};
 }
 
+// Runs one of the scripts in scripts/ with the programs' directory as its
+// first argument, in DIR, which is also its TMPDIR.
+e2e::Result Script(const fs::path& dir, const std::string& name, const std::string& more = "") {
+  return Shell(dir, "'" + (kSource / "scripts" / name).string() + "' '" + e2e::BinDir().string() + "' " + more,
+               {{"TMPDIR", dir.string()}});
+}
+
 TEST(GuidePictures, TheScriptMakesBothSnapshots) {
   const fs::path dir = e2e::ScratchDir("pictures");
-  const e2e::Result r = Shell(dir, "'" + (kSource / "scripts/make-guide-snapshots.sh").string() + "' '" +
-                                       e2e::BinDir().string() + "' out",
-                              {{"TMPDIR", dir.string()}});
+  const e2e::Result r = Script(dir, "make-guide-snapshots.sh", "out");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   for (const char* name : {"tail-weak.png", "tail-right.png"}) {
     EXPECT_EQ(PngSize(dir / "out" / name), std::make_pair(640, 480)) << name;
@@ -328,9 +333,7 @@ TEST(GuidePictures, TheScriptMakesBothSnapshots) {
 
 TEST(MakeExample, OutputsMatchTheModelsWithinTheGuidesTolerances) {
   const fs::path dir = e2e::ScratchDir("example");
-  const e2e::Result r = Shell(dir, "'" + (kSource / "scripts/run-example.sh").string() + "' '" +
-                                       e2e::BinDir().string() + "'",
-                              {{"TMPDIR", dir.string()}});
+  const e2e::Result r = Script(dir, "run-example.sh");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   fs::path out;
   for (const auto& e : fs::directory_iterator(dir))
