@@ -53,13 +53,6 @@ void Warn(const std::string& text) { con::Write(con::Alert("?-Dob-W-" + text)); 
   con::Exit();
 }
 
-// The integer part of a column number from a switch; none below 1, and one
-// beyond any record stays beyond it.
-int Column(float v) {
-  if (!(v > 0.0f)) return 0;
-  return v < 1.0e6f ? static_cast<int>(v) : 1000000;
-}
-
 Settings ProcessSwitches(const std::vector<std::string>& sw) {
   Settings s;
   for (const std::string& word : sw) {
@@ -67,8 +60,8 @@ Settings ProcessSwitches(const std::vector<std::string>& sw) {
     if (word[0] == 'Q') {
       s.quick = true;
     } else if (word.compare(0, 2, "CO") == 0) {
-      s.ix = Column(con::GetNthNum(1, word));
-      s.iy = Column(con::GetNthNum(2, word));
+      s.ix = con::ColumnNumber(con::GetNthNum(1, word));
+      s.iy = con::ColumnNumber(con::GetNthNum(2, word));
       s.fixed = true;
     } else if (word[0] == 'P') {
       s.ix = 1;

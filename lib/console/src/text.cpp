@@ -222,6 +222,11 @@ float ReadNum(std::string_view text) {
   }
 }
 
+int ColumnNumber(float v) {
+  if (!(v > 0.0f)) return 0;
+  return v < 1.0e6f ? static_cast<int>(v) : 1000000;
+}
+
 float GetNthNum(int n, std::string_view text) {
   std::string buf = Cut(text, 120);
   std::string token;

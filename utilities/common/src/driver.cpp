@@ -151,14 +151,8 @@ bool QuietSwitch(const std::string& sw, Session& s) {
 
 bool ColumnsSwitch(const std::string& sw, Session& s) {
   if (sw.empty() || sw[0] != 'C') return false;
-  // The integer parts of the first two numbers; a column cannot be negative,
-  // and one beyond any record (the reader refuses it) stays beyond it.
-  auto column = [](float v) {
-    if (!(v > 0.0f)) return 0;
-    return v < 1.0e6f ? static_cast<int>(v) : 1000000;
-  };
-  s.ix = column(con::GetNthNum(1, sw));
-  s.iy = column(con::GetNthNum(2, sw));
+  s.ix = con::ColumnNumber(con::GetNthNum(1, sw));
+  s.iy = con::ColumnNumber(con::GetNthNum(2, sw));
   return true;
 }
 

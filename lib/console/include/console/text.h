@@ -43,6 +43,10 @@ float ReadNum(std::string_view text);
 // The number in the N-th blank- or comma-separated field of TEXT (the last
 // field when there are fewer).
 float GetNthNum(int n, std::string_view text);
+// A column number given as a number (a switch value): its integer part, 0 for
+// one below 1 (or not a number), and 1000000 for one beyond any record (the
+// reader refuses it), never a conversion out of range.
+int ColumnNumber(float v);
 // Two to four values from one answer; values not given keep their defaults.
 // A blank answer or "/" keeps all; text from the first "/" on is ignored.
 // ANSWER is consumed.
