@@ -168,11 +168,16 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
     if (carry) gain = gain0 * gain;
     return MergeOutcome::kMerged;
   };
+  auto give_up = [&] {
+    restore_new();
+    gain = gain0;
+    return MergeOutcome::kGivenUp;
+  };
   bool first_pass = true;
   for (;;) {
     DrawSets(xm, ym, nm, xn, yn, nn, pw, col);
-    bool redraw = false;
-    while (!redraw) {
+    // Passes until one is accepted; a rejected one draws the sets again.
+    for (;;) {
       // The region, and the factor over it.
       if (ov.overlap) {
         PickRegion(xl, xr, false, mouse, pw.xlo, pw.xhi, pw.ylo, pw.yhi);
@@ -211,8 +216,8 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
         con::Write(std::string("+") + con::kBell +
                    "?-MERGEit-W-Region chosen too large for temp. storage:");
         con::Write(" Choose smaller region.");
+        if (!ov.overlap) return give_up();
         restore_new();
-        if (!ov.overlap) return MergeOutcome::kGivenUp;
         continue;
       }
       const int kept = std::max(0, nm - a + 1);
@@ -233,12 +238,9 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
         con::Write(std::string("+") + con::kBell + "?-MERGEit-W-Resulting array too large:");
         con::Write(" exceeds " + con::FmtI(nmnew, 5) + " points.");
         restore_merged(nmold);
-        restore_new();
         // Without an overlap there is no other region to try.
-        if (!ov.overlap) {
-          gain = gain0;
-          return MergeOutcome::kGivenUp;
-        }
+        if (!ov.overlap) return give_up();
+        restore_new();
         continue;
       }
       AppendNew(xm, ym, b, xn, yn, nn, s);
@@ -260,7 +262,7 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
       restore_new();
       plat::ClearScreen(plat::kGClearScreen);
       plat::SetTextPosition(1, 1);
-      redraw = true;
+      break;
     }
   }
 }
