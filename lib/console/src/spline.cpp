@@ -41,6 +41,18 @@ void Resample(std::span<const float> x, int n, std::span<const float> xnew, int 
 
 }  // namespace
 
+std::vector<float> SplineResampled(std::span<const float> x, std::span<const float> y, int n,
+                                   std::span<const float> xnew, int nnew) {
+  n = Bound(n, {x.size(), y.size()});
+  nnew = Bound(nnew, {xnew.size()});
+  const std::size_t size = static_cast<std::size_t>(std::max(n, nnew));
+  std::vector<float> values(size), y2(size), work(size);
+  std::copy_n(y.begin(), n, values.begin());
+  ResampleBySpline(x, n, xnew, nnew, values, y2, work);
+  values.resize(static_cast<std::size_t>(nnew));
+  return values;
+}
+
 void ResampleBySpline(std::span<const float> x, int n, std::span<const float> xnew, int nnew,
                       std::span<float> y, std::span<float> y2, std::span<float> work) {
   n = Bound(n, {x.size(), y.size(), y2.size(), work.size()});

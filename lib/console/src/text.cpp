@@ -96,6 +96,19 @@ void NextToken(std::string& token, int& tlen, std::string& line, int& llen) {
   CutField(token, tlen, line, llen);
 }
 
+std::vector<std::string> Tokens(std::string_view line) {
+  std::vector<std::string> words;
+  std::string rest(line);
+  int llen = TrimLen(rest);
+  std::string token;
+  int tlen = 0;
+  while (llen > 0) {
+    NextToken(token, tlen, rest, llen);
+    if (tlen > 0) words.push_back(token.substr(0, static_cast<std::size_t>(tlen)));
+  }
+  return words;
+}
+
 char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string StripPath(std::string_view path) {

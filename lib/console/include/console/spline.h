@@ -6,6 +6,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace con {
 
@@ -19,6 +20,11 @@ inline constexpr float kNaturalEnd = 0.99e30f;
 // gives a constant, none gives zeros.
 void ResampleBySpline(std::span<const float> x, int n, std::span<const float> xnew, int nnew,
                       std::span<float> y, std::span<float> y2, std::span<float> work);
+
+// The values Y(1..N) given at X(1..N), resampled at XNEW(1..NNEW) as
+// ResampleBySpline does (the arrays are left as they are).
+std::vector<float> SplineResampled(std::span<const float> x, std::span<const float> y, int n,
+                                   std::span<const float> xnew, int nnew);
 
 // Second derivatives Y2(1..N) of the spline through (X, Y); YP1 and YPN are
 // the end slopes (above kNaturalEnd: natural end). U is scratch of N values.

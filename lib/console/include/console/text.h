@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace con {
 
@@ -34,6 +35,9 @@ void BlankTabs(std::string& text);
 void NextField(std::string& field, int& flen, std::string& line, int& llen);
 // As NextField, but leading commas are skipped first.
 void NextToken(std::string& token, int& tlen, std::string& line, int& llen);
+// The words of LINE as NextToken cuts them (blank- or comma-separated, empty
+// ones dropped).
+std::vector<std::string> Tokens(std::string_view line);
 char UpCase(char c);
 // The part of PATH after its last '\', ':' or '/'.
 std::string StripPath(std::string_view path);
