@@ -364,13 +364,14 @@ void FirstPass(Run& run, const std::string& listname) {
       if (k == 0) NormalEnd();
       break;
     }
+    const std::string shown = Shown(set);
     if (!ReadSet(set, sp, run.labels, !run.s.quick)) {
       if (k == 0) {
         plot::RestoreStartMode();
         combine::ReportNoPoints(set.names.size() > 1 ? "AveIn" : "Vu");
         FatalEnd({});
       }
-      con::Write(con::Alert("?-Vu-W-No points in " + Shown(set) + "; the set is left out."));
+      con::Write(con::Alert("?-Vu-W-No points in " + shown + "; the set is left out."));
       continue;
     }
     previous = set.names.back();

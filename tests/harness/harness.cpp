@@ -177,16 +177,24 @@ Result RunInChild(const fs::path& dir, const std::string& input, const std::func
   });
 }
 
-fs::path ScratchDir(const std::string& name) {
+// One count for every directory made, so that a scratch directory and a
+// run's directory never share a name.
+namespace {
+int NextDirNumber() {
   static int counter = 0;
-  fs::path dir = Root() / (name + "-" + std::to_string(++counter));
+  return ++counter;
+}
+}  // namespace
+
+fs::path ScratchDir(const std::string& name) {
+  fs::path dir = Root() / (name + "-" + std::to_string(NextDirNumber()));
   fs::create_directories(dir);
   return dir;
 }
 
 Result Execute(const Run& run) {
-  static int counter = 0;
-  fs::path dir = Root() / (fs::path(run.program).filename().string() + "-" + std::to_string(++counter));
+  fs::path dir =
+      Root() / (fs::path(run.program).filename().string() + "-" + std::to_string(NextDirNumber()));
   return ExecuteIn(dir, run);
 }
 
