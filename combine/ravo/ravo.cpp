@@ -32,8 +32,6 @@ constexpr int kCurvePoints = 400;
 constexpr int kHeadLines = 60;
 constexpr std::size_t kMaxFiles = 10;
 constexpr std::size_t kMaxSwitches = 20;
-// Typed names are kept whole.
-constexpr std::size_t kNameAnswer = 4096;
 
 struct Settings {
   int ncoef = 2;               // coefficients: the order + 1
@@ -119,7 +117,7 @@ void ReadInput(std::vector<std::string>& files, Settings& s, Data& d) {
   for (std::size_t p = 1;; ++p) {
     if (p > files.size()) {
       con::Prompt(" Name of input data file?  ");
-      const std::string answer = con::ReadLine(kNameAnswer);
+      const std::string answer = con::ReadLine(con::kPathLen);
       if (con::IsHelpAnswer(answer)) HelpAndEnd();
       if (con::IsBlank(answer)) {
         plot::RestoreStartMode();

@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,6 @@ constexpr int kHeadLines = 60;
 constexpr int kMaxPasses = 100;
 constexpr std::size_t kMaxFiles = 10;
 constexpr std::size_t kMaxSwitches = 20;
-// Typed names are kept whole.
-constexpr std::size_t kNameAnswer = 4096;
 
 struct Settings {
   float wmax = 300.0f;  // the Drude fits run up to this frequency
@@ -93,9 +90,8 @@ std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 [[noreturn]] void FatalEnd(const std::vector<std::string>& records) {
   plot::RestoreStartMode();
   for (const std::string& r : records) con::Write(r);
-  con::EndLine();
-  con::Flush();
-  std::exit(1);
+  con::NoteFailure();
+  con::Exit();
 }
 
 [[noreturn]] void NormalEnd() {
@@ -151,7 +147,7 @@ Names NamesOf(const std::string& given) {
 std::string AskOutputName(const std::vector<std::string>& files) {
   if (!files.empty()) return files[0];
   con::Prompt(" Output file? (Or, .LOF file?)  ");
-  std::string answer = con::ReadLine(kNameAnswer);
+  std::string answer = con::ReadLine(con::kPathLen);
   if (con::IsHelpAnswer(answer)) HelpAndEnd();
   if (con::IsBlank(answer)) NormalEnd();
   return con::Trim(answer);
@@ -165,7 +161,7 @@ class SetLines {
     list_.resize(kMaxSets);
     bool exists = false;
     int n = 0;
-    con::ReadList(list_, kMaxSets, n, listname, exists, con::kListLineLen);
+    con::ReadList(list_, kMaxSets, n, listname, exists);
     list_.resize(Sz(n));
     from_list_ = n > 0;
   }
@@ -178,7 +174,7 @@ class SetLines {
     if (k == 0) con::Prompt(" Name of lowest temperature file(s)?  ");
     else if (k == 1) con::Prompt(" Name of input file(s)?  ");
     else con::Prompt(" Previous: " + previous + ". Next input file(s)?  ");
-    std::string answer = con::ReadLine(kNameAnswer);
+    std::string answer = con::ReadLine(con::kPathLen);
     if (con::IsHelpAnswer(answer)) HelpAndEnd();
     if (k == 0 && con::IsBlank(answer)) NormalEnd();
     return answer;
@@ -372,6 +368,7 @@ void FirstPass(Run& run, const std::string& listname) {
         FatalEnd({});
       }
       con::Write(con::Alert("?-Vu-W-No points in " + shown + "; the set is left out."));
+      con::NoteFailure();
       continue;
     }
     previous = set.names.back();

@@ -65,6 +65,7 @@ int AverageFiles(std::vector<std::string>& names, std::span<float> x, std::span<
     if (count <= 0) {
       con::Write(con::Alert("?-" + std::string(opt.tag) + "-W-No points in " + names[k] +
                             "; left out of the average."));
+      con::NoteFailure();
       continue;
     }
     kept.push_back(name);

@@ -35,7 +35,7 @@ std::string DataFile(const std::string& title, const std::string& label, int n, 
 }
 
 struct Averaged {
-  int files = -1, n = -1;
+  int status = -1, files = -1, n = -1;
   std::vector<std::string> names;
   std::vector<float> x, y, spread;
   std::string title, labels;
@@ -66,9 +66,9 @@ Averaged Average(const std::map<std::string, std::string>& files, std::vector<st
     }
     if (after) after();
   });
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
   Averaged a;
-  a.out = r.out;
+  a.status = r.status;
+  a.out = r.out + r.err;
   for (const std::string& l : e2e::Lines(r.out)) {
     if (l.rfind("#files ", 0) == 0) std::sscanf(l.c_str(), "#files %d %d", &a.files, &a.n);
     if (l.rfind("#name ", 0) == 0) a.names.push_back(l.substr(6));
@@ -98,6 +98,7 @@ const std::map<std::string, std::string> kLinear = {
 
 TEST(AverageFiles, OnTheFirstFilesFrequenciesWithTheLastHeader) {
   const Averaged a = Average(kLinear, {"a.dat", "b.dat", "c.dat"}, Quick());
+  EXPECT_EQ(a.status, 0) << a.out;
   EXPECT_EQ(a.files, 3);
   ASSERT_EQ(a.n, 10);
   for (int i = 0; i < a.n; ++i) {
@@ -121,6 +122,7 @@ TEST(AverageFiles, ShortestCountFirstHeaderAndSpread) {
   combine::AverageOptions o = Quick();
   o.shortest = o.first_header = o.spread = true;
   const Averaged a = Average(files, {"p.dat", "q.dat", "r.dat"}, o);
+  EXPECT_EQ(a.status, 0) << a.out;
   ASSERT_EQ(a.n, 6);
   for (int i = 0; i < a.n; ++i) {
     EXPECT_FLOAT_EQ(a.y[i], 2.0f);
@@ -132,12 +134,14 @@ TEST(AverageFiles, ShortestCountFirstHeaderAndSpread) {
 
 TEST(AverageFiles, FilesWithoutPointsAreLeftOutOrEndTheAverage) {
   // b.dat is missing and given up at the reader's question (a blank line for
-  // the pause, one for the name): it is left out with a warning.
+  // the pause, one for the name): it is left out with a warning, and the run
+  // will end with status 1.
   std::map<std::string, std::string> files = kLinear;
   files.erase("b.dat");
   const Averaged a = Average(files, {"a.dat", "b.dat", "c.dat"}, Quick(), "\n\n");
   EXPECT_TRUE(e2e::Contains(a.out, "?-AveIn-W-No points in b.dat; left out of the average."))
       << a.out;
+  EXPECT_EQ(a.status, 1);
   EXPECT_EQ(a.files, 2);
   EXPECT_EQ(a.names, (std::vector<std::string>{"a.dat", "c.dat"}));
   ASSERT_EQ(a.n, 10);
@@ -145,6 +149,7 @@ TEST(AverageFiles, FilesWithoutPointsAreLeftOutOrEndTheAverage) {
 
   // A missing first file: nothing else is read.
   const Averaged none = Average(files, {"b.dat", "a.dat"}, Quick(), "\n\n");
+  EXPECT_EQ(none.status, 0) << none.out;
   EXPECT_EQ(none.files, 0);
   EXPECT_EQ(none.n, 0);
 }
@@ -163,6 +168,7 @@ TEST(AverageFiles, PlotsTheFilesAndTheAverageInYellow) {
             if (plat::PhysPixel(x, y) == 14) ++yellow;
         con::Write(" #yellow " + std::to_string(yellow));
       });
+  EXPECT_EQ(a.status, 0) << a.out;
   EXPECT_TRUE(e2e::Contains(a.out, "\rAverage is yellow.\n")) << a.out;
   int seen = 0;
   for (const std::string& l : e2e::Lines(a.out)) std::sscanf(l.c_str(), "#yellow %d", &seen);

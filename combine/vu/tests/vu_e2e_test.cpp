@@ -173,10 +173,11 @@ TEST(Vu, TypedSetsEndAtABlankAnswer) {
 
 TEST(Vu, SetsWithoutPoints) {
   // A later set that cannot be read is left out with a warning (the missing
-  // name given up at the reader's question: a blank pause, a blank name).
+  // name given up at the reader's question: a blank pause, a blank name);
+  // the others are written, and the status tells that one was not.
   e2e::Result r = Vu({"res", "/q"},
                      With(Spectra(), "res.LOF", "t10.s1\nnone.s1\nt100.s1\n"), "\n\n");
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "?-Vu-W-No points in none.s1; the set is left out.")) << r.out;
   EXPECT_EQ(HeadOf(r.File("res.MIA"))[1], "T = 100 K");
   EXPECT_NEAR(ParamsOf(r.File("t100.MIR")).wp, 5000, 1);

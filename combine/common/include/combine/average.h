@@ -36,7 +36,8 @@ struct AverageOptions {
 // colour of the sequence, with the note "+Average is yellow.".
 //
 // A further file that yields no points (also one whose name the user gave
-// up) is left out of the average with a warning. On return NAMES holds the
+// up) is left out of the average with a warning, and noted as a failure of
+// the run (its exit status becomes 1). On return NAMES holds the
 // names of the files averaged, as the reader left them (a name the user
 // replaced at the reader's question is the new one), and the result is their
 // number. When the first file yields no points nothing else is read, N is 0
