@@ -2,7 +2,9 @@
 // the points read back from it.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -52,6 +54,30 @@ inline std::vector<std::vector<double>> Numbers(const std::string& text) {
     out.push_back(row);
   }
   return out;
+}
+
+// The rows (x, f(x)) at N abscissas X0, X0 + DX, ...
+inline std::vector<std::vector<double>> Sampled(int n, double x0, double dx,
+                                                const std::function<double(double)>& f) {
+  std::vector<std::vector<double>> rows;
+  for (int i = 0; i < n; ++i) rows.push_back({x0 + dx * i, f(x0 + dx * i)});
+  return rows;
+}
+
+// The text of a data file: the header lines HEAD (a line break between
+// lines), the marker and one line per row, the values blank-separated with
+// nine significant digits.
+inline std::string DataText(const std::string& head, const std::vector<std::vector<double>>& rows) {
+  std::string s = head + "\n/*\n";
+  for (const std::vector<double>& r : rows) {
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      char buf[48];
+      std::snprintf(buf, sizeof buf, "%s%.9g", i ? " " : "", r[i]);
+      s += buf;
+    }
+    s += "\n";
+  }
+  return s;
 }
 
 // Whether TEXT holds NEEDLE.

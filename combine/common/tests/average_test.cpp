@@ -24,14 +24,8 @@ namespace {
 // A data file: a title, a label line, the marker and Y = F(X) at X0, X0 + DX, ...
 std::string DataFile(const std::string& title, const std::string& label, int n, float x0, float dx,
                      const std::function<float(float)>& f) {
-  std::string s = title + "\n" + label + "\n/*\n";
-  for (int i = 0; i < n; ++i) {
-    const float x = x0 + dx * i;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%g %.9g\n", x, f(x));
-    s += buf;
-  }
-  return s;
+  return e2e::DataText(title + "\n" + label,
+                       e2e::Sampled(n, x0, dx, [&](double x) { return f(static_cast<float>(x)); }));
 }
 
 struct Averaged {

@@ -18,25 +18,11 @@ using e2e::Contains;
 using e2e::HeadOf;
 using e2e::Numbers;
 
-// A data file: a title, the marker and one line per point.
-std::string Points(const std::vector<std::vector<double>>& rows, const std::string& head = "Data") {
-  std::string s = head + "\n/*\n";
-  for (const auto& r : rows) {
-    for (std::size_t i = 0; i < r.size(); ++i) {
-      char buf[48];
-      std::snprintf(buf, sizeof buf, "%s%.9g", i ? " " : "", r[i]);
-      s += buf;
-    }
-    s += "\n";
-  }
-  return s;
-}
+using e2e::Sampled;
 
-std::vector<std::vector<double>> Sampled(int n, double x0, double dx,
-                                         const std::function<double(double)>& f) {
-  std::vector<std::vector<double>> rows;
-  for (int i = 0; i < n; ++i) rows.push_back({x0 + dx * i, f(x0 + dx * i)});
-  return rows;
+// A data file of the rows under the header HEAD.
+std::string Points(const std::vector<std::vector<double>>& rows, const std::string& head = "Data") {
+  return e2e::DataText(head, rows);
 }
 
 e2e::Result Ravo(std::vector<std::string> args, const std::string& data, std::string input = "") {

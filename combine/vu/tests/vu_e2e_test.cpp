@@ -30,14 +30,7 @@ double Drude(double w, double wp, double g) { return wp * wp / (60 * g) / (1 + w
 // A conductivity file: a title, the marker and N points from W0 in steps DW.
 std::string Sigma1(const std::string& title, const std::function<double(double)>& f, int n = 250,
                    double w0 = 20, double dw = 20) {
-  std::string s = title + "\n/*\n";
-  for (int i = 0; i < n; ++i) {
-    const double w = w0 + dw * i;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%g %.9g\n", w, f(w));
-    s += buf;
-  }
-  return s;
+  return e2e::DataText(title, e2e::Sampled(n, w0, dw, f));
 }
 
 // Set 1 is the band alone; set 2 adds Wp = 5000, Gamma = 200; set 3 is the
