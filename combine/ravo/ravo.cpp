@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #include "console/console.h"
 #include "console/datafile.h"
 #include "console/driver.h"
-#include "console/fixedfmt.h"
 #include "console/formatnum.h"
 #include "console/text.h"
 #include "console/textpage.h"
@@ -45,7 +43,7 @@ std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 
 // A switch value as an integer, truncated, within 16 bits.
 int Truncated(float v) {
-  if (!(v == v)) return 0;
+  if (std::isnan(v)) return 0;
   return static_cast<int>(std::trunc(std::clamp(v, -32768.0f, 32767.0f)));
 }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -166,9 +165,9 @@ class SetLines {
     from_list_ = n > 0;
   }
 
-  // K is the number of sets taken so far; PREVIOUS the last set's last name.
   bool FromList() const { return from_list_; }
 
+  // K is the number of sets taken so far; PREVIOUS the last set's last name.
   std::string Next(int k, const std::string& previous) {
     if (from_list_) return next_ < list_.size() ? list_[next_++] : std::string();
     if (k == 0) con::Prompt(" Name of lowest temperature file(s)?  ");
@@ -214,7 +213,7 @@ std::string Shown(const Set& set) {
   return set.names.size() > 1 ? set.names[0] + " ..." : set.names[0];
 }
 
-// Reads set K again for a later pass; a set that can no longer be read ends
+// Reads a set again for a later pass; a set that can no longer be read ends
 // the run.
 void ReadAgain(Set& set, Spectrum& sp, std::array<std::string, 2>& labels) {
   const std::string shown = Shown(set);

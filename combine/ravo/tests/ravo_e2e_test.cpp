@@ -32,7 +32,7 @@ e2e::Result Ravo(std::vector<std::string> args, const std::string& data, std::st
   r.input = std::move(input);
   r.files = {{"in.dat", data}};
   r.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
-  return r.program.empty() ? e2e::Result{} : e2e::Execute(r);
+  return e2e::Execute(r);
 }
 
 // The values of the "Coeff k = v" lines of a written file, in order.
@@ -91,14 +91,12 @@ TEST(Ravo, CubicFromChosenColumnsQuietlyToTheNamedFile) {
 
 TEST(Ravo, OrderSwitchSetsTheNumberOfCoefficients) {
   // y = 1 + x + x^2 + x^3 + x^4 sampled at 0.5 .. 5.
-  const std::string data = Points(Sampled(10, 0.5, 0.5, [](double x) {
+  const auto rows = Sampled(10, 0.5, 0.5, [](double x) {
     return 1 + x + x * x + x * x * x + x * x * x * x;
-  }));
+  });
+  const std::string data = Points(rows);
   double mean = 0;
-  for (const auto& p : Sampled(10, 0.5, 0.5, [](double x) {
-         return 1 + x + x * x + x * x * x + x * x * x * x;
-       }))
-    mean += p[1] / 10;
+  for (const auto& p : rows) mean += p[1] / 10;
   struct Case {
     const char* sw;
     std::size_t ncoef;
