@@ -41,7 +41,7 @@ struct Settings {
 
 std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 
-// A switch value as an integer, truncated, within 16 bits.
+// An order switch value as an integer, truncated, within 16 bits.
 int Truncated(float v) {
   if (std::isnan(v)) return 0;
   return static_cast<int>(std::trunc(std::clamp(v, -32768.0f, 32767.0f)));
@@ -71,8 +71,8 @@ void ProcessSwitches(const std::vector<std::string>& sw, Settings& s) {
     } else if (c == 'O') {
       s.ncoef = std::min(Truncated(con::GetNthNum(1, word) + 1.0f), combine::kMaxCoef);
     } else if (word.compare(0, 2, "CO") == 0) {
-      s.ix = Truncated(con::GetNthNum(1, word));
-      s.iy = Truncated(con::GetNthNum(2, word));
+      s.ix = con::ColumnNumber(con::GetNthNum(1, word));
+      s.iy = con::ColumnNumber(con::GetNthNum(2, word));
     } else if (c == 'X') {
       if (word.find(',') != std::string::npos) {
         s.xlo = con::GetNthNum(1, word);
