@@ -228,6 +228,8 @@ TEST_F(GuideRun, EveryCommandBlockIsMarkedAndEveryTranscriptFollowsARun) {
   int runs = 0;
   bool after_run = false;
   for (const Block& b : guide_->blocks) {
+    EXPECT_TRUE(b.info == "sh" || b.info == "text")
+        << "guide.md line " << b.line << ": a block is ```sh (commands, run) or ```text, not ```" << b.info;
     if (b.info == "sh") {
       EXPECT_TRUE(b.kind == Block::kRun || b.kind == Block::kSetup)
           << "guide.md line " << b.line << ": a command block without <!-- guide-run --> or "
