@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = SOLIDSPEC_SOURCE_DIR;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return "";
@@ -78,7 +71,7 @@ std::vector<std::string> Cells(const std::string& row) {
 
 Guide ReadGuide() {
   Guide g;
-  const std::vector<std::string> lines = e2e::Lines(Slurp(kSource / "docs/guide.md"));
+  const std::vector<std::string> lines = e2e::Lines(e2e::ReadFile(kSource / "docs/guide.md"));
   Block::Kind marker = Block::kUnmarked;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string t = Trim(lines[i]);
@@ -166,7 +159,7 @@ std::vector<std::string> CheckTolerances(const Guide& g, const fs::path& dir, bo
       continue;
     }
     int count = 0;
-    const double err = Error(tol, e2e::Unix(Slurp(dir / tol.file)), *m, count);
+    const double err = Error(tol, e2e::Unix(e2e::ReadFile(dir / tol.file)), *m, count);
     std::printf("%-24s %-7s %7g - %-7g measured %.3g, guide %.3g, tolerance %.3g\n", tol.file.c_str(),
                 tol.quantity.c_str(), tol.from, tol.to, err, tol.measured, tol.tolerance);
     EXPECT_GT(count, 0) << "no point in the range: " << tol.row;
@@ -286,8 +279,8 @@ TEST_F(GuideRun, Sigma2FromSigma1LacksExactlyTheSuperfluid) {
       example::ReadModel((kSource / "examples/superconductor.prm").string());
   ASSERT_TRUE(m.has_value());
   const double s2 = m->osc[0].s * m->osc[0].s;
-  const auto phase = e2e::Numbers(e2e::Unix(Slurp(*dir_ / "superconductor.S12")));
-  const auto kk = e2e::Numbers(e2e::Unix(Slurp(*dir_ / "superconductor-kk.S12")));
+  const auto phase = e2e::Numbers(e2e::Unix(e2e::ReadFile(*dir_ / "superconductor.S12")));
+  const auto kk = e2e::Numbers(e2e::Unix(e2e::ReadFile(*dir_ / "superconductor-kk.S12")));
   ASSERT_EQ(phase.size(), kk.size());
   int checked = 0;
   for (std::size_t i = 1; i < phase.size() && phase[i][0] <= 3000; ++i) {
@@ -306,7 +299,7 @@ TEST_F(GuideRun, TheTailPlotIsWrittenAsSnapshots) {
 
 // The width and height of a PNG file, from its header.
 std::pair<int, int> PngSize(const fs::path& p) {
-  const std::string s = Slurp(p);
+  const std::string s = e2e::ReadFile(p);
   if (s.size() < 24 || s.compare(1, 3, "PNG") != 0) return {0, 0};
   auto be32 = [&](std::size_t at) {
     return (static_cast<unsigned char>(s[at]) << 24) | (static_cast<unsigned char>(s[at + 1]) << 16) |

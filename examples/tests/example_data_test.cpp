@@ -16,13 +16,6 @@ namespace {
 
 const std::filesystem::path kExamples = std::filesystem::path(SOLIDSPEC_SOURCE_DIR) / "examples";
 
-std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct Example {
   const char* data;
   const char* model;
@@ -42,7 +35,7 @@ TEST(ExampleData, EveryFileHoldsItsModel) {
     SCOPED_TRACE(ex.data);
     const std::optional<example::Model> m = example::ReadModel((kExamples / ex.model).string());
     ASSERT_TRUE(m.has_value());
-    const auto rows = e2e::Numbers(e2e::Unix(Slurp(kExamples / ex.data)));
+    const auto rows = e2e::Numbers(e2e::Unix(e2e::ReadFile(kExamples / ex.data)));
     ASSERT_EQ(static_cast<int>(rows.size()), ex.points);
     EXPECT_EQ(rows.front()[0], ex.first);
     EXPECT_EQ(rows.back()[0], ex.last);

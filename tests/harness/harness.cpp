@@ -43,14 +43,14 @@ const fs::path& Root() {
   return root.path;
 }
 
-std::string Slurp(const fs::path& p) {
+}  // namespace
+
+std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
 }
-
-}  // namespace
 
 fs::path BinDir() {
   if (const char* d = std::getenv("SOLIDSPEC_BIN")) return d;
@@ -76,7 +76,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 std::string Result::RawFile(const std::string& name) const {
   fs::path p = dir / name;
   if (!fs::exists(p)) return "";
-  return Slurp(p);
+  return ReadFile(p);
 }
 
 std::string Result::File(const std::string& name) const { return Unix(RawFile(name)); }
@@ -132,8 +132,8 @@ Result Spawn(const fs::path& dir, const std::string& input, std::chrono::seconds
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!r.timed_out && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-  r.out = Slurp(out_path);
-  r.err = Slurp(err_path);
+  r.out = ReadFile(out_path);
+  r.err = ReadFile(err_path);
   return r;
 }
 

@@ -57,6 +57,9 @@ std::filesystem::path ScratchDir(const std::string& name);
 // Text with CR LF turned into LF.
 std::string Unix(std::string text);
 
+// The raw bytes of a file; "" when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
 // Writes a file (LF as given; use "\r\n" explicitly for DOS files).
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
