@@ -83,9 +83,9 @@ bool GiveUp(std::string& fname, bool from_command_line) {
   return false;
 }
 
-// Steps 2 and 3 of the readers: the reserved-name and the not-found
-// dialogues. False when the user gave up (FNAME is then blank).
-bool CheckName(std::string_view tag, std::string& fname) {
+}  // namespace
+
+bool CheckInputName(std::string_view tag, std::string& fname) {
   const bool from_command_line = IsCommandLineFile(fname);
   for (;;) {
     std::string name = Trim(fname);
@@ -122,6 +122,8 @@ bool CheckName(std::string_view tag, std::string& fname) {
     return true;
   }
 }
+
+namespace {
 
 // The count of fields of one record when every field is a number (-1
 // otherwise); LEADING receives the count of numbers it begins with. A "/"
@@ -347,7 +349,7 @@ ReadResult ReadInBuild(std::span<float> x, std::span<float> y, int nmax, int& n,
                        int& iy, bool return_columns, int nwork, std::vector<std::string>& head,
                        std::array<std::string, 2>& labels, std::string& fname) {
   BlankHead(head);
-  if (!CheckName("READIN", fname)) return ReadResult::kGaveUp;
+  if (!CheckInputName("READIN", fname)) return ReadResult::kGaveUp;
   DataUnit unit;
   OpenUnit(unit, fname);
   std::array<float, kWorkValues> work{};
@@ -386,7 +388,7 @@ ReadResult READ3IN(std::span<float> x, std::span<float> y1, std::span<float> y2,
                    int& n, std::vector<std::string>& head, std::array<std::string, 3>& labels,
                    std::string& fname) {
   BlankHead(head);
-  if (!CheckName("READ3IN", fname)) return ReadResult::kGaveUp;
+  if (!CheckInputName("READ3IN", fname)) return ReadResult::kGaveUp;
   DataUnit unit;
   OpenUnit(unit, fname);
   std::array<float, kWorkValues> work{};

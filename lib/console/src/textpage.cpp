@@ -67,8 +67,8 @@ void ShowTextPageCleared(std::string_view title, std::span<const std::string> li
 
 namespace con {
 
-void AskMoreHelp() {
-  Prompt("0 Hit <cr> for more help. ");
+void AskMoreHelp(std::string_view text) {
+  Prompt("0" + std::string(text));
   ReadLine(60);
 }
 

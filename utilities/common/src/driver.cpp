@@ -10,6 +10,7 @@
 #include "console/driver.h"
 #include "console/text.h"
 #include "console/textpage.h"
+#include "platform/files.h"
 
 namespace util {
 namespace {
@@ -19,7 +20,8 @@ constexpr std::string_view kDirPause = "Enter \"DIR <filespec>\" for directory, 
 
 // The list of names still to be used, filled from the command line and from
 // typed answers. Names that have been used are not kept, so a long run never
-// fills it; a single answer with more names than it holds loses the surplus.
+// fills it; a single answer with more names than it holds loses the surplus,
+// with the command line's warning.
 class NameList {
  public:
   NameList(const Utility& u, const std::vector<std::string>& files) : u_(u) {
@@ -31,68 +33,87 @@ class NameList {
     names_.pop_front();
     return name;
   }
-  void Add(const std::string& name) {
-    if (names_.size() >= u_.max_names) {
-      Warn(u_.tag, "Too many file names, ignoring " + con::Trim(name));
-      return;
-    }
-    names_.push_back(name);
-  }
   // The fields of a typed answer, blanks and commas between them (a comma
   // after a blank gives an empty name).
   void AddAnswer(std::string answer) {
     std::string field;
     int flen = 0;
     int llen = con::TrimLen(answer);
+    int dropped = 0;
     while (llen > 0) {
       con::NextField(field, flen, answer, llen);
-      Add(field.substr(0, static_cast<std::size_t>(flen)));
+      if (!Add(field.substr(0, static_cast<std::size_t>(flen)))) ++dropped;
     }
+    if (dropped > 0) Warn(u_.tag, "Too many file names, " + std::to_string(dropped) + " ignored.");
   }
 
  private:
+  bool Add(const std::string& name) {
+    if (names_.size() >= u_.max_names) return false;
+    names_.push_back(name);
+    return true;
+  }
+
   const Utility& u_;
   std::deque<std::string> names_;
 };
 
-// Reads the file NAME into the session; false when the user gave up on the
-// name or the file held nothing to read (the reader has reported it), and
-// the session then keeps the last file's data (for "/").
-bool ReadInput(const Utility& u, Session& s, const std::string& name) {
-  const std::size_t cap = static_cast<std::size_t>(u.nmax);
-  std::string fname = name;
-  std::vector<float> x(cap), y(cap), z;
-  std::vector<std::string> head(kHeadLines);
-  // Labels belong to the file: one without a label line gets none, rather
-  // than those of the file before it.
-  std::array<std::string, 3> labels{};
-  int n = 0;
-  if (s.three) {
-    z.assign(cap, 0.0f);
-    con::READ3IN(x, y, z, u.nmax, n, head, labels, fname);
-  } else {
-    std::array<std::string, 2> two{};
-    if (u.reader == Reader::kColumnsEachFile)
-      con::READIN(x, y, u.nmax, n, head, two, fname);
-    else
-      con::READIN(x, y, u.nmax, n, s.ix, s.iy, head, two, fname);
-    labels = {two[0], two[1], std::string()};
-  }
-  if (con::IsBlank(fname)) return false;
-  const std::size_t count = static_cast<std::size_t>(std::clamp(n, 0, u.nmax));
-  x.resize(count);
-  y.resize(count);
-  if (s.three) z.resize(count);
-  s.fname = con::Trim(fname);
-  s.x = std::move(x);
-  s.y = std::move(y);
-  s.z = std::move(z);
-  s.head = std::move(head);
-  s.labels = std::move(labels);
-  return true;
+// NAME with the program's default extension when its last component holds
+// no ".".
+std::string WithDefaultExt(const Utility& u, const std::string& name) {
+  if (u.default_ext.empty()) return name;
+  const std::string last = plat::LastComponent(name);
+  if (last.find('.') != std::string::npos) return name;
+  return name + u.default_ext;
 }
 
-void WriteOutput(const Utility& u, Session& s, std::string outname) {
+// Reads the file NAME into the session. Unless the result is kRead (the user
+// gave up on the name, or the file held nothing to read and the reader has
+// reported it), the session keeps the last file's data (for "/").
+con::ReadResult ReadInput(const Utility& u, Session& s, const std::string& name) {
+  const std::size_t cap = static_cast<std::size_t>(u.nmax);
+  std::string fname = WithDefaultExt(u, name);
+  Input in;
+  con::ReadResult result;
+  if (u.read) {
+    result = u.read(fname, in);
+  } else {
+    in.x.assign(cap, 0.0f);
+    in.y.assign(cap, 0.0f);
+    in.head.assign(kHeadLines, std::string());
+    // Labels belong to the file: one without a label line gets none, rather
+    // than those of the file before it.
+    int n = 0;
+    if (s.three) {
+      in.z.assign(cap, 0.0f);
+      result = con::READ3IN(in.x, in.y, in.z, u.nmax, n, in.head, in.labels, fname);
+    } else {
+      std::array<std::string, 2> two{};
+      if (u.reader == Reader::kColumnsEachFile)
+        result = con::READIN(in.x, in.y, u.nmax, n, in.head, two, fname);
+      else
+        result = con::READIN(in.x, in.y, u.nmax, n, s.ix, s.iy, in.head, two, fname);
+      in.labels = {two[0], two[1], std::string()};
+    }
+    const std::size_t count = static_cast<std::size_t>(std::clamp(n, 0, u.nmax));
+    in.x.resize(count);
+    in.y.resize(count);
+    if (s.three) in.z.resize(count);
+  }
+  if (result != con::ReadResult::kRead || con::IsBlank(fname) || in.x.empty()) {
+    return result == con::ReadResult::kGaveUp ? result : con::ReadResult::kNoData;
+  }
+  s.fname = con::Trim(fname);
+  s.x = std::move(in.x);
+  s.y = std::move(in.y);
+  s.z = std::move(in.z);
+  s.head = std::move(in.head);
+  s.labels = std::move(in.labels);
+  return result;
+}
+
+// Writes the output; returns the name written, blank when nothing was.
+std::string WriteOutput(const Utility& u, Session& s, std::string outname) {
   const DefaultName def = u.default_name(s);
   const std::size_t n = std::min(s.ox.size(), s.oy.size());
   if (s.three) {
@@ -104,6 +125,7 @@ void WriteOutput(const Utility& u, Session& s, std::string outname) {
     con::Putout(def.inname, outname, def.defext, s.ox, s.oy, static_cast<int>(n), s.head,
                 labels, s.quiet, true);
   }
+  return IsSlashAnswer(outname) ? std::string() : con::Trim(outname);
 }
 
 bool IsHelp(const Utility& u, std::string_view answer) {
@@ -149,10 +171,14 @@ bool QuietSwitch(const std::string& sw, Session& s) {
   return true;
 }
 
+void ColumnNumbers(const std::string& sw, int& ix, int& iy) {
+  ix = con::ColumnNumber(con::GetNthNum(1, sw));
+  iy = con::ColumnNumber(con::GetNthNum(2, sw));
+}
+
 bool ColumnsSwitch(const std::string& sw, Session& s) {
   if (sw.empty() || sw[0] != 'C') return false;
-  s.ix = con::ColumnNumber(con::GetNthNum(1, sw));
-  s.iy = con::ColumnNumber(con::GetNthNum(2, sw));
+  ColumnNumbers(sw, s.ix, s.iy);
   return true;
 }
 
@@ -187,7 +213,7 @@ void RunUtility(const Utility& u) {
       if (u.asking == Asking::kAlways) {
         con::Prompt(" Name of input data file(s)?  ");
       } else if (s.first) {
-        con::Prompt(" Name of data file(s)?  ");
+        con::Prompt(u.first_prompt);
       } else {
         con::Write(" Previous: " + con::Trim(s.fname));
         con::Prompt(" Next file (`/' for same data, <cr> to exit)? ");
@@ -212,9 +238,13 @@ void RunUtility(const Utility& u) {
     }
 
     if (!same_data) {
-      std::string name = list.Take();
+      const std::string name = list.Take();
       if (con::IsBlank(name)) continue;  // an empty field names no file
-      if (!ReadInput(u, s, con::Trim(name))) continue;
+      const con::ReadResult read = ReadInput(u, s, con::Trim(name));
+      // Giving up on a name ends the run where the program says so; a file
+      // without points has been reported, and the next name follows.
+      if (read == con::ReadResult::kGaveUp && u.end_on_give_up) con::Exit();
+      if (read != con::ReadResult::kRead) continue;
       s.first = false;
     }
 
@@ -227,7 +257,8 @@ void RunUtility(const Utility& u) {
     // The next listed name, when there is one, is this input's output.
     std::string outname;
     if (!list.Empty()) outname = con::Trim(list.Take());
-    WriteOutput(u, s, outname);
+    const std::string written = WriteOutput(u, s, outname);
+    if (!written.empty() && u.after_write) u.after_write(s, written);
 
     if (s.quiet) con::Exit();
   }

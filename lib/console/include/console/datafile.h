@@ -91,6 +91,13 @@ enum class ReadResult {
             // written from it.
 };
 
+// The name dialogues every reader runs before it opens FNAME: a reserved
+// device name is offered a rename, a missing file gives TAG's "not found"
+// message, the DIR pause and the question for another name. True when FNAME
+// names an existing file; false, with FNAME blank, when the user gave up (a
+// name from the command line given up is noted as a failure).
+bool CheckInputName(std::string_view tag, std::string& fname);
+
 // Reads x and y from the file FNAME (ten-argument build). When IX = IY = 0 on
 // entry the columns are chosen by ChooseColumns; with more than two columns
 // the choice is returned in IX and IY.

@@ -28,9 +28,9 @@ inline void ShowTextPageCleared(std::string_view title, std::span<const std::str
   ShowTextPageCleared(title, lines, static_cast<int>(lines.size()));
 }
 
-// The prompt between help pages, "Hit <cr> for more help." after an empty
-// line, and the answer (its text is not used).
-void AskMoreHelp();
+// The prompt between help pages, TEXT after an empty line, and the answer
+// (its text is not used).
+void AskMoreHelp(std::string_view text = "Hit <cr> for more help. ");
 
 // The rows of a page, as the records ShowTextPage writes (code page 437, the
 // carriage control first).

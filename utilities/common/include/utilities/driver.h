@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/datafile.h"
 #include "utilities/jobs.h"
 
 namespace util {
@@ -38,6 +39,13 @@ struct Session {
 
   // What the job leaves for the writer.
   std::vector<float> ox, oy, oz;
+};
+
+// One file as a reader hands it over.
+struct Input {
+  std::vector<float> x, y, z;
+  std::vector<std::string> head;
+  std::array<std::string, 3> labels;
 };
 
 // How a program reads its files.
@@ -68,6 +76,14 @@ struct Utility {
   Asking asking = Asking::kTemplate;
   Hint hint = Hint::kOnEmptyLine;
   bool question_is_help = true;  // a typed "?" asks for help
+  // The file question before the first file.
+  std::string first_prompt = " Name of data file(s)?  ";
+  // Appended to an input name whose last component holds no "." (".DX");
+  // empty: the name is used as it is.
+  std::string default_ext;
+  // Giving up on a missing or reserved input name ends the run (otherwise the
+  // next name is taken).
+  bool end_on_give_up = false;
 
   // The banner records (without the hint).
   std::function<void()> banner;
@@ -78,6 +94,11 @@ struct Utility {
   // the program does not know (the template then warns and pauses). /H and /?
   // never get here.
   std::function<bool(const std::string& sw, Session&)> on_switch;
+  // A reader of the program's own in place of READIN, with READIN's results:
+  // reads the file FNAME (which it may change, as READIN does: a new name
+  // after the rename or not-found dialogues, blank when nothing was read)
+  // into IN.
+  std::function<con::ReadResult(std::string& fname, Input& in)> read;
   // The job: fills ox, oy (, oz) from the points as read; may warn.
   std::function<void(Session&)> job;
   // Header line and labels of the output; may change head and labels (they
@@ -85,10 +106,18 @@ struct Utility {
   std::function<void(Session&)> header;
   // The default output name for the current input.
   std::function<DefaultName(const Session&)> default_name;
+  // Called after an output was written, with the name it was written to.
+  std::function<void(Session&, const std::string& outname)> after_write;
 };
 
-// Runs the program; ends the process (status 0) at the end of the dialogue.
+// Runs the program; ends the process at the end of the dialogue. An input
+// without a single point gives no output (the reader reports it, and the run
+// ends with status 1); the next name follows.
 [[noreturn]] void RunUtility(const Utility& u);
+
+// The column numbers of a "/Ci,j" switch text: its first two numbers as
+// con::ColumnNumber gives them.
+void ColumnNumbers(const std::string& sw, int& ix, int& iy);
 
 // Switches most utilities share. Each returns false when SW is not its own.
 bool QuietSwitch(const std::string& sw, Session& s);    // Q
