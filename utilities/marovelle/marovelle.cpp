@@ -220,13 +220,25 @@ std::vector<float> FileGrid(Names& names, std::string answer, std::string& fname
 
 bool IsLogAnswer(const std::string& a) { return a == "g" || a == "G" || a == "/g" || a == "/G"; }
 
+// A factor as the questions show it: F5.2 with a zero before the point of a
+// value below 1 (' 0.00', not '  .00').
+std::string Factor(float v) {
+  std::string s = con::FmtF(v, 5, 2);
+  const std::size_t p = s.find('.');
+  if (p != std::string::npos && p > 0 && s[0] == ' ' && (s[p - 1] == ' ' || s[p - 1] == '-')) {
+    s.insert(p, "0");
+    s.erase(0, 1);
+  }
+  return s;
+}
+
 // Step 11.1 and 11.2: the factors A, B of one axis. A of 0 takes B's value
 // (and B becomes 0); for x, an A still 0 would put every point at one
 // abscissa, and is asked for again.
 void AskFactors(char axis, float& a, float& b) {
   for (;;) {
     con::Prompt(std::string("+Enter A,B for ") + axis + " <= A*" + axis + " + B (/ => (" +
-                con::FmtF(a, 5, 2) + "," + con::FmtF(b, 5, 2) + ")) ");
+                Factor(a) + "," + Factor(b) + ")) ");
     std::string answer = con::ReadLine(kNameLen);
     float na = a, nb = b;
     con::Parse2Num(answer, na, nb);
