@@ -91,21 +91,16 @@ struct Names {
 
   // The fields of a typed answer, from position 1; fields beyond the list
   // are dropped with the command line's warning.
-  void FromAnswer(std::string answer) {
+  void FromAnswer(const std::string& answer) {
     files = {};
     count = 0;
     typed = true;
-    std::string field;
-    int flen = 0;
-    int llen = con::TrimLen(answer);
-    int dropped = 0;
-    while (llen > 0) {
-      con::NextField(field, flen, answer, llen);
-      if (count < files.size()) files[count++] = field.substr(0, static_cast<std::size_t>(flen));
+    std::size_t dropped = 0;
+    for (const std::string& field : util::AnswerFields(answer)) {
+      if (count < files.size()) files[count++] = field;
       else ++dropped;
     }
-    if (dropped > 0)
-      util::Warn(kTag, "Too many file names, " + std::to_string(dropped) + " ignored.");
+    util::WarnTooManyNames(kTag, dropped);
   }
 };
 
@@ -187,16 +182,12 @@ std::vector<float> RegularGrid(Settings& st, bool log, float d1, float dn) {
 }
 
 // Step 9: the x values of another file, within the bounds typed.
-std::vector<float> FileGrid(Names& names, std::string answer, std::string& fname2) {
-  std::string field;
-  int flen = 0;
-  int llen = con::TrimLen(answer);
+std::vector<float> FileGrid(Names& names, const std::string& answer, std::string& fname2) {
   int fields = 0;
   names.files[1].clear();
-  while (llen > 0) {
-    con::NextField(field, flen, answer, llen);
-    if (flen == 0) continue;
-    names.files[1] = field.substr(0, static_cast<std::size_t>(flen));
+  for (const std::string& field : util::AnswerFields(answer)) {
+    if (field.empty()) continue;
+    names.files[1] = field;
     ++fields;
   }
   if (fields > 1) util::Warn(kTag, "One x-values file only; using " + names.files[1] + ".");
@@ -324,6 +315,12 @@ void MarovelleMain() {
   fname = con::Trim(fname);
   names.files[0] = fname;
   if (n <= 0) con::RefuseInput(kTag, "No data points in " + fname + ".");
+  // The spline and the grids' range need ascending abscissas; descending
+  // data would give the end values everywhere.
+  for (int i = 1; i < n; ++i)
+    if (!(x[static_cast<std::size_t>(i)] > x[static_cast<std::size_t>(i - 1)]))
+      con::RefuseInput(kTag, "X values of " + fname + " do not ascend (point" +
+                                 con::FmtI(i + 1, 6) + ").");
   const float d1 = x[0], dn = x[static_cast<std::size_t>(n - 1)];
 
   // The grid.

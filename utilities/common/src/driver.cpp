@@ -33,18 +33,12 @@ class NameList {
     names_.pop_front();
     return name;
   }
-  // The fields of a typed answer, blanks and commas between them (a comma
-  // after a blank gives an empty name).
-  void AddAnswer(std::string answer) {
-    std::string field;
-    int flen = 0;
-    int llen = con::TrimLen(answer);
-    int dropped = 0;
-    while (llen > 0) {
-      con::NextField(field, flen, answer, llen);
-      if (!Add(field.substr(0, static_cast<std::size_t>(flen)))) ++dropped;
-    }
-    if (dropped > 0) Warn(u_.tag, "Too many file names, " + std::to_string(dropped) + " ignored.");
+  // The fields of a typed answer.
+  void AddAnswer(const std::string& answer) {
+    std::size_t dropped = 0;
+    for (const std::string& field : AnswerFields(answer))
+      if (!Add(field)) ++dropped;
+    WarnTooManyNames(u_.tag, dropped);
   }
 
  private:
@@ -143,6 +137,22 @@ void Warn(std::string_view tag, std::string_view text) {
   rec += "-W-";
   rec += text;
   con::Write(rec);
+}
+
+std::vector<std::string> AnswerFields(std::string answer) {
+  std::vector<std::string> fields;
+  std::string field;
+  int flen = 0;
+  int llen = con::TrimLen(answer);
+  while (llen > 0) {
+    con::NextField(field, flen, answer, llen);
+    fields.push_back(field.substr(0, static_cast<std::size_t>(flen)));
+  }
+  return fields;
+}
+
+void WarnTooManyNames(std::string_view tag, std::size_t dropped) {
+  if (dropped > 0) Warn(tag, "Too many file names, " + std::to_string(dropped) + " ignored.");
 }
 
 bool IsSlashAnswer(std::string_view answer) {

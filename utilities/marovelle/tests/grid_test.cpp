@@ -14,20 +14,25 @@ namespace {
 using marovelle::GridStatus;
 using marovelle::kMaxPoints;
 
+using Builder = GridStatus (*)(float, float, float, float, float, int, std::vector<float>&);
+
+// The grid BUILD makes, which must end with the status WANT.
+std::vector<float> Grid(Builder build, float xlo, float xhi, float step, float dlo, float dhi,
+                        GridStatus want) {
+  std::vector<float> g{-1.0f};
+  EXPECT_EQ(build(xlo, xhi, step, dlo, dhi, kMaxPoints, g), want)
+      << xlo << " " << xhi << " " << step;
+  return g;
+}
+
 std::vector<float> Linear(float xlo, float xhi, float delta, float dlo, float dhi,
                           GridStatus want = GridStatus::kOk) {
-  std::vector<float> g{-1.0f};
-  EXPECT_EQ(marovelle::LinearGrid(xlo, xhi, delta, dlo, dhi, kMaxPoints, g), want)
-      << xlo << " " << xhi << " " << delta;
-  return g;
+  return Grid(marovelle::LinearGrid, xlo, xhi, delta, dlo, dhi, want);
 }
 
 std::vector<float> Log(float xlo, float xhi, float ratio, float dlo, float dhi,
                        GridStatus want = GridStatus::kOk) {
-  std::vector<float> g{-1.0f};
-  EXPECT_EQ(marovelle::LogGrid(xlo, xhi, ratio, dlo, dhi, kMaxPoints, g), want)
-      << xlo << " " << xhi << " " << ratio;
-  return g;
+  return Grid(marovelle::LogGrid, xlo, xhi, ratio, dlo, dhi, want);
 }
 
 // What V = V + DELTA (or V * RATIO) in single precision gives, kept inside

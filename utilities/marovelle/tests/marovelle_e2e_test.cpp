@@ -261,6 +261,13 @@ TEST(Marovelle, NoOutputWithoutGridOrData) {
   r = e2e::Execute(Marovelle({"E.DAT", "/Q"}, ""));
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.out, "No data points in E.DAT."));
+  // Descending data would take the end values everywhere.
+  r = e2e::Execute(
+      Marovelle({"D.DAT", "B.DAT", "/Q"}, "\n", {{"D.DAT", "D\n/*\n300 3\n200 2\n100 1\n"}}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.out, "\a?-Tovra-E-X values of D.DAT do not ascend (point     2)."))
+      << r.out;
+  EXPECT_FALSE(r.Exists("D.VK"));
   // A missing input given up: from the command line a failure, typed the
   // user's end of the run.
   r = e2e::Execute(Marovelle({"MISSING.DAT"}, "\n\n"));

@@ -130,6 +130,14 @@ void ShowHelp(const Utility& u);
 // A warning record " ", BEL, "?-<tag>-W-" and the text.
 void Warn(std::string_view tag, std::string_view text);
 
+// The fields of a typed answer: names separated by blanks and commas (a
+// comma after a blank gives an empty field).
+std::vector<std::string> AnswerFields(std::string answer);
+
+// The warning for names beyond the room of a list: "Too many file names,
+// <dropped> ignored." with the program's tag, as the command line gives it.
+void WarnTooManyNames(std::string_view tag, std::size_t dropped);
+
 // Whether a typed answer is the lone "/" (blanks around it ignored).
 bool IsSlashAnswer(std::string_view answer);
 
