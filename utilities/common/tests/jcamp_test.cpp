@@ -199,7 +199,8 @@ TEST(ReadJcamp, WarningsNameTheLineAndTheCarriedLabel) {
     int n = 0;
     util::ReadJin(x, y, 10, n, head, labels, fname, fresh);
   });
-  EXPECT_TRUE(e2e::Contains(r.out, "\a?-ReadJcamp-W-No DELTAX label; using 2. from the previous file."))
+  EXPECT_TRUE(
+      e2e::Contains(r.out, "\a?-ReadJcamp-W-No DELTAX label; using 2. from the previous file."))
       << r.out;
   EXPECT_TRUE(e2e::Contains(r.out, "\a?-ReadJcamp-W-Unintelligible data in line     4 of file.\n"
                                    "Line skipped, continuing."))

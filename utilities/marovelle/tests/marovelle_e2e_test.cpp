@@ -19,7 +19,8 @@ using Rows = std::vector<std::vector<double>>;
 // Points from X0 to X1 in steps of DX on the line y = 0.01 x.
 std::string LineFile(const std::string& title, int x0, int x1, int dx) {
   std::string s = title + "\r\nFreq  Refl\r\n/*\r\n";
-  for (int x = x0; x <= x1; x += dx) s += std::to_string(x) + " " + std::to_string(x / 100.0) + "\r\n";
+  for (int x = x0; x <= x1; x += dx)
+    s += std::to_string(x) + " " + std::to_string(x / 100.0) + "\r\n";
   return s;
 }
 
@@ -195,7 +196,8 @@ double NaturalSpline(const std::vector<double>& x, const std::vector<double>& y,
     diag[i] -= f * up[i - 1];
     rhs[i] -= f * rhs[i - 1];
   }
-  for (std::size_t i = n; i-- > 0;) m[i] = (rhs[i] - (i + 1 < n ? up[i] * m[i + 1] : 0.0)) / diag[i];
+  for (std::size_t i = n; i-- > 0;)
+    m[i] = (rhs[i] - (i + 1 < n ? up[i] * m[i + 1] : 0.0)) / diag[i];
   std::size_t i = 0;
   while (i + 2 < n && t > x[i + 1]) ++i;
   const double a = x[i + 1] - t, b = t - x[i];
