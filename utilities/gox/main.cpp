@@ -30,17 +30,17 @@ void Banner() {
   con::Write(" ");
 }
 
-bool Read(GoxRun& run, std::string& fname, util::Input& in) {
+con::ReadResult Read(GoxRun& run, std::string& fname, util::Input& in) {
   in.x.assign(kMaxPoints, 0.0f);
   in.y.assign(kMaxPoints, 0.0f);
   in.head.assign(util::kHeadLines, std::string());
   int n = 0;
-  util::ReadJin(in.x, in.y, kMaxPoints, n, in.head, run.labels, fname, run.scale);
-  if (con::IsBlank(fname)) return false;
-  in.x.resize(static_cast<std::size_t>(n));
-  in.y.resize(static_cast<std::size_t>(n));
+  const con::ReadResult result =
+      util::ReadJin(in.x, in.y, kMaxPoints, n, in.head, run.labels, fname, run.scale);
+  in.x.resize(result == con::ReadResult::kRead ? static_cast<std::size_t>(n) : 0);
+  in.y.resize(in.x.size());
   in.labels = {run.labels[0], run.labels[1], std::string()};
-  return true;
+  return result;
 }
 
 // 'NAME.J' and the second and third characters of the input's extension,

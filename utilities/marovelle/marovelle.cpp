@@ -23,7 +23,7 @@ namespace {
 // The program's messages carry the tag of its earlier name.
 constexpr std::string_view kTag = "Tovra";
 constexpr std::size_t kMaxNames = 4;   // input, x-values file (or G), output
-constexpr std::size_t kNameLen = 80;
+constexpr std::size_t kLineLen = 80;  // a typed line of numbers
 constexpr std::string_view kDirPause = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
 
 // An E-message that the next question continues on its line.
@@ -87,14 +87,12 @@ void Banner(bool hint) {
 struct Names {
   std::array<std::string, kMaxNames> files;
   std::size_t count = 0;  // how many are listed
-  bool typed = false;     // from an answer rather than the command line
 
   // The fields of a typed answer, from position 1; fields beyond the list
   // are dropped with the command line's warning.
   void FromAnswer(const std::string& answer) {
     files = {};
     count = 0;
-    typed = true;
     std::size_t dropped = 0;
     for (const std::string& field : util::AnswerFields(answer)) {
       if (count < files.size()) files[count++] = field;
@@ -104,18 +102,11 @@ struct Names {
   }
 };
 
-// The end of the run when the user gave up on a name: a name from the
-// command line that could not be read is a failed run.
-[[noreturn]] void GiveUp(const Names& names, const std::string& name) {
-  if (!names.typed) con::RefuseInput(kTag, "File " + con::Trim(name) + " not read.");
-  con::Exit();
-}
-
 // Step 3: the input name, asked for when the command line gave none.
 void AskInputName(Names& names) {
   for (;;) {
     con::Prompt(" Name of file(s)? ");
-    const std::string answer = con::ReadLine(kNameLen);
+    const std::string answer = con::ReadLine(con::kPathLen);
     if (con::IsHelpAnswer(answer)) HelpAndEnd();
     if (con::IsBlank(answer)) con::Exit();
     if (util::IsSlashAnswer(answer)) {
@@ -131,7 +122,7 @@ void AskInputName(Names& names) {
 // The bounds question; a blank answer keeps LO and HI.
 void AskBounds(float& lo, float& hi) {
   con::Prompt(" Input starting and ending X-values: ");
-  std::string line = con::ReadLine(kNameLen);
+  std::string line = con::ReadLine(kLineLen);
   con::Parse2Num(line, lo, hi);
 }
 
@@ -139,7 +130,7 @@ void AskBounds(float& lo, float& hi) {
 void AskStep(float& step, float limit, std::string_view question, std::string_view refusal) {
   while (step <= limit) {
     con::Prompt(question);
-    const std::string answer = con::ReadLine(kNameLen);
+    const std::string answer = con::ReadLine(kLineLen);
     if (!con::IsBlank(answer)) step = con::GetNthNum(1, answer);
     if (step <= limit) Error(refusal);
   }
@@ -196,11 +187,13 @@ std::vector<float> FileGrid(Names& names, const std::string& answer, std::string
   std::vector<std::string> head2(util::kHeadLines);
   std::array<std::string, 2> labels2;
   int ix = 0, iy = 0, m = 0;
-  con::READIN(xs, scratch, kMaxPoints, m, ix, iy, head2, labels2, fname2);
-  if (con::IsBlank(fname2)) GiveUp(names, names.files[1]);
+  // A name given up or a file without points (reported by the reader) ends
+  // the run; the status tells a failure.
+  if (con::READIN(xs, scratch, kMaxPoints, m, ix, iy, head2, labels2, fname2) !=
+      con::ReadResult::kRead)
+    con::Exit();
   fname2 = con::Trim(fname2);
   names.files[1] = fname2;
-  if (m <= 0) con::RefuseInput(kTag, "No X-values in " + fname2 + ".");
   xs.resize(static_cast<std::size_t>(m));
   float lo = xs.front(), hi = xs.back();
   AskBounds(lo, hi);
@@ -230,7 +223,7 @@ void AskFactors(char axis, float& a, float& b) {
   for (;;) {
     con::Prompt(std::string("+Enter A,B for ") + axis + " <= A*" + axis + " + B (/ => (" +
                 Factor(a) + "," + Factor(b) + ")) ");
-    std::string answer = con::ReadLine(kNameLen);
+    std::string answer = con::ReadLine(kLineLen);
     float na = a, nb = b;
     con::Parse2Num(answer, na, nb);
     if (na == 0.0f) {
@@ -293,7 +286,7 @@ bool ApplySwitch(const std::string& sw, Settings& st) {
 
 void MarovelleMain() {
   std::vector<std::string> words, switches;
-  con::ParseCmdLine(words, switches, kMaxNames, 20, kNameLen);
+  con::ParseCmdLine(words, switches, kMaxNames, 20);
   if (con::WantsHelp(words, switches)) HelpAndEnd();
   Settings st;
   for (const std::string& sw : switches)
@@ -310,11 +303,11 @@ void MarovelleMain() {
   std::array<std::string, 2> labels;
   std::string fname = names.files[0];
   int n = 0;
-  con::READIN(x, y, kMaxPoints, n, st.ix, st.iy, head, labels, fname);
-  if (con::IsBlank(fname)) GiveUp(names, names.files[0]);
+  if (con::READIN(x, y, kMaxPoints, n, st.ix, st.iy, head, labels, fname) !=
+      con::ReadResult::kRead)
+    con::Exit();
   fname = con::Trim(fname);
   names.files[0] = fname;
-  if (n <= 0) con::RefuseInput(kTag, "No data points in " + fname + ".");
   // The spline and the grids' range need ascending abscissas; descending
   // data would give the end values everywhere.
   for (int i = 1; i < n; ++i)
@@ -335,7 +328,7 @@ void MarovelleMain() {
       con::Prompt(" Enter filespec containing X-values at which you wish to interpolate;"
                   " or \"G\" for loGarithmic interpolation or <Enter> for linear"
                   " interpolation: ");
-      answer = con::ReadLine(kNameLen);
+      answer = con::ReadLine(con::kPathLen);
     }
     std::string a = con::Trim(answer);
     con::LeftJustify(a);

@@ -234,17 +234,24 @@ JcampStatus ReadJcamp(plat::TextFile& unit, std::span<float> x, std::span<float>
   return status;
 }
 
-JcampStatus ReadJin(std::span<float> x, std::span<float> y, int nmax, int& n,
-                    std::vector<std::string>& head, std::array<std::string, 2>& labels,
-                    std::string& fname, JcampScale& scale) {
+con::ReadResult ReadJin(std::span<float> x, std::span<float> y, int nmax, int& n,
+                        std::vector<std::string>& head, std::array<std::string, 2>& labels,
+                        std::string& fname, JcampScale& scale) {
   for (std::string& h : head) h.clear();
-  if (!con::CheckInputName("ReadJin", fname)) return JcampStatus::kOk;
+  if (!con::CheckInputName("ReadJin", fname)) return con::ReadResult::kGaveUp;
   plat::TextFile unit;
   std::string error;
   if (!unit.Open(con::Trim(fname), error)) con::RuntimeError("cannot open " + error);
   const JcampStatus status = ReadJcamp(unit, x, y, nmax, n, head, labels, scale);
   unit.Close();
-  return status;
+  if (n > 0) return con::ReadResult::kRead;
+  // The refusal of a file without DELTAX has said why already.
+  if (status != JcampStatus::kNoDelta)
+    con::Write(con::Alert("?-ReadJin-E-No readable data point in file " + con::Trim(fname) +
+                          "."));
+  con::NoteFailure();
+  fname.clear();
+  return con::ReadResult::kNoData;
 }
 
 namespace {

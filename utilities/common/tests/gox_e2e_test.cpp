@@ -179,21 +179,34 @@ TEST(Gox, TheDateBatchFile) {
 }
 
 TEST(Gox, FilesWithoutPointsWriteNothing) {
-  const std::vector<std::pair<std::string, std::string>> bad = {
-      {"unsigned table", "##TITLE=U\n##DATE=1/2/3\n##DELTAX=2\n##XYDATA\n400 0.5 0.6 -0.7\n"},
-      {"compressed table", "##TITLE=C\n##DELTAX=2\n##XYDATA=(X++(Y..Y))\n400@A1B2J3\n"},
-      {"no DELTAX", "##TITLE=N\n##XYDATA\n400+1+2\n"},
-      {"labels only", "##TITLE=L\n##DELTAX=2\n"},
-      {"empty", ""},
+  const std::string no_point = "\a?-ReadJin-E-No readable data point in file BAD.DX.";
+  const std::string no_delta = "\a?-ReadJcamp-E-No DELTAX label: the abscissas are unknown.";
+  struct Bad {
+    std::string what, text, message;
   };
-  for (const auto& [what, text] : bad) {
-    e2e::Result r = e2e::Execute(Gox({"BAD.DX", "/D"}, "", {{"BAD.DX", text}}));
+  const std::vector<Bad> bad = {
+      {"unsigned table", "##TITLE=U\n##DATE=1/2/3\n##DELTAX=2\n##XYDATA\n400 0.5 0.6 -0.7\n",
+       no_point},
+      {"compressed table", "##TITLE=C\n##DELTAX=2\n##XYDATA=(X++(Y..Y))\n400@A1B2J3\n", no_point},
+      {"no DELTAX", "##TITLE=N\n##XYDATA\n400+1+2\n", no_delta},
+      {"labels only", "##TITLE=L\n##DELTAX=2\n", no_delta},  // read again as the table
+      {"empty", "", no_delta},
+  };
+  for (const auto& [what, text, message] : bad) {
+    // The file is reported and the next name asked for; the run's status
+    // tells the failure.
+    e2e::Result r = e2e::Execute(Gox({"BAD.DX", "/D"}, "\n", {{"BAD.DX", text}}));
     EXPECT_EQ(r.status, 1) << what << r.out;
     EXPECT_FALSE(r.Exists("BAD.JX")) << what;
     EXPECT_FALSE(r.Exists("FIXDATE.BAT")) << what;
-    EXPECT_TRUE(Contains(r.out, "\a?-Gox-E-No data points in BAD.DX.\nNo output written."))
-        << what << r.out;
+    EXPECT_TRUE(Contains(r.out, message)) << what << r.out;
+    EXPECT_TRUE(Contains(r.out, "Name of JCAMP file?  \n")) << what;
   }
+  // A good file after a bad one is still converted.
+  e2e::Result r = e2e::Execute(
+      Gox({"BAD.DX", "FILM3.DX", "/Q"}, "", {{"BAD.DX", bad.front().text}}));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.Exists("FILM3.JX"));
 }
 
 TEST(Gox, MoreValuesThanTheLimit) {

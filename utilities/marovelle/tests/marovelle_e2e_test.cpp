@@ -111,7 +111,8 @@ TEST(Marovelle, XValuesOfAnotherFile) {
   // An x-values file without points, or bounds that keep none: no file.
   r = e2e::Execute(Marovelle({"A.DAT", "E.DAT", "C.DAT"}, ""));
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.out, "\a?-Tovra-E-No X-values in E.DAT.\nNo output written.")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "\a?-READIN-E-No readable data point in file E.DAT.")) << r.out;
+  EXPECT_FALSE(r.Exists("C.DAT"));
   r = e2e::Execute(Marovelle({"A.DAT", "B.DAT", "C.DAT"}, "500,600\n"));
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(r.Exists("C.DAT"));
@@ -262,7 +263,7 @@ TEST(Marovelle, NoOutputWithoutGridOrData) {
   // An input without points.
   r = e2e::Execute(Marovelle({"E.DAT", "/Q"}, ""));
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.out, "No data points in E.DAT."));
+  EXPECT_TRUE(Contains(r.out, "\a?-READIN-E-No readable data point in file E.DAT."));
   // Descending data would take the end values everywhere.
   r = e2e::Execute(
       Marovelle({"D.DAT", "B.DAT", "/Q"}, "\n", {{"D.DAT", "D\n/*\n300 3\n200 2\n100 1\n"}}));

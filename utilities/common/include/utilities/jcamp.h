@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/datafile.h"
 #include "platform/files.h"
 
 namespace util {
@@ -59,12 +60,14 @@ JcampStatus ReadJcamp(plat::TextFile& unit, std::span<float> x, std::span<float>
                       int& n, std::vector<std::string>& head,
                       std::array<std::string, 2>& labels, JcampScale& scale);
 
-// The file dialogue and the read: HEAD is blanked, the name goes through the
-// reserved-name and not-found dialogues (tag "ReadJin"), then ReadJcamp. FNAME
-// comes back blank (N unchanged) when the user gave up on the name.
-JcampStatus ReadJin(std::span<float> x, std::span<float> y, int nmax, int& n,
-                    std::vector<std::string>& head, std::array<std::string, 2>& labels,
-                    std::string& fname, JcampScale& scale);
+// The file dialogue and the read, with READIN's results: HEAD is blanked, the
+// name goes through the reserved-name and not-found dialogues (tag
+// "ReadJin"), then ReadJcamp. kGaveUp: the user gave up on the name (FNAME
+// blank, N unchanged). kNoData: the file gave no point (reported with an
+// E-message and noted as a failure of the run; FNAME blank).
+con::ReadResult ReadJin(std::span<float> x, std::span<float> y, int nmax, int& n,
+                        std::vector<std::string>& head, std::array<std::string, 2>& labels,
+                        std::string& fname, JcampScale& scale);
 
 // The name of the batch file, written in the current directory.
 inline constexpr std::string_view kFixDateFile = "FIXDATE.BAT";
