@@ -94,9 +94,8 @@ con::ReadResult ReadInput(const Utility& u, Session& s, const std::string& name)
     in.y.resize(count);
     if (s.three) in.z.resize(count);
   }
-  if (result != con::ReadResult::kRead || con::IsBlank(fname) || in.x.empty()) {
-    return result == con::ReadResult::kGaveUp ? result : con::ReadResult::kNoData;
-  }
+  if (result != con::ReadResult::kRead) return result;
+  if (in.x.empty() || in.y.empty()) return con::ReadResult::kNoData;
   s.fname = con::Trim(fname);
   s.x = std::move(in.x);
   s.y = std::move(in.y);
