@@ -43,14 +43,7 @@ float ScaleNumber(std::string_view label) {
 }
 
 // Whether TEXT holds more than one blank- or comma-separated field.
-bool HasSecondField(std::string text) {
-  con::BlankTabs(text);
-  std::string field;
-  int flen = 0;
-  int llen = con::TrimLen(text);
-  con::NextToken(field, flen, text, llen);
-  return llen > 0;
-}
+bool HasSecondField(std::string_view text) { return con::Tokens(text).size() > 1; }
 
 // Cuts a table line into its signed value texts. False when the line is not
 // of the signed form: it holds "##", holds no sign, has more than the
