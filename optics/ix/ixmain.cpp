@@ -373,7 +373,7 @@ void IxMain() {
     inname = files[0];
   } else {
     con::Prompt(" Name of input data file? ");
-    inname = con::Trim(con::ReadLine(kAnswerLen));
+    inname = con::Trim(con::ReadLine(con::kPathLen));
     if (inname == "/") inname.clear();
   }
   if (con::IsHelpAnswer(inname)) HelpAndEnd();

@@ -116,8 +116,9 @@ ParamFileStatus ReadParamFile(const std::string& name, DLParams& params, std::st
 void GetDLParams(const std::string& inname, DLParams& params) {
   std::string def = DefaultParamName(inname);
   for (;;) {
-    con::Prompt(" File for parameter input? (<cr==> " + def + ") ");
-    std::string answer = con::Trim(con::ReadLine(con::kNameLen));
+    // The default is shown in its field; the whole name is used.
+    con::Prompt(" File for parameter input? (<cr==> " + con::Cut(def, con::kNameLen) + ") ");
+    std::string answer = con::Trim(con::ReadLine(con::kPathLen));
     std::string name = def;
     if (answer == "/") {
       name.clear();

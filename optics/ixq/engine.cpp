@@ -71,7 +71,9 @@ double SeriesNearOne(double b, double v1, double v2) {
   double sum = std::log(v1) - std::log(v2);
   double c = 1.0;
   double p1 = 1.0, p2 = 1.0;
-  const int jmin = static_cast<int>(std::max(0.0, b)) + 2;
+  // The terms fall once j passes B; beyond the loop's own limit B need not
+  // be counted (nor converted, when it is huge).
+  const int jmin = (b > 0.0 ? static_cast<int>(std::min(b, 2000.0)) : 0) + 2;
   for (int j = 1; j < 2000; ++j) {
     c *= (j - 1 - b) / j;
     p1 *= v1;

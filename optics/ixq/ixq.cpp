@@ -129,7 +129,7 @@ std::string InputName(const std::vector<std::string>& files, bool ask) {
     name = files[0];
   } else {
     con::Prompt(" Name of input data file? ");
-    name = con::Trim(con::ReadLine(kAnswerLen));
+    name = con::Trim(con::ReadLine(con::kPathLen));
     if (name == "/") name.clear();
   }
   if (con::IsHelpAnswer(name)) HelpAndEnd();

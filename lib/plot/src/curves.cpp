@@ -10,6 +10,18 @@
 
 namespace plot {
 
+namespace {
+
+// A corner's coordinate in the 16-bit range of the polygon (a huge marker
+// size from a configuration file must not overflow the conversion).
+int16_t Corner(double v) {
+  if (!(v > -32768.0)) return -32768;
+  if (!(v < 32767.0)) return 32767;
+  return static_cast<int16_t>(std::trunc(v));
+}
+
+}  // namespace
+
 void DrawSymbol(int type, int color, int x, int y, float size) {
   // The last recognised shape, kept between calls.
   static int corners = 0;
@@ -29,8 +41,8 @@ void DrawSymbol(int type, int color, int x, int y, float size) {
     for (int j = 0; j < corners; ++j) {
       double angle = j * 2.0 * pi / corners + start;
       plat::XYCoord p;
-      p.x = static_cast<int16_t>(std::trunc(x + size * std::cos(angle)));
-      p.y = static_cast<int16_t>(std::trunc(y + size * std::sin(angle)));
+      p.x = Corner(x + size * std::cos(angle));
+      p.y = Corner(y + size * std::sin(angle));
       points.push_back(p);
     }
     plat::Polygon(control, points);

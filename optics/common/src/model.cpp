@@ -92,7 +92,7 @@ void GetModel(std::string_view tag, std::string& name, ModelTable& model) {
   for (;;) {
     if (con::IsBlank(name)) {
       con::Prompt(" File for parameter input? (Press <RETURN> if none) ");
-      name = con::ReadLine(con::kNameLen);
+      name = con::ReadLine(con::kPathLen);
       if (con::Trim(name) == "/") name.clear();
     }
     if (con::IsBlank(name)) {

@@ -4,12 +4,8 @@
 #include "console/datafile.h"
 #include "console/driver.h"
 #include "console/text.h"
-#include "platform/files.h"
 
 namespace optics {
-namespace {
-constexpr std::size_t kAnswerLen = 60;
-}
 
 std::string AskOutputName(std::string_view tag, std::string_view shown_ext,
                           const std::vector<std::string>& files, const std::string& inname,
@@ -19,21 +15,14 @@ std::string AskOutputName(std::string_view tag, std::string_view shown_ext,
     name = files[1];
   } else {
     const std::string def = con::DefaultOutputName(con::Trim(inname), defext);
-    con::Prompt(" Output filespec (" + std::string(shown_ext) + ") ? (<cr> ==>" + def + ") ");
-    const std::string answer = con::Trim(con::ReadLine(kAnswerLen));
+    // The default is shown in its field; the whole name is used.
+    con::Prompt(" Output filespec (" + std::string(shown_ext) + ") ? (<cr> ==>" +
+                con::Cut(def, con::kNameLen) + ") ");
+    const std::string answer = con::Trim(con::ReadLine(con::kPathLen));
     name = con::KeepsDefault(answer) ? def : answer;
   }
   name = con::WithExtension(name, defext);
-  while (plat::FileExists(name)) {
-    con::Prompt(con::Alert("?-" + std::string(tag) + "-W-File " + name + " exists. Overwrite? (N) "));
-    std::string answer = con::ReadLine(1);
-    if (answer == "Y" || answer == "y") break;
-    con::Prompt(" Output Filespec?  ");
-    answer = con::Trim(con::ReadLine(kAnswerLen));
-    if (con::IsBlank(answer)) return "";
-    if (con::IsHelpAnswer(answer)) help();
-    name = con::WithExtension(answer, defext);
-  }
+  if (!con::ConfirmOutputName(tag, name, defext, " Output Filespec?  ", help)) return "";
   return name;
 }
 

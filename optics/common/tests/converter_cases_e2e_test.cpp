@@ -141,6 +141,17 @@ TEST(ConverterCases, EmptyDataSection) {
   EXPECT_EQ(w.File("z.RPH"), "Low\n    0 data points\nFreq      Reflectan Phase    \n/*\n");
 }
 
+TEST(ConverterCases, TwoColumnFileIsRefused) {
+  // Three columns are read: a file of two would take each point's phase
+  // from the next line's frequency.
+  const e2e::Result r = Convert("hulom", {"r", "/Q"},
+                                {{"r.RPH", "Two columns\r\n/*\r\n100 .9\r\n200 .8\r\n300 .7\r\n"}});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(Contains(r.out, "\a?-Read3DAT-E-File r.RPH has 2 values a record; 3 are needed.\n"))
+      << r.out;
+  EXPECT_FALSE(r.Exists("r.S12"));
+}
+
 TEST(ConverterCases, InputFileQuestion) {
   // "/" pauses and asks again; the typed name then converts.
   const e2e::Result r = Convert("holmab", {}, {{"s.RPH", kPoint}}, "/\n\ns\n");

@@ -4,6 +4,7 @@
 // tail, and a physics check against an exact Drude-Lorentz phase.
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -492,6 +493,48 @@ TEST(IxE2E, PhysicsDrudeLorentzMetal) {
   EXPECT_LT(worst, 1e-4) << "at " << worst_at;
   // The added points below the data carry the model's phase too.
   for (int i = 0; i < 10; ++i) EXPECT_NEAR(p[i].b, exact_phase(p[i].w), 5e-4) << p[i].w;
+}
+
+// A run that stops because of an error ends with status 1, so a script can
+// tell it from one that wrote its output; a help request is no error.
+TEST(IxE2E, ErrorStopsEndWithStatusOne) {
+  // DE = 1E30: every phase is beyond the number layout of the file, so no
+  // point is written, and no file.
+  {
+    e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/D1e30"}));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r.out, "?-Write3Cols-E-No point can be written; OUT.RPH is not written."))
+        << r.out;
+    EXPECT_FALSE(r.Exists("OUT.RPH"));
+  }
+  // No font files anywhere, after the whole transform of /I: the fatal stop.
+  {
+    const std::filesystem::path dir = e2e::ScratchDir("ix-nofonts");
+    std::filesystem::create_directories(dir / "nofonts");
+    std::filesystem::copy_file(e2e::BinDir() / "ix", dir / "ix");
+    e2e::Run run = Ix({"R.DAT", "OUT.RPH", "/Q", "/I"}, "");
+    run.program = (dir / "ix").string();
+    run.env["FONTS"] = (dir / "nofonts" / "*.FON").string();
+    e2e::Result r = e2e::ExecuteIn(dir, run);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(Has(r.out, "?-MSSETUP-F-Cannot find font files.")) << r.out;
+    EXPECT_FALSE(r.Exists("OUT.RPH"));
+  }
+  // A data file with two points is refused.
+  {
+    e2e::Run run = Ix({"S.DAT", "/Q"});
+    run.files["S.DAT"] = "Short\r\n/*\r\n100 .5\r\n200 .6\r\n";
+    e2e::Result r = e2e::Execute(run);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r.out, "No output written."));
+  }
+  // "--help" and "-h" are help requests.
+  for (const char* word : {"--help", "-h"}) {
+    e2e::Result r = e2e::Execute(Ix({word}, "\n\n\n"));
+    EXPECT_EQ(r.status, 0) << word;
+    EXPECT_TRUE(Has(r.out, "Ix computes the phase of the reflection amplitude")) << word;
+    EXPECT_FALSE(Has(r.out, "unknown command")) << word;
+  }
 }
 
 }  // namespace

@@ -500,6 +500,24 @@ TEST(IxqRun, ResultThatIsNotANumberIsNotWritten) {
   EXPECT_FALSE(r.Exists("out.E12"));
 }
 
+TEST(IxqRun, HugeExponentIsNoUndefinedConversion) {
+  // DE far beyond the range of an integer, by switch and typed as a long run
+  // of digits: the transform has no finite result, and the program says so
+  // (a sanitizer build would end with its own status on an overflowing
+  // conversion).
+  const Spectrum s = Make(4, 20);
+  const std::string digits(60, '9');
+  for (const auto& [args, input] :
+       {std::pair<std::vector<std::string>, std::string>{{"in.dat", "/E2", "/Q", "/D1e30"}, ""},
+        {{"in.dat", "/E2"}, "\n" + digits + "\n\n"}}) {
+    const e2e::Result r = Ixq(args, {{"in.dat", FileText(s)}}, input);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, "?-Ixq-E-The transform gave values that are not numbers"))
+        << r.out;
+    EXPECT_FALSE(r.Exists("in.E12"));
+  }
+}
+
 TEST(IxqRun, LargestFileIsTransformed) {
   // 8200 points, the most the program reads; one more is dropped with the
   // reader's warning.

@@ -15,7 +15,6 @@
 namespace util {
 namespace {
 
-constexpr std::size_t kAnswerLen = 60;
 constexpr std::string_view kDirPause = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
 
 // The list of names still to be used, filled from the command line and from
@@ -227,7 +226,7 @@ void RunUtility(const Utility& u) {
         con::Write(" Previous: " + con::Trim(s.fname));
         con::Prompt(" Next file (`/' for same data, <cr> to exit)? ");
       }
-      const std::string answer = con::ReadLine(kAnswerLen);
+      const std::string answer = con::ReadLine(con::kPathLen);
       if (IsHelp(u, answer)) {
         ShowHelp(u);
         con::Exit();

@@ -103,9 +103,10 @@ DefaultName MakeDefaultName(std::string_view fname, std::string_view letter, int
   const int k = static_cast<int>(comp.find('.')) + 1;
   const int e = std::clamp(k - 1, 1, std::max(base_max, 1));
   const int s = std::max(k + 1, 3);
-  const std::string base = comp.substr(0, std::min<std::size_t>(e, comp.size()));
+  // The limits count bytes; a cut never splits a UTF-8 character.
+  const std::string base = con::Cut(comp, static_cast<std::size_t>(e));
   std::string ext;
-  if (static_cast<std::size_t>(s - 1) < comp.size()) ext = comp.substr(s - 1, 3);
+  if (static_cast<std::size_t>(s - 1) < comp.size()) ext = con::Cut(comp.substr(s - 1), 3);
   ext = con::Trim(ext);
   DefaultName out;
   if (fixed_ext.empty()) {

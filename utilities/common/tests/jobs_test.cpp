@@ -158,6 +158,11 @@ TEST(MakeDefaultName, Table) {
       {"./x.dat", "L", 7, "", "./xL.dat", "dat"},
       {"../data/x", "", 8, "FLP", "../data/x.FLP", "FLP"},
       {"C:\\DATA\\SAMPLE.DAT", "L", 7, "", "C:\\DATA\\SAMPLEL.DAT", "DAT"},
+      // A cut never splits a UTF-8 character, in the base or the extension.
+      {"aaaaaa\xc3\xbc.dat", "L", 7, "", "aaaaaaL.dat", "dat"},
+      {"aaaaa\xc3\xbc.dat", "L", 7, "", "aaaaa\xc3\xbcL.dat", "dat"},
+      {"a.d\xc3\xa9s", "L", 7, "", "aL.d\xc3\xa9", "d\xc3\xa9"},
+      {"a.de\xc3\xa9", "L", 7, "", "aL.de", "de"},
   };
   for (const Case& c : cases) {
     DefaultName d = MakeDefaultName(c.fname, c.letter, c.base_max, c.fixed);

@@ -1,0 +1,200 @@
+// The utilities run against what a careless or hostile input can be: special
+// files as inputs and outputs, protected outputs, long and non-ASCII names,
+// files with nothing to read, values the number layout cannot hold, titles
+// that would drive the terminal.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "datafiles.h"
+#include "harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using e2e::Contains;
+using e2e::Count;
+using e2e::Numbers;
+
+const std::string kA = "Test sample\r\n/*\r\n1000.   .5\r\n2000.   .25\r\n";
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+e2e::Run Prog(const std::string& program, std::vector<std::string> args, std::string input) {
+  e2e::Run r;
+  r.program = program;
+  r.args = std::move(args);
+  r.input = std::move(input);
+  r.files = {{"A.DAT", kA}};
+  // A run that waits on a FIFO or reads a device for ever fails here.
+  r.timeout = std::chrono::seconds(15);
+  return r;
+}
+
+// A FIFO, a device or a directory is never read as data: it is refused like
+// a file that cannot be opened, at once.
+TEST(Hardening, SpecialFilesAreNotInputs) {
+  const fs::path dir = e2e::ScratchDir("special-in");
+  ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0644), 0);
+  for (const char* name : {"pipe.dat", "/dev/zero"}) {
+    const e2e::Result r = e2e::ExecuteIn(dir, Prog("qen", {name, "/Q"}, ""));
+    EXPECT_FALSE(r.timed_out) << name;
+    EXPECT_EQ(r.status, 1) << name << r.out;
+    EXPECT_TRUE(Contains(r.err, "run-time error: cannot open")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "not a regular file")) << r.err;
+  }
+}
+
+// Wildcards are expanded even when the listing file's name is taken by a
+// FIFO (it is left alone).
+TEST(Hardening, ListingIntoAFifoDoesNotBlock) {
+  const fs::path dir = e2e::ScratchDir("special-list");
+  fs::create_directories(dir / "tmp");
+  ASSERT_EQ(::mkfifo((dir / "tmp/FILELIST.TMP").c_str(), 0644), 0);
+  e2e::Run run = Prog("yap", {"*.DAT", "/Q"}, "");
+  run.env["TEMP"] = "tmp";
+  const e2e::Result r = e2e::ExecuteIn(dir, run);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(Contains(r.out, "?-DoDir-W-Unable to write the listing file tmp/FILELIST.TMP"));
+  EXPECT_TRUE(r.Exists("AL.DAT"));
+  EXPECT_TRUE(fs::is_fifo(dir / "tmp/FILELIST.TMP"));
+}
+
+// Only a regular file the user may write is replaced, even after "Y": a
+// FIFO, a device, a read-only file is refused and a new name asked.
+TEST(Hardening, ProtectedAndSpecialOutputsAreNotReplaced) {
+  const fs::path dir = e2e::ScratchDir("special-out");
+  ASSERT_EQ(::mkfifo((dir / "pipe.DAT").c_str(), 0644), 0);
+  e2e::WriteFile(dir / "ro.DAT", "keep\n");
+  ::chmod((dir / "ro.DAT").c_str(), 0444);
+  struct Case {
+    const char* target;
+    const char* message;
+  } cases[] = {
+      {"pipe.DAT", "?-Putout-E-File pipe.DAT is not a regular file; it is not replaced.\n"},
+      {"/dev/null", "?-Putout-E-File /dev/null is not a regular file; it is not replaced.\n"},
+      {"ro.DAT", "?-Putout-E-File ro.DAT is read-only; it is not replaced.\n"},
+  };
+  for (const Case& c : cases) {
+    // The output name is the file word after the input; "Y" is typed in case
+    // an overwrite question comes, then another name.
+    const e2e::Result r = e2e::ExecuteIn(dir, Prog("qen", {"A.DAT", c.target}, "Y\n\n"));
+    EXPECT_EQ(r.status, 0) << c.target;
+    EXPECT_TRUE(Contains(r.out, c.message)) << r.out;
+    EXPECT_FALSE(Contains(r.out, "Overwrite?")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Output filespec? Y\n")) << r.out;
+    EXPECT_TRUE(r.Exists("Y.DAT")) << r.out;
+    fs::remove(dir / "Y.DAT");
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe.DAT"));
+  EXPECT_EQ(Slurp(dir / "ro.DAT"), "keep\n");
+}
+
+// Names are kept whole: a long file word or typed name is not cut to a
+// shorter name that could be another file.
+TEST(Hardening, LongNamesAreNotCut) {
+  const std::string cut(80, 'n');
+  const std::string word = cut + "-long.DAT";
+  const std::string typed = std::string(60, 't') + "-long.DAT";
+  e2e::Run run = Prog("yap", {word, "/Q"}, "");
+  run.files[word] = "Right file\r\n/*\r\n1 2\r\n3 4\r\n";
+  run.files[cut] = "Wrong file\r\n/*\r\n5 6\r\n";
+  e2e::Result r = e2e::Execute(run);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "Right file")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "Wrong file"));
+  EXPECT_TRUE(Contains(r.File("nnnnnnnL.DAT"), "Right file")) << r.out;
+  // Typed at the question, and the output name typed too.
+  run = Prog("yap", {"/Q"}, typed + "\n");
+  run.files[typed] = "Right file\r\n/*\r\n1 2\r\n3 4\r\n";
+  run.files[typed.substr(0, 60)] = "Wrong file\r\n/*\r\n5 6\r\n";
+  r = e2e::Execute(run);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "Right file")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "Wrong file"));
+}
+
+// A default name cut to its limit keeps whole UTF-8 characters.
+TEST(Hardening, DefaultNamesStayValidUtf8) {
+  e2e::Run run = Prog("qen", {"aaaaaa\xc3\xbc.dat", "/Q"}, "");
+  run.files["aaaaaa\xc3\xbc.dat"] = kA;
+  const e2e::Result r = e2e::Execute(run);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.Exists("aaaaaaL.dat")) << r.out;
+}
+
+// An input with no readable point gives no output and status 1, whatever it
+// is; the next file is still converted.
+TEST(Hardening, InputsWithoutAPointGiveNoOutput) {
+  const std::string utf16("\xff\xfe" "1\0" "0\0" " \0" "2\0" "\r\0\n\0", 14);
+  const std::string elf("\x7f" "ELF\x02\x01\x01\x00\x00\n\x03\x00>\x00", 15);
+  for (const std::string& text : {std::string(), std::string("Title only\r\n/*\r\n"), elf, utf16}) {
+    e2e::Run run = Prog("qen", {"E.DAT", "A.DAT"}, "\n\n\n");
+    run.files["E.DAT"] = text;
+    const e2e::Result r = e2e::Execute(run);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Contains(r.out, "?-READIN-E-No readable data point in file E.DAT.\n")) << r.out;
+    EXPECT_FALSE(r.Exists("EL.DAT"));
+    EXPECT_TRUE(r.Exists("AL.DAT"));
+  }
+}
+
+// A comment line above unmarked data does not set the column count: the
+// data are read without a column question.
+TEST(Hardening, CommentLineAboveUnmarkedData) {
+  e2e::Run run = Prog("qen", {"C.DAT", "/Q"}, "");
+  run.files["C.DAT"] = "# wavenumber reflectance\n1000 .5\n2000 .25\n";
+  const e2e::Result r = e2e::Execute(run);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(Contains(r.out, "Column no.")) << r.out;
+  EXPECT_EQ(Numbers(r.File("CL.DAT")), (std::vector<std::vector<double>>{{5000, .25}, {10000, .5}}));
+}
+
+// Values the number layout cannot hold would be written as asterisks no
+// reader takes back: the point is left out with a warning, and when no point
+// is left nothing is written and the run fails.
+TEST(Hardening, UnwritableValuesAreLeftOut) {
+  e2e::Run run = Prog("yap", {"B.DAT", "/Q"}, "");
+  run.files["B.DAT"] = "Big\r\n/*\r\n100 1\r\n200 1e20\r\n300 3\r\n";
+  e2e::Result r = e2e::Execute(run);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(Contains(r.out, "?-WriteXY-W-Point 2 left out: 1.000000E+20 cannot be written as "
+                              "a number.\n"))
+      << r.out;
+  EXPECT_EQ(Numbers(r.File("BL.DAT")), (std::vector<std::vector<double>>{{300, 3}, {100, 1}}));
+  for (const std::string& line : e2e::DataLines(r.File("BL.DAT"))) EXPECT_FALSE(Contains(line, "*"));
+  run.files["B.DAT"] = "Big\r\n/*\r\n100 1e20\r\n200 -3e16\r\n";
+  r = e2e::Execute(run);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(Contains(r.out, "?-WriteXY-E-No point can be written; BL.DAT is not written.\n"))
+      << r.out;
+  EXPECT_FALSE(r.Exists("BL.DAT"));
+}
+
+// A title may hold escape sequences: they are shown, not obeyed.
+TEST(Hardening, TitlesCannotDriveTheTerminal) {
+  e2e::Run run = Prog("yap", {"T.DAT", "/Q"}, "");
+  run.files["T.DAT"] = "\x1b]0;owned\x07\x1b[2J\x1b[31mRed title\r\n/*\r\n1 2\r\n";
+  const e2e::Result r = e2e::Execute(run);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(Contains(r.out, "\n?]0;owned??[2J?[31mRed title\n")) << r.out;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  // The file written keeps the title as it was read.
+  EXPECT_TRUE(Contains(r.File("TL.DAT"), "\x1b]0;owned\x07\x1b[2J\x1b[31mRed title\n"));
+}
+
+}  // namespace
