@@ -6,8 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,13 +23,6 @@ using e2e::Count;
 using e2e::Numbers;
 
 const std::string kA = "Test sample\r\n/*\r\n1000.   .5\r\n2000.   .25\r\n";
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 e2e::Run Prog(const std::string& program, std::vector<std::string> args, std::string input) {
   e2e::Run r;
@@ -89,10 +80,11 @@ TEST(Hardening, ProtectedAndSpecialOutputsAreNotReplaced) {
       {"/dev/null", "?-Putout-E-File /dev/null is not a regular file; it is not replaced.\n"},
       {"ro.DAT", "?-Putout-E-File ro.DAT is read-only; it is not replaced.\n"},
   };
+  e2e::Result r;
   for (const Case& c : cases) {
     // The output name is the file word after the input; "Y" is typed in case
     // an overwrite question comes, then another name.
-    const e2e::Result r = e2e::ExecuteIn(dir, Prog("qen", {"A.DAT", c.target}, "Y\n\n"));
+    r = e2e::ExecuteIn(dir, Prog("qen", {"A.DAT", c.target}, "Y\n\n"));
     EXPECT_EQ(r.status, 0) << c.target;
     EXPECT_TRUE(Contains(r.out, c.message)) << r.out;
     EXPECT_FALSE(Contains(r.out, "Overwrite?")) << r.out;
@@ -101,7 +93,7 @@ TEST(Hardening, ProtectedAndSpecialOutputsAreNotReplaced) {
     fs::remove(dir / "Y.DAT");
   }
   EXPECT_TRUE(fs::is_fifo(dir / "pipe.DAT"));
-  EXPECT_EQ(Slurp(dir / "ro.DAT"), "keep\n");
+  EXPECT_EQ(r.RawFile("ro.DAT"), "keep\n");
 }
 
 // Names are kept whole: a long file word or typed name is not cut to a
