@@ -1,0 +1,198 @@
+#include "dasvel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/cmdline.h"
+#include "console/console.h"
+#include "console/datafile.h"
+#include "console/driver.h"
+#include "console/fixedfmt.h"
+#include "console/text.h"
+#include "console/textpage.h"
+#include "fitting/prm.h"
+
+namespace dasvel {
+
+namespace {
+
+constexpr int kMaxFileWords = 100;
+constexpr int kMaxSwitchWords = 10;
+constexpr int kHeadLines = 60;
+
+using L = std::string_view;
+constexpr L kHelpTitle = "Program Dasvel";
+constexpr L kHelp[] = {
+    L(" This program averages parameter files from  least square"),
+    L("   fitting of optical data.  "),
+    L(""),
+    L("   It will also prompt you for the parameters in groups of"),
+    L("   three: w_p, w_0 and gamma. You will also need to specify"),
+    L("   eps_infty."),
+    L(""),
+    L(" Examples:"),
+    L("   Dasvel F1A006.PRM F1B006.PRM  "),
+    L("   ==> Average parameter files F1A006.PRM and F1B006.PRM"),
+    L(""),
+    L("   Switches may be introduced with `/' or `-', have optional"),
+    L("   spaces between them, and may be in upper or lower case."),
+    L(""),
+    L("   /H or /? --- get Help.                /Q   --- Quick"),
+};
+
+[[noreturn]] void HelpAndEnd() {
+  const std::vector<std::string> lines(std::begin(kHelp), std::end(kHelp));
+  const std::size_t indent = (static_cast<std::size_t>(con::kPageWidth) - kHelpTitle.size()) / 2;
+  con::ShowTextPage(std::string(indent, ' ') + std::string(kHelpTitle), lines);
+  con::Exit();
+}
+
+// A count typed as the first number of ANSWER, when it lies in LO .. HI.
+bool CountIn(const std::string& answer, int lo, int hi, int& count) {
+  const float v = con::GetNthNum(1, answer);
+  if (!(v > lo - 1.0f && v < hi + 1.0f)) return false;
+  const int n = static_cast<int>(v);  // the integer part
+  if (n < lo || n > hi) return false;
+  count = n;
+  return true;
+}
+
+// " How many parameter files? (/ ==>   2) ", the answer on the next line.
+int AskFileCount() {
+  int nf = 2;
+  for (;;) {
+    con::Write(" How many parameter files? (/ ==> " + con::FmtI(nf, 3) + ") ");
+    const std::string answer = con::ReadLine(con::kPathLen);
+    if (con::KeepsDefault(answer)) return nf;
+    if (CountIn(answer, 1, 32767, nf)) return nf;
+    con::Write(con::Alert("?-Dasvel-E-The number of files must be at least 1."));
+  }
+}
+
+// The review of the oscillator count: asked again until it fits the table.
+int AskOscillators(int nosc) {
+  for (;;) {
+    con::Write(" How many independent oscillators? (/ ==> " + con::FmtI(nosc, 3) + ") ");
+    const std::string answer = con::ReadLine(con::kPathLen);
+    if (con::KeepsDefault(answer)) {
+      if (nosc >= 0 && nosc <= kMaxOscillators) return nosc;
+    } else if (CountIn(answer, 0, kMaxOscillators, nosc)) {
+      return nosc;
+    }
+    con::Write(con::Alert("?-Dasvel-E-The table holds 0 to " + std::to_string(kMaxOscillators) +
+                          " oscillators."));
+  }
+}
+
+}  // namespace
+
+ParamSums::ParamSums(int capacity)
+    : parm(static_cast<std::size_t>(capacity)),
+      dparm(static_cast<std::size_t>(capacity)),
+      sigma(static_cast<std::size_t>(capacity)),
+      iter(static_cast<std::size_t>(capacity)),
+      files(static_cast<std::size_t>(capacity)) {}
+
+void ParamSums::Add(const optics::ParamTable& t) {
+  const std::size_t n = std::min({static_cast<std::size_t>(std::max(t.npar, 0)), parm.size(),
+                                  t.parm.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    iter[i] += t.iter[i];
+    parm[i] += t.parm[i];
+    dparm[i] += t.dparm[i];
+    sigma[i] += t.sigma[i];
+    ++files[i];
+  }
+}
+
+void ParamSums::AverageInto(optics::ParamTable& t, int npar) const {
+  const std::size_t n =
+      std::min({static_cast<std::size_t>(std::max(npar, 0)), parm.size(), t.parm.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    if (files[i] == 0) continue;
+    const float count = static_cast<float>(files[i]);
+    t.iter[i] = iter[i] / files[i];
+    t.parm[i] = parm[i] / count;
+    t.dparm[i] = dparm[i] / count;
+    t.sigma[i] = sigma[i] / count;
+  }
+}
+
+void DasvelMain() {
+  optics::ParamTable table(kMaxParams);
+  for (int i = 0; i < kMaxParams; ++i) table.iter[static_cast<std::size_t>(i)] = i + 1;
+  table.nosc = 1;
+  ParamSums sums;
+
+  std::vector<std::string> files, switches;
+  con::ParseCmdLine(files, switches, kMaxFileWords, kMaxSwitchWords);
+  if (con::WantsHelp(files, switches)) HelpAndEnd();
+  for (const std::string& sw : switches) {
+    // Q (quick) is accepted and changes nothing.
+    if (sw.empty() || sw[0] != 'Q') con::UnknownSwitch("Dasvel", sw);
+  }
+
+  con::Write(" Dasvel -- Vers. 1.0");
+  con::Write(" Averages parameter files from Merat and other fitting");
+  con::Write(" routines. ");
+  if (files.empty()) con::Write("+Enter ? or /h for help.");
+
+  const int nf = files.empty() ? AskFileCount() : static_cast<int>(files.size());
+  fit::PrmSession session;
+  std::string last_read;
+  int read = 0;
+  for (int k = 0; k < nf; ++k) {
+    const std::string word = k < static_cast<int>(files.size()) ? files[k] : "";
+    con::Write(" " + word);
+    std::string name = word;
+    if (con::IsBlank(name)) {
+      con::Prompt(" File for parameter input? ");
+      const std::string answer = con::Trim(con::ReadLine(con::kPathLen));
+      if (answer != "/") name = answer;
+    }
+    // A name that is blank names no file: it is left out as a file that
+    // could not be read.
+    if (!con::IsBlank(name)) name = optics::WithPrmExtension(name);
+    const bool from_command_line = con::IsCommandLineFile(name);
+    if (!fit::ReadPRM(table, name, kMaxParams, session)) {
+      if (from_command_line) con::NoteFailure();
+      continue;
+    }
+    last_read = name;
+    sums.Add(table);
+    ++read;
+  }
+  if (read == 0) con::RefuseInput("Dasvel", "No parameter file could be read.");
+
+  sums.AverageInto(table, table.npar);
+
+  // The review of the oscillators and eps_inf.
+  table.nosc = AskOscillators(table.nosc);
+  for (int j = 1; j <= table.nosc; ++j) {
+    const std::size_t k = static_cast<std::size_t>(3 * j - 3);
+    con::Write(" Input (Osc. str, Center freq, Line width) no. " + con::FmtI(j, 3));
+    con::Prompt("   / ===> (" + con::FmtF(table.parm[k], 13, 3) + "," +
+                con::FmtF(table.parm[k + 1], 13, 3) + "," + con::FmtF(table.parm[k + 2], 13, 3) +
+                ") ");
+    std::string answer = con::ReadLine(con::kPathLen);
+    con::Parse3Num(answer, table.parm[k], table.parm[k + 1], table.parm[k + 2]);
+  }
+  table.npar = 3 * table.nosc + 1;
+  float& eps_inf = table.parm[static_cast<std::size_t>(table.npar - 1)];
+  con::Prompt(" Input value for Eps(inf):   / ===>  " + con::FmtF(eps_inf, 9, 3) + " ");
+  const std::string answer = con::ReadLine(con::kPathLen);
+  if (!con::KeepsDefault(answer)) eps_inf = con::GetNthNum(1, answer);
+
+  fit::RepairIterOrder(std::span<int>(table.iter).first(static_cast<std::size_t>(table.npar)));
+
+  std::vector<std::string> head(kHeadLines);
+  head[0] = "Dasvel parameters";
+  std::string outname;
+  fit::WritParm(table, head, outname, last_read, 3);
+  con::Exit();
+}
+
+}  // namespace dasvel
