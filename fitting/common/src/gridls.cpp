@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/envclock.h"
@@ -27,13 +29,22 @@ struct Pass {
   const Model& model;
   FitRun& run;
   const PollFn& poll;
-  const ProgressFn& progress;
   unsigned threads;
+  bool plain;
+  std::vector<double> weights;  // of every point, formed once for the pass
 
-  // The model at the current parameters into YFIT, and its chi-square.
+  // The model at the current parameters into YFIT, and its chi-square: the
+  // same sum, in point order, whichever way it is formed.
   double Chi() {
     Evaluate(model, data.x, p.parm, nterms, yfit, threads);
-    return CalcReducedChiSq(data.y, data.sigmay, nfree, data.mode, yfit);
+    if (plain) return CalcReducedChiSq(data.y, data.sigmay, nfree, data.mode, yfit);
+    double sum = 0.0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+      const double d = static_cast<double>(data.y[i]) - static_cast<double>(yfit[i]);
+      sum = sum + weights[i] * d * d;
+    }
+    if (!std::isfinite(sum)) return std::numeric_limits<double>::infinity();
+    return sum / nfree;
   }
   bool Interrupted() { return PollKeys(run.keys, poll); }
   // The end of an interrupted pass: YFIT for the parameters returned, so
@@ -81,8 +92,15 @@ double GRIDLS(const FitData& data, int nterms, optics::ParamTable& p, std::span<
     }
   }
   const ProgressFn& progress = options.progress;
-  Pass pass{d,    nterms, nfree, p, yfit.first(npts), model, run, options.poll, progress,
-            options.threads};
+  Pass pass{d,     nterms, nfree, p, yfit.first(npts), model, run, options.poll,
+            options.plain ? 1u : options.threads, options.plain, {}};
+  if (!options.plain) {
+    pass.weights.resize(npts);
+    for (std::size_t i = 0; i < npts; ++i) {
+      const float s = d.mode > 0 && i < d.sigmay.size() ? d.sigmay[i] : 0.0f;
+      pass.weights[i] = ChiSqWeight(d.mode, d.y[i], s);
+    }
+  }
   auto show = [&](const GridProgress& g) {
     if (progress) {
       progress(g);

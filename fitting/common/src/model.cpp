@@ -3,16 +3,48 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/pool.h"
+
 namespace fit {
+
+namespace {
+
+// The work of one task, in points times (oscillators + 3): some microseconds
+// of the vectorised Drude-Lorentz model. Below twice this a spectrum stays on
+// the calling thread, where handing parts to the pool would cost more than it
+// saves (the pool's workers are awake during a fit, so a hand-off costs a few
+// microseconds).
+constexpr std::size_t kWorkPerTask = 40000;
+// Task boundaries fall on whole vector blocks.
+constexpr std::size_t kAlign = 64;
+
+}  // namespace
 
 void Evaluate(const Model& model, std::span<const float> x, std::span<float> p, int npar,
               std::span<float> yfit, unsigned threads) {
-  (void)threads;
   const std::size_t n = npar <= 0 ? 0 : std::min(static_cast<std::size_t>(npar), p.size());
   for (std::size_t i = 0; i < n; ++i) p[i] = std::fabs(p[i]);
   const std::size_t npts = std::min(x.size(), yfit.size());
   if (model.values == nullptr || npts == 0) return;
-  model.values(x.first(npts), p, model.block, yfit.first(npts));
+  const std::span<const float> cp(p);
+  const unsigned usable = threads == 0 ? plat::UsableCpus() : threads;
+  const std::size_t work = npts * static_cast<std::size_t>(std::max(model.block.nosc, 0) + 3);
+  std::size_t tasks = std::min<std::size_t>(usable, work / kWorkPerTask);
+  if (!model.pointwise || tasks < 2) {
+    model.values(x.first(npts), cp, model.block, yfit.first(npts));
+    return;
+  }
+  // Equal parts on whole blocks; each task writes its own points only.
+  const std::size_t per = (npts / tasks + kAlign - 1) / kAlign * kAlign;
+  tasks = (npts + per - 1) / per;
+  plat::RunTasks(
+      tasks,
+      [&](std::size_t t) {
+        const std::size_t lo = t * per;
+        const std::size_t len = std::min(per, npts - lo);
+        model.values(x.subspan(lo, len), cp, model.block, yfit.subspan(lo, len));
+      },
+      usable);
 }
 
 }  // namespace fit

@@ -57,23 +57,6 @@ RPhase ReflectanceFromIndex(Complex index) {
   return out;
 }
 
-float NormalReflectance(Complex index) {
-  const float n = index.real();
-  const float k = index.imag();
-  return ((n - 1.0f) * (n - 1.0f) + k * k) / ((n + 1.0f) * (n + 1.0f) + k * k);
-}
-
-Complex PrincipalSqrt(Complex eps) {
-  const double a = eps.real();
-  const double b = eps.imag() == 0.0f ? 0.0 : static_cast<double>(eps.imag());
-  const double m = std::sqrt(a * a + b * b);
-  const double t = std::sqrt((std::fabs(a) + m) * 0.5);
-  if (t == 0.0) return Complex(0.0f, 0.0f);
-  if (a >= 0.0) return Complex(static_cast<float>(t), static_cast<float>(b / (2.0 * t)));
-  return Complex(static_cast<float>(std::fabs(b) / (2.0 * t)),
-                 static_cast<float>(std::copysign(t, b)));
-}
-
 Complex EpsFromIndex(Complex n) { return n * n; }
 
 Complex IndexFromEps(Complex eps) {

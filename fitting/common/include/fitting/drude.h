@@ -32,11 +32,18 @@ float DrudeLorentzQuantity(optics::Complex eps, float w, int itype);
 // the NOSC = BLOCK.nosc oscillators (NOSC limited to the triples P holds).
 float EvalDrudeLorentz(float w, std::span<float> p, int npar, const FitModelBlock& block);
 
-// The same at every point of X (P already non-negative): the fitters' binding.
+// The same at every point of X (P already non-negative): the fitters'
+// binding, vectorised across the points.
 void DrudeLorentzValues(std::span<const float> x, std::span<const float> p,
                         const FitModelBlock& block, std::span<float> y);
+// The same one point at a time: the reference the vectorised loop gives the
+// bits of.
+void DrudeLorentzPlainValues(std::span<const float> x, std::span<const float> p,
+                             const FitModelBlock& block, std::span<float> y);
 
-// The Drude-Lorentz model bound for Evaluate and GRIDLS.
+// The Drude-Lorentz model bound for Evaluate and GRIDLS, and the same bound
+// to the plain loop.
 Model DrudeLorentzModel(const FitModelBlock& block = {});
+Model DrudeLorentzPlainModel(const FitModelBlock& block = {});
 
 }  // namespace fit

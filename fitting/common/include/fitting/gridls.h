@@ -57,6 +57,11 @@ struct GridOptions {
   PollFn poll;          // empty: con::PollKey
   ProgressFn progress;  // empty: ShowGridProgress
   unsigned threads = 0; // for the model evaluations (0: all the machine offers)
+  // The plain pass: every evaluation on the calling thread and the
+  // chi-square weights formed anew at every point, as the search reads on
+  // paper. The reference the fast pass is checked and measured against; the
+  // results are the same bits.
+  bool plain = false;
 };
 
 // The spectrum of a fit. SIGMAY is read only when MODE > 0.

@@ -14,6 +14,7 @@
 // the results with IsFinite.
 #pragma once
 
+#include <cmath>
 #include <complex>
 #include <span>
 
@@ -75,13 +76,37 @@ RPhase ReflectanceFromIndex(Complex n);
 
 // Normal-incidence reflectance |(N - 1) / (N + 1)|^2 of N = n + i k, as
 // ((n - 1)^2 + k^2) / ((n + 1)^2 + k^2).
-float NormalReflectance(Complex n);
+inline float NormalReflectance(float n, float k) {
+  return ((n - 1.0f) * (n - 1.0f) + k * k) / ((n + 1.0f) * (n + 1.0f) + k * k);
+}
+inline float NormalReflectance(Complex index) {
+  return NormalReflectance(index.real(), index.imag());
+}
 
-// The principal square root of eps (real part not negative; a zero
-// imaginary part counts as +0), formed in double precision by explicit
-// formulas and rounded to single precision: no overflow for any finite eps,
-// and the same bits in scalar and vectorised loops.
-Complex PrincipalSqrt(Complex eps);
+// The principal square root n + i k of eps = a + i b (n >= 0; b = 0 counts
+// as +0, so a negative real eps gives k > 0), in single precision by
+// explicit formulas: |eps| = s sqrt(1 + (r / s)^2) with s and r the larger
+// and the smaller of |a| and |b| (no overflow for any finite eps), t =
+// sqrt((|a| + |eps|) / 2), d = b / 2t; then n = t, k = d for a >= 0, and
+// n = |d|, k = t with the sign of b otherwise. Loops over many points give
+// the same bits as one point.
+inline void PrincipalSqrt(float a, float b, float& n, float& k) {
+  const float aa = std::fabs(a);
+  const float ab = std::fabs(b);
+  const float big = aa > ab ? aa : ab;
+  const float small = aa > ab ? ab : aa;
+  const float q = big > 0.0f ? small / big : 0.0f;
+  const float m = big * std::sqrt(1.0f + q * q);
+  const float t = std::sqrt((aa + m) * 0.5f);
+  const float d = t > 0.0f ? b / (t + t) : 0.0f;
+  n = a >= 0.0f ? t : std::fabs(d);
+  k = a >= 0.0f ? d + 0.0f : (b < 0.0f ? -t : t);
+}
+inline Complex PrincipalSqrt(Complex eps) {
+  float n = 0.0f, k = 0.0f;
+  PrincipalSqrt(eps.real(), eps.imag(), n, k);
+  return Complex(n, k);
+}
 
 // eps = N^2.
 Complex EpsFromIndex(Complex n);
