@@ -9,7 +9,6 @@
 // parameters, steps, uncertainties, YFIT and chi-square are bit-identical
 // and prints the speed-ups against their targets.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "best_time.h"
 #include "fitting/drude.h"
 #include "fitting/gridls.h"
 #include "platform/pool.h"
@@ -137,14 +137,7 @@ bool Same(const Outcome& a, const Outcome& b) {
 }
 
 double Seconds(int c, bool plain, unsigned threads, int reps, Outcome& out) {
-  double best = 1e30;
-  for (int i = 0; i < reps; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    out = Pass(c, plain, threads);
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
+  return bench::BestSeconds(reps, [&] { out = Pass(c, plain, threads); });
 }
 
 }  // namespace

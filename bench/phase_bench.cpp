@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "best_time.h"
 #include "phase.h"
 #include "platform/pool.h"
 #include "trapsum.h"
@@ -112,14 +113,7 @@ BENCHMARK(BM_TrapezoidSumsBySize)
     ->Iterations(200);
 
 double Seconds(void (*f)(Work&, unsigned), Work& k, unsigned threads, int reps) {
-  double best = 1e30;
-  for (int i = 0; i < reps; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f(k, threads);
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
+  return bench::BestSeconds(reps, [&] { f(k, threads); });
 }
 
 }  // namespace
