@@ -14,6 +14,7 @@
 #include "console/text.h"
 #include "console/textpage.h"
 #include "fitting/prm.h"
+#include "optics/model.h"
 
 namespace dasvel {
 
@@ -69,21 +70,6 @@ int AskFileCount() {
     if (con::KeepsDefault(answer)) return nf;
     if (CountIn(answer, 1, 32767, nf)) return nf;
     con::Write(con::Alert("?-Dasvel-E-The number of files must be at least 1."));
-  }
-}
-
-// The review of the oscillator count: asked again until it fits the table.
-int AskOscillators(int nosc) {
-  for (;;) {
-    con::Write(" How many independent oscillators? (/ ==> " + con::FmtI(nosc, 3) + ") ");
-    const std::string answer = con::ReadLine(con::kPathLen);
-    if (con::KeepsDefault(answer)) {
-      if (nosc >= 0 && nosc <= kMaxOscillators) return nosc;
-    } else if (CountIn(answer, 0, kMaxOscillators, nosc)) {
-      return nosc;
-    }
-    con::Write(con::Alert("?-Dasvel-E-The table holds 0 to " + std::to_string(kMaxOscillators) +
-                          " oscillators."));
   }
 }
 
@@ -170,7 +156,7 @@ void DasvelMain() {
   sums.AverageInto(table, table.npar);
 
   // The review of the oscillators and eps_inf.
-  table.nosc = AskOscillators(table.nosc);
+  table.nosc = optics::AskOscillatorCount("Dasvel", table.nosc, kMaxOscillators, true);
   for (int j = 1; j <= table.nosc; ++j) {
     const std::size_t k = static_cast<std::size_t>(3 * j - 3);
     con::Write(" Input (Osc. str, Center freq, Line width) no. " + con::FmtI(j, 3));

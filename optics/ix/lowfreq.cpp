@@ -23,20 +23,7 @@ bool IsWhole(float v) { return std::floor(v) == v; }
 
 // Keyboard entry of the model parameters.
 void TypeDLParams(DLParams& params) {
-  for (;;) {
-    con::Prompt(" How many independent oscillators? (/ ==> " + con::FmtI(params.nosc, 3) +
-                ") ");
-    std::string answer = con::ReadLine(con::kNameLen);
-    if (con::KeepsDefault(answer)) break;
-    const float v = con::GetNthNum(1, answer);
-    const int nosc = std::isfinite(v) && std::fabs(v) < 1e6f ? static_cast<int>(v) : -1;
-    if (nosc >= 0 && nosc <= DLParams::kMaxOsc) {
-      params.nosc = nosc;
-      break;
-    }
-    con::Write(con::Alert("?-Ix-E-The table holds 0 to " + std::to_string(DLParams::kMaxOsc) +
-                    " oscillators."));
-  }
+  params.nosc = optics::AskOscillatorCount("Ix", params.nosc, DLParams::kMaxOsc);
   params.npar = 3 * params.nosc + 1;
   for (int j = 1; j <= params.nosc; ++j) {
     con::Prompt(" Input (Osc. str, Center freq, Line width) no. " + con::FmtI(j, 2) + "? ");

@@ -22,17 +22,48 @@ double ChiSqWeight(int mode, float y, float sigma) {
   return 1.0;
 }
 
+namespace {
+
+// The standard deviation of point I, read only when MODE > 0.
+float SigmaAt(std::span<const float> sigmay, int mode, std::size_t i) {
+  return mode > 0 && i < sigmay.size() ? sigmay[i] : 0.0f;
+}
+
+// A sum that is not finite is worse than any finite one.
+double Finite(double sum) {
+  return std::isfinite(sum) ? sum : std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
 double WeightedSumSq(std::span<const float> y, std::span<const float> sigmay, int mode,
                      std::span<const float> yfit) {
   const std::size_t n = std::min(y.size(), yfit.size());
   double sum = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    const float s = mode > 0 && i < sigmay.size() ? sigmay[i] : 0.0f;
     const double d = static_cast<double>(y[i]) - static_cast<double>(yfit[i]);
-    sum = sum + ChiSqWeight(mode, y[i], s) * d * d;
+    sum = sum + ChiSqWeight(mode, y[i], SigmaAt(sigmay, mode, i)) * d * d;
   }
-  if (!std::isfinite(sum)) return std::numeric_limits<double>::infinity();
-  return sum;
+  return Finite(sum);
+}
+
+std::vector<double> ChiSqWeights(std::span<const float> y, std::span<const float> sigmay,
+                                 int mode) {
+  std::vector<double> w(y.size());
+  for (std::size_t i = 0; i < y.size(); ++i)
+    w[i] = ChiSqWeight(mode, y[i], SigmaAt(sigmay, mode, i));
+  return w;
+}
+
+double WeightedSumSq(std::span<const float> y, std::span<const double> weights,
+                     std::span<const float> yfit) {
+  const std::size_t n = std::min({y.size(), weights.size(), yfit.size()});
+  double sum = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double d = static_cast<double>(y[i]) - static_cast<double>(yfit[i]);
+    sum = sum + weights[i] * d * d;
+  }
+  return Finite(sum);
 }
 
 double CalcReducedChiSq(std::span<const float> y, std::span<const float> sigmay, int nfree,

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,13 +37,7 @@ struct Pass {
   double Chi() {
     Evaluate(model, data.x, p.parm, nterms, yfit, threads);
     if (plain) return CalcReducedChiSq(data.y, data.sigmay, nfree, data.mode, yfit);
-    double sum = 0.0;
-    for (std::size_t i = 0; i < weights.size(); ++i) {
-      const double d = static_cast<double>(data.y[i]) - static_cast<double>(yfit[i]);
-      sum = sum + weights[i] * d * d;
-    }
-    if (!std::isfinite(sum)) return std::numeric_limits<double>::infinity();
-    return sum / nfree;
+    return WeightedSumSq(data.y, weights, yfit) / nfree;
   }
   bool Interrupted() { return PollKeys(run.keys, poll); }
   // The end of an interrupted pass: YFIT for the parameters returned, so
@@ -94,13 +87,7 @@ double GRIDLS(const FitData& data, int nterms, optics::ParamTable& p, std::span<
   const ProgressFn& progress = options.progress;
   Pass pass{d,     nterms, nfree, p, yfit.first(npts), model, run, options.poll,
             options.plain ? 1u : options.threads, options.plain, {}};
-  if (!options.plain) {
-    pass.weights.resize(npts);
-    for (std::size_t i = 0; i < npts; ++i) {
-      const float s = d.mode > 0 && i < d.sigmay.size() ? d.sigmay[i] : 0.0f;
-      pass.weights[i] = ChiSqWeight(d.mode, d.y[i], s);
-    }
-  }
+  if (!options.plain) pass.weights = ChiSqWeights(d.y, d.sigmay, d.mode);
   auto show = [&](const GridProgress& g) {
     if (progress) {
       progress(g);

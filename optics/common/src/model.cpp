@@ -1,6 +1,5 @@
 #include "optics/model.h"
 
-#include <cmath>
 #include <vector>
 
 #include "console/console.h"
@@ -15,31 +14,9 @@ namespace {
 
 constexpr std::string_view kRetryText = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
 
-// A count read as a real: its integer part, or false when it is not a
-// reasonable count at all.
-bool CountOf(float value, int& count) {
-  if (!std::isfinite(value) || std::fabs(value) > 1e6f) return false;
-  count = static_cast<int>(value);  // truncated toward zero
-  return true;
-}
-
 void TypeModel(std::string_view tag, ModelTable& model) {
   model.p.fill(0.0f);
-  int nosc = 0;
-  for (;;) {
-    con::Prompt(" How many independent oscillators? (/ ==> " + con::FmtI(nosc, 3) + ") ");
-    std::string answer = con::ReadLine(con::kNameLen);
-    if (con::KeepsDefault(answer)) break;
-    int typed = 0;
-    if (CountOf(con::GetNthNum(1, answer), typed) && typed >= 0 &&
-        typed <= kMaxModelOscillators) {
-      nosc = typed;
-      break;
-    }
-    con::Write(std::string(" ") + con::kBell + "?-" + std::string(tag) +
-               "-E-The number of oscillators must be 0 to " +
-               std::to_string(kMaxModelOscillators) + ".");
-  }
+  const int nosc = AskOscillatorCount(tag, 0, kMaxModelOscillators);
   model.nosc = nosc;
   model.npar = 3 * nosc + 1;
   for (int j = 1; j <= nosc; ++j) {
@@ -54,6 +31,31 @@ void TypeModel(std::string_view tag, ModelTable& model) {
 }
 
 }  // namespace
+
+int AskOscillatorCount(std::string_view tag, int nosc, int max, bool on_next_line) {
+  for (;;) {
+    const std::string question =
+        " How many independent oscillators? (/ ==> " + con::FmtI(nosc, 3) + ") ";
+    if (on_next_line) {
+      con::Write(question);
+    } else {
+      con::Prompt(question);
+    }
+    const std::string answer = con::ReadLine(con::kNameLen);
+    if (con::KeepsDefault(answer)) {
+      if (nosc >= 0 && nosc <= max) return nosc;
+    } else {
+      const float v = con::GetNthNum(1, answer);
+      // The integer part, without a conversion out of range.
+      if (v > -1.0f && v < static_cast<float>(max) + 1.0f) {
+        nosc = static_cast<int>(v);
+        return nosc;
+      }
+    }
+    con::Write(con::Alert("?-" + std::string(tag) + "-E-The table holds 0 to " +
+                          std::to_string(max) + " oscillators."));
+  }
+}
 
 ModelFileStatus ReadModelRecords(con::RecordSource& source, ModelTable& model,
                                  std::string* problem) {

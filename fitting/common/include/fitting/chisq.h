@@ -6,6 +6,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 namespace fit {
 
@@ -17,6 +18,14 @@ double ChiSqWeight(int mode, float y, float sigma);
 // not) is +infinity, worse than any finite one. SIGMAY is read only when
 // MODE > 0 (a point beyond its end counts as sigma 0).
 double WeightedSumSq(std::span<const float> y, std::span<const float> sigmay, int mode,
+                     std::span<const float> yfit);
+
+// The weights of every point of Y (ChiSqWeight), formed once for the many
+// evaluations of a pass, and the same sum with them: the same bits as
+// WeightedSumSq.
+std::vector<double> ChiSqWeights(std::span<const float> y, std::span<const float> sigmay,
+                                 int mode);
+double WeightedSumSq(std::span<const float> y, std::span<const double> weights,
                      std::span<const float> yfit);
 
 // The reduced chi-square: the weighted sum divided by NFREE. NFREE <= 0

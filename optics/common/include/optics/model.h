@@ -45,6 +45,13 @@ enum class ModelFileStatus {
 ModelFileStatus ReadModelRecords(con::RecordSource& source, ModelTable& model,
                                  std::string* problem = nullptr);
 
+// The question " How many independent oscillators? (/ ==> NNN) ", its answer
+// on the same line (on the next one with ON_NEXT_LINE): a blank answer or "/"
+// keeps NOSC, any other the integer part of its first number. A count
+// outside 0 .. MAX gets " ?-TAG-E-The table holds 0 to MAX oscillators." and
+// the question again.
+int AskOscillatorCount(std::string_view tag, int nosc, int max, bool on_next_line = false);
+
 // The whole dialogue: asks for the parameter file when NAME is blank, reads
 // the file (missing file: a warning tagged TAG, a pause, the question
 // again), or has the parameters typed when the answer is blank or "/".
