@@ -122,7 +122,7 @@ void ReadInput(std::vector<std::string>& files, Settings& s, Data& d) {
         con::Exit();
       }
       if (con::Trim(answer) == "/") {
-        con::Pause("Enter \"DIR <filespec>\" for directory, <cr> to retry.");
+        con::Pause(con::kRetryPause);
         con::Write(" ");
         continue;
       }

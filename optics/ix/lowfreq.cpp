@@ -125,7 +125,7 @@ void GetDLParams(const std::string& inname, DLParams& params) {
         con::FatalStop("No. of terms > 50");
       case ParamFileStatus::kNotFound:
         con::Prompt(con::Alert("?-OP-W-File not found! "));
-        con::Pause("Enter \"DIR <filespec>\" for directory, <cr> to retry.");
+        con::Pause(con::kRetryPause);
         break;
       case ParamFileStatus::kBadContents:
         con::Write(con::Alert("?-OP-W-Cannot use " + name + ": " + message + "."));

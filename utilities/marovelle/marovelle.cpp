@@ -24,7 +24,6 @@ namespace {
 constexpr std::string_view kTag = "Tovra";
 constexpr std::size_t kMaxNames = 4;   // input, x-values file (or G), output
 constexpr std::size_t kLineLen = 80;  // a typed line of numbers
-constexpr std::string_view kDirPause = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
 
 // An E-message that the next question continues on its line.
 void Error(std::string_view text) {
@@ -110,7 +109,7 @@ void AskInputName(Names& names) {
     if (con::IsHelpAnswer(answer)) HelpAndEnd();
     if (con::IsBlank(answer)) con::Exit();
     if (util::IsSlashAnswer(answer)) {
-      con::Pause(kDirPause);
+      con::Pause(con::kRetryPause);
       con::Write(" ");
       continue;
     }
@@ -337,7 +336,7 @@ void MarovelleMain() {
     } else if (a.empty()) {
       grid = RegularGrid(st, false, d1, dn);
     } else if (a == "/") {
-      con::Pause(kDirPause);
+      con::Pause(con::kRetryPause);
       con::Write(" ");
       ask = true;
       continue;

@@ -17,7 +17,6 @@ namespace {
 // Parameter lines are read as 80 characters.
 constexpr std::size_t kLineLen = 80;
 
-constexpr std::string_view kRetryText = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
 constexpr std::string_view kOutputQuestion = " Output file for PARAMETERS? (<cr> if none) ";
 
 [[noreturn]] void Fatal(const std::string& text) {
@@ -37,7 +36,7 @@ bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession
     if (plat::FileExists(name) && file.Open(name, error)) break;
     // The message's line stays open for the pause text.
     con::Prompt(con::Alert("?-ReadPrm-E-File not found!"));
-    con::Pause(kRetryText);
+    con::Pause(con::kRetryPause);
     name.clear();
     if (++session.failures == 5) return false;
     con::Prompt(" File for parameter input? ");

@@ -113,7 +113,7 @@ bool CheckInputName(std::string_view tag, std::string& fname) {
     if (!plat::FileExists(name)) {
       std::string shown = name.empty() ? std::string(" ") : name;
       Prompt(Warn(tag, 'E', "File " + shown + " not found! "));
-      Pause("Enter \"DIR <filespec>\" for directory, <cr> to retry.");
+      Pause(kRetryPause);
       Prompt(" Name of input data file? <cr> to skip. ");
       fname = ReadLine(kPathLen);
       if (IsBlank(fname)) return GiveUp(fname, from_command_line);

@@ -19,7 +19,6 @@ namespace optics {
 
 namespace {
 
-constexpr std::string_view kRetryText = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
 
 // N from reflectance and phase, with the model subtracted from eps = N^2.
 Complex EpsOf(float w, float r, float theta, std::span<float> model) {
@@ -212,7 +211,7 @@ void RunConverter(const ConverterDef& def) {
         std::string answer = con::ReadLine(con::kPathLen);
         if (con::IsHelpAnswer(answer)) HelpAndEnd(def);
         if (con::Trim(answer) == "/") {
-          con::Pause(kRetryText);
+          con::Pause(con::kRetryPause);
           con::Write(" ");
           continue;
         }

@@ -12,7 +12,6 @@ namespace optics {
 
 namespace {
 
-constexpr std::string_view kRetryText = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
 
 void TypeModel(std::string_view tag, ModelTable& model) {
   model.p.fill(0.0f);
@@ -108,7 +107,7 @@ void GetModel(std::string_view tag, std::string& name, ModelTable& model) {
       // The warning's line stays open for the pause text.
       con::Prompt(std::string(" ") + con::kBell + "?-" + std::string(tag) +
                   "-W-File not found! ");
-      con::Pause(kRetryText);
+      con::Pause(con::kRetryPause);
       name.clear();
       continue;
     }

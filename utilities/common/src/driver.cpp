@@ -15,7 +15,6 @@
 namespace util {
 namespace {
 
-constexpr std::string_view kDirPause = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
 
 // The list of names still to be used, filled from the command line and from
 // typed answers. Names that have been used are not kept, so a long run never
@@ -234,7 +233,7 @@ void RunUtility(const Utility& u) {
       if (con::IsBlank(answer)) con::Exit();
       if (IsSlashAnswer(answer)) {
         if (u.asking == Asking::kAlways || s.first) {
-          con::Pause(kDirPause);
+          con::Pause(con::kRetryPause);
           con::Write(" ");
           continue;
         }

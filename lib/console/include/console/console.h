@@ -31,6 +31,9 @@ inline constexpr char kBell = '\a';
 inline constexpr std::string_view kDefaultPause =
     "Pause - Please enter a blank line (to continue) or a DOS command.";
 inline constexpr std::string_view kDefaultStop = "Stop - Program terminated.";
+// The pause after a file that was not found, before its name is asked again.
+inline constexpr std::string_view kRetryPause =
+    "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
 
 // Call first in main(): keeps the program name (for the run-time report) and
 // the program's arguments (for the command-line parser).
