@@ -51,24 +51,15 @@ constexpr L kHelp[] = {
   con::Exit();
 }
 
-// A count typed as the first number of ANSWER, when it lies in LO .. HI.
-bool CountIn(const std::string& answer, int lo, int hi, int& count) {
-  const float v = con::GetNthNum(1, answer);
-  if (!(v > lo - 1.0f && v < hi + 1.0f)) return false;
-  const int n = static_cast<int>(v);  // the integer part
-  if (n < lo || n > hi) return false;
-  count = n;
-  return true;
-}
-
 // " How many parameter files? (/ ==>   2) ", the answer on the next line.
 int AskFileCount() {
-  int nf = 2;
   for (;;) {
-    con::Write(" How many parameter files? (/ ==> " + con::FmtI(nf, 3) + ") ");
+    con::Write(" How many parameter files? (/ ==>   2) ");
     const std::string answer = con::ReadLine(con::kPathLen);
-    if (con::KeepsDefault(answer)) return nf;
-    if (CountIn(answer, 1, 32767, nf)) return nf;
+    if (con::KeepsDefault(answer)) return 2;
+    // The integer part of the first number, from 1 on.
+    const float v = con::GetNthNum(1, answer);
+    if (v >= 1.0f && v < 32768.0f) return static_cast<int>(v);
     con::Write(con::Alert("?-Dasvel-E-The number of files must be at least 1."));
   }
 }
