@@ -1,65 +1,155 @@
 #include "console/formatnum.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace con {
+namespace {
 
-std::string FormatNum(float x, int nsig) {
-  if (std::isnan(x)) return std::string(static_cast<std::size_t>(std::max(nsig, 1) + 1), '*');
-  bool negative = x < 0.0f;
+// The powers of ten of the decade search, made once by the very products the
+// search would form: UP[k] = UP[k-1] x 10 (through the first infinity),
+// UP_TENTH[k] = UP[k] / 10, DOWN[k] = DOWN[k-1] x 0.1 (through zero), and
+// 10^-NSIG in extended precision for the usual digit counts.
+struct Powers {
+  static constexpr int kMax = 64;
+  static constexpr int kNsigMax = 40;
+  float up[kMax], up_tenth[kMax], down[kMax];
+  int nup = 0, ndown = 0;
+  long double tenth_pow[kNsigMax + 1];
+
+  Powers() {
+    float p = 1.0f;
+    for (;;) {
+      up[nup] = p;
+      up_tenth[nup] = p / 10.0f;
+      ++nup;
+      if (!std::isfinite(p)) break;
+      p = p * 10.0f;
+    }
+    const float tenth = 0.1f;
+    p = 1.0f;
+    for (;;) {
+      down[ndown++] = p;
+      if (p == 0.0f) break;
+      p = p * tenth;
+    }
+    for (int n = 0; n <= kNsigMax; ++n)
+      tenth_pow[n] = std::pow(10.0L, static_cast<long double>(-n));
+  }
+};
+
+const Powers& Tables() {
+  static const Powers powers;
+  return powers;
+}
+
+// The largest power of ten not above A > 1, as the loop
+//   P = 1; while (A >= P && P finite) P = P x 10; P = P / 10
+// gives it: UP_TENTH at the first K >= 1 with A < UP[K] or UP[K] infinite.
+float PowerAbove1(const Powers& t, float a) {
+  int lo = 1, hi = t.nup - 1;  // the last entry is infinite: the search ends there
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (a < t.up[mid] || !std::isfinite(t.up[mid])) hi = mid;
+    else lo = mid + 1;
+  }
+  return t.up_tenth[lo];
+}
+
+// For 0 < A <= 1, the loop P = 1; while (A < P) P = P x 0.1: the first
+// DOWN[K] not above A (the table ends with zero).
+float PowerBelow1(const Powers& t, float a) {
+  int lo = 0, hi = t.ndown - 1;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (!(a < t.down[mid])) hi = mid;
+    else lo = mid + 1;
+  }
+  return t.down[lo];
+}
+
+}  // namespace
+
+std::size_t FormatNum(float x, int nsig, char* out) {
+  if (std::isnan(x)) {
+    // NSIG + 1 asterisks, as many as the buffer holds.
+    const std::size_t n = static_cast<std::size_t>(std::max(nsig, 1) + 1);
+    const std::size_t m = std::min<std::size_t>(n, kFormatNumMax);
+    std::memset(out, '*', m);
+    return m;
+  }
+  const Powers& t = Tables();
+  const bool negative = x < 0.0f;
   float a = std::fabs(x);
 
-  // Largest power of ten not above A, by repeated single-precision products.
   float p;
-  if (a > 1.0f) {
-    p = 1.0f;
-    while (a >= p && std::isfinite(p)) p = p * 10.0f;
-    p = p / 10.0f;
-  } else if (a == 0.0f) {
-    p = 0.0f;
-  } else {
-    p = 1.0f;
-    const float tenth = 0.1f;
-    while (a < p) p = p * tenth;
-  }
+  if (a > 1.0f) p = PowerAbove1(t, a);
+  else if (a == 0.0f) p = 0.0f;
+  else p = PowerBelow1(t, a);
 
   // Lift a value just below the next step of its last kept digit.
-  long double nudge =
-      std::pow(10.0L, static_cast<long double>(-nsig)) * static_cast<long double>(p) * static_cast<long double>(0.9999f);
+  const long double tenth_pow = (nsig >= 0 && nsig <= Powers::kNsigMax)
+                                    ? t.tenth_pow[nsig]
+                                    : std::pow(10.0L, static_cast<long double>(-nsig));
+  const long double nudge =
+      tenth_pow * static_cast<long double>(p) * static_cast<long double>(0.9999f);
   a = static_cast<float>(static_cast<long double>(a) + nudge);
 
-  // The fixed-point layout of width 32 with 16 decimals, left-justified.
-  std::string text;
+  // The fixed-point layout of width 32 with 16 decimals, left-justified,
+  // with no zero before the point.
+  char text[48];
+  std::size_t size;
   if (!std::isfinite(a) || a >= 1.0e15f) {
-    text.assign(32, '*');
+    std::memset(text, '*', 32);
+    size = 32;
   } else {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.16f", static_cast<double>(a));
-    text = buf;
-    if (text.size() >= 2 && text[0] == '0' && text[1] == '.') text.erase(0, 1);
+    const auto r = std::to_chars(text, text + sizeof text, static_cast<double>(a),
+                                 std::chars_format::fixed, 16);
+    size = static_cast<std::size_t>(r.ptr - text);
+    if (size >= 2 && text[0] == '0' && text[1] == '.') {
+      std::memmove(text, text + 1, size - 1);
+      --size;
+    }
   }
 
-  std::size_t k = text.find('.');  // 0-based; npos for asterisks
+  const char* point = static_cast<const char*>(std::memchr(text, '.', size));
   std::size_t n;
-  if (k == 0) {
+  if (point == text) {
     std::size_t zeros = 0;
-    while (1 + zeros < text.size() && text[1 + zeros] == '0') ++zeros;
+    while (1 + zeros < size && text[1 + zeros] == '0') ++zeros;
     n = static_cast<std::size_t>(nsig) + 1 + zeros;
-  } else if (k != std::string::npos && k + 1 > static_cast<std::size_t>(nsig)) {
+  } else if (point != nullptr &&
+             static_cast<std::size_t>(point - text) + 1 > static_cast<std::size_t>(nsig)) {
+    const std::size_t k = static_cast<std::size_t>(point - text);
     n = k + 1;
     for (std::size_t i = static_cast<std::size_t>(nsig); i < k; ++i) text[i] = '0';
   } else {
     n = static_cast<std::size_t>(nsig) + 1;
   }
-  if (n > text.size()) n = text.size();
-  text.resize(n);
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (text.size() == 1 && text[0] == '.') text = ".0";
-  if (negative) text.insert(text.begin(), '-');
-  if (text == ".0") text = "0.";
-  return text;
+  if (n > size) n = size;
+  while (n > 0 && text[n - 1] == '0') --n;
+  char* o = out;
+  if (n == 1 && text[0] == '.') {
+    // A point and zeros only: ".0", which stands as "0." when positive.
+    if (negative) {
+      std::memcpy(o, "-.0", 3);
+      return 3;
+    }
+    std::memcpy(o, "0.", 2);
+    return 2;
+  }
+  if (negative) *o++ = '-';
+  std::memcpy(o, text, n);
+  return static_cast<std::size_t>(o - out) + n;
+}
+
+std::string FormatNum(float x, int nsig) {
+  if (std::isnan(x)) return std::string(static_cast<std::size_t>(std::max(nsig, 1) + 1), '*');
+  char buf[kFormatNumMax];
+  return std::string(buf, FormatNum(x, nsig, buf));
 }
 
 }  // namespace con

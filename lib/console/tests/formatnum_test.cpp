@@ -3,9 +3,154 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace {
+
+// The routine as first written, step by step with pow and printf: the
+// reference the fast one must match byte for byte.
+std::string ReferenceFormatNum(float x, int nsig) {
+  if (std::isnan(x)) return std::string(static_cast<std::size_t>(std::max(nsig, 1) + 1), '*');
+  bool negative = x < 0.0f;
+  float a = std::fabs(x);
+  float p;
+  if (a > 1.0f) {
+    p = 1.0f;
+    while (a >= p && std::isfinite(p)) p = p * 10.0f;
+    p = p / 10.0f;
+  } else if (a == 0.0f) {
+    p = 0.0f;
+  } else {
+    p = 1.0f;
+    const float tenth = 0.1f;
+    while (a < p) p = p * tenth;
+  }
+  long double nudge = std::pow(10.0L, static_cast<long double>(-nsig)) *
+                      static_cast<long double>(p) * static_cast<long double>(0.9999f);
+  a = static_cast<float>(static_cast<long double>(a) + nudge);
+  std::string text;
+  if (!std::isfinite(a) || a >= 1.0e15f) {
+    text.assign(32, '*');
+  } else {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.16f", static_cast<double>(a));
+    text = buf;
+    if (text.size() >= 2 && text[0] == '0' && text[1] == '.') text.erase(0, 1);
+  }
+  std::size_t k = text.find('.');
+  std::size_t n;
+  if (k == 0) {
+    std::size_t zeros = 0;
+    while (1 + zeros < text.size() && text[1 + zeros] == '0') ++zeros;
+    n = static_cast<std::size_t>(nsig) + 1 + zeros;
+  } else if (k != std::string::npos && k + 1 > static_cast<std::size_t>(nsig)) {
+    n = k + 1;
+    for (std::size_t i = static_cast<std::size_t>(nsig); i < k; ++i) text[i] = '0';
+  } else {
+    n = static_cast<std::size_t>(nsig) + 1;
+  }
+  if (n > text.size()) n = text.size();
+  text.resize(n);
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (text.size() == 1 && text[0] == '.') text = ".0";
+  if (negative) text.insert(text.begin(), '-');
+  if (text == ".0") text = "0.";
+  return text;
+}
+
+float FromBits(std::uint32_t b) {
+  float f;
+  std::memcpy(&f, &b, sizeof f);
+  return f;
+}
+
+std::uint32_t Bits(float f) {
+  std::uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
+// Compares both routines on X for NSIG; counts and reports the first misses.
+void Same(float x, int nsig, int& misses) {
+  const std::string want = ReferenceFormatNum(x, nsig);
+  const std::string got = con::FormatNum(x, nsig);
+  char buf[con::kFormatNumMax];
+  const std::string got_buf(buf, con::FormatNum(x, nsig, buf));
+  if (got != want || got_buf != want) {
+    if (++misses <= 10)
+      ADD_FAILURE() << "bits " << std::hex << Bits(x) << std::dec << " (" << x << "), NSIG " << nsig
+                    << ": '" << got << "' / '" << got_buf << "', want '" << want << "'";
+  }
+}
+
+// Random bit patterns: every exponent, sign, NaN, infinity and denormal, with
+// NSIG 1 .. 16 in turn. Four shards, so that they run side by side.
+void RandomShard(unsigned seed) {
+  std::mt19937 gen(seed);
+  int misses = 0;
+  for (int i = 0; i < 600000; ++i) Same(FromBits(gen()), 1 + i % 16, misses);
+  EXPECT_EQ(misses, 0);
+}
+TEST(FormatNumReference, RandomFloats1) { RandomShard(1); }
+TEST(FormatNumReference, RandomFloats2) { RandomShard(2); }
+TEST(FormatNumReference, RandomFloats3) { RandomShard(3); }
+TEST(FormatNumReference, RandomFloats4) { RandomShard(4); }
+
+// Around every power of ten the decade search can reach (the products it
+// forms, up through the largest float and down through the denormals), and
+// around the steps of the NSIG-th digit where the nudge lifts a value.
+TEST(FormatNumReference, PowerOfTenAndNudgeBoundaries) {
+  int misses = 0;
+  std::mt19937 gen(7);
+  auto around = [&](float v, int ulps, int nsig) {
+    if (!(v > 0.0f) || !std::isfinite(v)) return;
+    const std::uint32_t b = Bits(v);
+    for (int d = -ulps; d <= ulps; ++d) {
+      const std::int64_t c = static_cast<std::int64_t>(b) + d;
+      if (c <= 0 || c >= 0x7f800000) continue;
+      const float f = FromBits(static_cast<std::uint32_t>(c));
+      Same(f, nsig, misses);
+      Same(-f, nsig, misses);
+    }
+  };
+  for (int nsig = 1; nsig <= 16; ++nsig) {
+    for (float p = 1.0f; std::isfinite(p); p = p * 10.0f) around(p, 24, nsig);
+    for (float p = 1.0f; p > 0.0f; p = p * 0.1f) around(p, 24, nsig);
+    for (int e = -45; e <= 38; ++e) {
+      // One unit of the NSIG-th digit in this decade, a few steps m of it,
+      // and the value the nudge just lifts onto each step.
+      const long double unit = std::pow(10.0L, static_cast<long double>(e + 1 - nsig));
+      for (int r = 0; r < 4; ++r) {
+        const long double m = 1 + gen() % 999;
+        const long double step = m * unit;
+        const long double lifted = step - unit / 10 * 0.9999L;
+        around(static_cast<float>(step), 6, nsig);
+        around(static_cast<float>(lifted), 6, nsig);
+      }
+    }
+  }
+  EXPECT_EQ(misses, 0);
+}
+
+// Values whose sixteen-decimal text ends on an exact tie: every float of
+// [64, 128) with an odd last bit ends in the digit 5 at the seventeenth
+// decimal (a quarter of them, all NSIG in turn), and below one the odd
+// multiples of 2^-17, which the larger NSIG show to the last decimal.
+TEST(FormatNumReference, RoundingTieOctave) {
+  int misses = 0;
+  int i = 0;
+  for (std::uint32_t b = Bits(64.0f) + 1; b < Bits(128.0f); b += 8) Same(FromBits(b), 1 + i++ % 16, misses);
+  for (std::uint32_t k = 1; k < (1u << 17); k += 2) {
+    const float x = std::ldexp(static_cast<float>(k), -17);
+    for (int nsig = 8; nsig <= 16; ++nsig) Same(x, nsig, misses);
+  }
+  EXPECT_EQ(misses, 0);
+}
 
 TEST(FormatNum, SevenDigitTable) {
   struct Case {

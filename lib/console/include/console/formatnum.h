@@ -3,12 +3,19 @@
 // decimal point, no zero before the point below one ('.98', '1000.', '0.').
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace con {
 
+// The longest text FormatNum writes.
+inline constexpr std::size_t kFormatNumMax = 40;
+
 // Returns the text; LEN is its size.
 std::string FormatNum(float x, int nsig);
+// Writes the text into OUT (room for kFormatNumMax characters) and returns
+// its length; no allocation.
+std::size_t FormatNum(float x, int nsig, char* out);
 inline void FormatNum(float x, int nsig, std::string& text, int& len) {
   text = FormatNum(x, nsig);
   len = static_cast<int>(text.size());
