@@ -1,6 +1,6 @@
 #include "console/listread.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -11,45 +11,70 @@
 
 namespace con {
 
+namespace {
+
+// The number of a checked field through strtod, with the exponent letter
+// and a bare exponent sign written as "e": for the forms std::from_chars
+// does not take and for values beyond the range of a double.
+double ViaStrtod(std::string_view text, std::size_t mant_end, std::size_t exp_begin) {
+  std::string norm(text.substr(0, mant_end));
+  if (mant_end < text.size()) {
+    norm += 'e';
+    norm.append(text.substr(exp_begin));
+  }
+  return std::strtod(norm.c_str(), nullptr);
+}
+
+}  // namespace
+
 bool ParseListNumber(std::string_view text, double& value) {
   std::size_t i = 0, n = text.size();
   auto digit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
-  std::string norm;
-  if (i < n && (text[i] == '+' || text[i] == '-')) norm += text[i++];
+  const bool plus = i < n && text[i] == '+';
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   int digits = 0;
   while (digit(i)) {
-    norm += text[i++];
+    ++i;
     ++digits;
   }
   if (i < n && text[i] == '.') {
-    norm += text[i++];
+    ++i;
     while (digit(i)) {
-      norm += text[i++];
+      ++i;
       ++digits;
     }
   }
   if (digits == 0) return false;
+  const std::size_t mant_end = i;
+  std::size_t exp_begin = n;
+  bool plain = true;  // a form std::from_chars reads as it stands
   if (i < n) {
     // Exponent: a letter E/D (either case) with an optional sign, or a bare
     // sign, then digits.
     char c = text[i];
-    if (c == 'e' || c == 'E' || c == 'd' || c == 'D') ++i;
-    else if (c != '+' && c != '-') return false;
-    std::string ex;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ex += text[i++];
+    if (c == 'e' || c == 'E') ++i;
+    else if (c == 'd' || c == 'D') ++i, plain = false;
+    else if (c == '+' || c == '-') plain = false;
+    else return false;
+    exp_begin = i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     int ed = 0;
     while (digit(i)) {
-      ex += text[i++];
+      ++i;
       ++ed;
     }
     if (ed == 0 || i != n) return false;
-    norm += 'e';
-    norm += ex;
   }
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(norm.c_str(), &end);
-  if (end == nullptr || *end != '\0') return false;
+  // std::from_chars takes no "+" and leaves the value alone out of range:
+  // those go through strtod, which rounds the same way.
+  double v = 0.0;
+  bool done = false;
+  if (plain) {
+    const std::size_t from = plus ? 1 : 0;
+    const auto r = std::from_chars(text.data() + from, text.data() + n, v);
+    done = r.ec == std::errc() && r.ptr == text.data() + n;
+  }
+  if (!done) v = ViaStrtod(text, mant_end, exp_begin);
   if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
   value = v;
   return true;
@@ -64,7 +89,9 @@ ListStatus Read(RecordSource& source, std::span<T> items) {
   std::size_t next = 0;        // next item to fill
   bool comma_pending = false;  // a comma was the last separator seen
   bool first_field = true;     // nothing seen yet in this read
-  std::string rec;
+  // Kept from read to read: a record allocates only when it is longer than
+  // every one before it.
+  thread_local std::string rec;
   while (next < items.size()) {
     if (!source.Next(rec)) return ListStatus::kEnd;
     std::size_t i = 0, n = rec.size();

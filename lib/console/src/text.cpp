@@ -1,5 +1,6 @@
 #include "console/text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -128,7 +129,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // A plain decimal number: optional sign, digits, at most one point, at least
 // one digit. Only the first 20 characters count, as in a field of width 20.
 // A lone sign is no number and reads as 0. VALUE is the number correctly
-// rounded to single precision (HUGE_VALF beyond its range).
+// rounded to single precision.
 bool ConvertDecimal(std::string_view s, float& value) {
   s = s.substr(0, std::min<std::size_t>(20, s.size()));
   std::size_t i = 0;
@@ -146,8 +147,10 @@ bool ConvertDecimal(std::string_view s, float& value) {
     else return false;
   }
   if (digits == 0) return false;
-  std::string text(s);
-  value = std::strtof(text.c_str(), nullptr);
+  // Twenty characters hold no number beyond the range of a float, so the
+  // conversion cannot fail; it takes no "+".
+  const std::size_t from = s[0] == '+' ? 1 : 0;
+  std::from_chars(s.data() + from, s.data() + s.size(), value);
   return true;
 }
 

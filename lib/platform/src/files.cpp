@@ -213,8 +213,20 @@ bool TextFile::Open(std::string_view name, std::string& error) {
   }
   file_ = f;
   path_ = path;
+  if (!buf_) buf_.reset(new char[kBufSize]);
+  pos_ = len_ = 0;
   at_end_ = false;
   failed_ = false;
+  return true;
+}
+
+bool TextFile::Fill() {
+  pos_ = 0;
+  len_ = std::fread(buf_.get(), 1, kBufSize, file_);
+  if (len_ == 0) {
+    if (std::ferror(file_)) failed_ = true;
+    return false;
+  }
   return true;
 }
 
@@ -223,23 +235,34 @@ bool TextFile::ReadLine(std::string& line) {
   if (!file_ || at_end_) return false;
   bool any = false;
   for (;;) {
-    int c = std::getc(file_);
-    if (c == EOF) {
-      if (std::ferror(file_)) failed_ = true;
+    if (pos_ == len_ && !Fill()) {
       at_end_ = true;
       break;
     }
-    if (c == 26) {  // ^Z: the end of the text
+    const char* p = buf_.get() + pos_;
+    const std::size_t avail = len_ - pos_;
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', avail));
+    const std::size_t upto = nl ? static_cast<std::size_t>(nl - p) : avail;
+    const char* eof = static_cast<const char*>(std::memchr(p, 26, upto));  // ^Z: the end of the text
+    const std::size_t chunk = eof ? static_cast<std::size_t>(eof - p) : upto;
+    if (chunk > 0) {
+      any = true;
+      // Up to one character beyond the longest line, so that a CR there is
+      // not taken for the one before the line end.
+      const std::size_t room = kMaxLine + 1 - std::min(line.size(), kMaxLine + 1);
+      line.append(p, std::min(chunk, room));
+    }
+    if (eof) {
       at_end_ = true;
       break;
     }
-    any = true;
-    if (c == '\n') {
+    if (nl) {
+      pos_ += upto + 1;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.size() > kMaxLine) line.resize(kMaxLine);
       return true;
     }
-    if (line.size() < kMaxLine + 1) line.push_back(static_cast<char>(c));
+    pos_ = len_;
   }
   if (!any) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -250,6 +273,7 @@ bool TextFile::ReadLine(std::string& line) {
 void TextFile::Rewind() {
   if (!file_) return;
   std::rewind(file_);
+  pos_ = len_ = 0;
   at_end_ = false;
 }
 

@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -82,8 +83,14 @@ class TextFile {
   bool Failed() const { return failed_; }
 
  private:
+  // Refills the buffer; false at the end of the file or on an error.
+  bool Fill();
+
+  static constexpr std::size_t kBufSize = 65536;
   std::FILE* file_ = nullptr;
   std::string path_;
+  std::unique_ptr<char[]> buf_;  // the file is read in blocks
+  std::size_t pos_ = 0, len_ = 0;
   bool at_end_ = false;
   bool failed_ = false;
 };
