@@ -1,8 +1,9 @@
 #include "console/fixedfmt.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "console/text.h"
@@ -21,13 +22,12 @@ std::string RightJustify(const std::string& s, int width) {
 // a = ALL[0].ALL[1..] x 10^X.
 void Expansion(double a, std::string& all, int& x) {
   char buf[128];
-  std::snprintf(buf, sizeof buf, "%.70e", a);
-  std::string s = buf;
-  std::size_t e = s.find('e');
-  x = std::atoi(s.c_str() + e + 1);
-  all.clear();
-  for (std::size_t i = 0; i < e; ++i)
-    if (s[i] != '.') all += s[i];
+  const char* end = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 70).ptr;
+  const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(end - buf)));
+  const char* digits = e[1] == '+' ? e + 2 : e + 1;
+  std::from_chars(digits, end, x);
+  all.assign(1, buf[0]);
+  all.append(buf + 2, static_cast<std::size_t>(e - (buf + 2)));
 }
 
 // |a| rounded to NSIG significant digits, half away from zero, as
@@ -137,16 +137,14 @@ std::string FmtE(double value, int width, int decimals, int scale, char letter) 
   }
   expo -= scale;
   if (value == 0.0) expo = 0;
-  char eb[16];
-  int ae = std::abs(expo);
-  if (ae <= 99)
-    std::snprintf(eb, sizeof eb, "%c%c%02d", letter, expo < 0 ? '-' : '+', ae);
-  else if (ae <= 999)
-    std::snprintf(eb, sizeof eb, "%c%03d", expo < 0 ? '-' : '+', ae);
-  else
-    return Stars(width);
+  // The letter, the sign and two digits; three digits take the letter's place.
+  const int ae = std::abs(expo);
+  const char sign = expo < 0 ? '-' : '+';
+  if (ae > 999) return Stars(width);
+  const char eb[4] = {ae <= 99 ? letter : sign, ae <= 99 ? sign : static_cast<char>('0' + ae / 100),
+                      static_cast<char>('0' + ae / 10 % 10), static_cast<char>('0' + ae % 10)};
   bool negative = std::signbit(value) && value != 0.0;
-  return RightJustify((negative ? "-" : "") + body + eb, width);
+  return RightJustify((negative ? "-" : "") + body + std::string(eb, 4), width);
 }
 
 std::string FmtG(double value, int width, int decimals, int scale) {
