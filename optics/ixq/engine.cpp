@@ -330,8 +330,26 @@ double SubtractionTerms(double gw, double w, double xl, double xh) {
          ((std::log(w + xl) - std::log(w - xl)) + (std::log(xh - w) - std::log(xh + w)));
 }
 
-void IntegrateKramersKronig(std::span<const float> x, std::span<const float> g, int nlow,
-                            int ntotx, const Tails& t, float wa, std::span<float> z) {
+float SingularIntegrand(std::span<const float> x, std::span<const float> g, std::size_t j,
+                        std::size_t last) {
+  // G'(w) / (2 w), G' forward, backward at the last point.
+  float slope;
+  if (j + 1 < last)
+    slope = (g[j + 1] - g[j]) / (x[j + 1] - x[j]);
+  else
+    slope = (g[j] - g[j - 1]) / (x[j] - x[j - 1]);
+  return slope / (2.0f * x[j]);
+}
+
+float ZFromSum(float s, float w, float gw, float xl, float xh, const Tails& t, float wa) {
+  const double terms = SubtractionTerms(gw, w, xl, xh) +
+                       LowModelIntegral(t.kind, t.p1, t.p3, xl, w) +
+                       HighModelIntegral(t.p2, t.de, xh, wa, w);
+  return static_cast<float>((static_cast<double>(s) + 2.0 * terms) / static_cast<double>(kPi));
+}
+
+void IntegrateKramersKronigSerial(std::span<const float> x, std::span<const float> g, int nlow,
+                                  int ntotx, const Tails& t, float wa, std::span<float> z) {
   const std::size_t first = static_cast<std::size_t>(nlow - 2);  // XL
   const std::size_t last = static_cast<std::size_t>(ntotx);      // XH
   const float xl = x[first];
@@ -339,15 +357,9 @@ void IntegrateKramersKronig(std::span<const float> x, std::span<const float> g, 
   for (std::size_t j = static_cast<std::size_t>(nlow - 1); j < last; ++j) {
     const float w = x[j];
     const float gw = g[j];
-    // The integrand's limit at x = w: G'(w) / (2 w), G' forward, backward at
-    // the last point.
-    float slope;
-    if (j + 1 < last)
-      slope = (g[j + 1] - g[j]) / (x[j + 1] - x[j]);
-    else
-      slope = (g[j] - g[j - 1]) / (x[j] - x[j - 1]);
+    const float fsing = SingularIntegrand(x, g, j, last);
     auto integrand = [&](std::size_t i) -> float {
-      if (i == j) return slope / (2.0f * w);
+      if (i == j) return fsing;
       return (g[i] - gw) / ((x[i] - w) * (x[i] + w));
     };
     float s = 0.0f;
@@ -357,10 +369,7 @@ void IntegrateKramersKronig(std::span<const float> x, std::span<const float> g, 
       s += (x[i] - x[i - 1]) * (fprev + fi);
       fprev = fi;
     }
-    const double terms = SubtractionTerms(gw, w, xl, xh) +
-                         LowModelIntegral(t.kind, t.p1, t.p3, xl, w) +
-                         HighModelIntegral(t.p2, t.de, xh, wa, w);
-    z[j] = static_cast<float>((static_cast<double>(s) + 2.0 * terms) / static_cast<double>(kPi));
+    z[j] = ZFromSum(s, w, gw, xl, xh, t, wa);
   }
 }
 

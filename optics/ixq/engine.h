@@ -89,8 +89,33 @@ void ExtendSpectrumTails(std::vector<float>& x, std::vector<float>& g, int n, bo
 
 // Z at the 0-based points NLOW - 1 .. NTOTX - 1 of the extended grid
 // (NTOTX = N + NLOW), other entries of Z untouched. Z has the grid's size.
+// For each point the trapezoid sum S runs over the grid from XL to XH in
+// ascending order in single precision, and the terms beyond it in double.
+//
+// IntegrateKramersKronigSerial is the plain loop. IntegrateKramersKronig
+// gives the same Z bit for bit: the output points are spread over SIMD
+// lanes and over the worker pool with at most THREADS threads at once (0:
+// every usable CPU, or only the calling thread for a small grid), and each
+// point's sum is formed by the same operations in the same order.
+void IntegrateKramersKronigSerial(std::span<const float> x, std::span<const float> g, int nlow,
+                                  int ntotx, const Tails& t, float wa, std::span<float> z);
 void IntegrateKramersKronig(std::span<const float> x, std::span<const float> g, int nlow,
-                            int ntotx, const Tails& t, float wa, std::span<float> z);
+                            int ntotx, const Tails& t, float wa, std::span<float> z,
+                            unsigned threads = 0);
+
+// Grids with fewer than this many points x points are summed on the
+// calling thread when the thread count is left to the routine: the pool's
+// workers, asleep when a program starts its only transform, join too late
+// to help below that.
+inline constexpr long long kPoolBreakEven = 2'000'000;
+
+// The integrand's value at its own point J (0-based, J < LAST, the index of
+// XH): G'(w) / (2 w) with the forward difference, the backward one at the
+// last data point.
+float SingularIntegrand(std::span<const float> x, std::span<const float> g, std::size_t j,
+                        std::size_t last);
+// Z at a point of frequency W and value GW from its trapezoid sum S.
+float ZFromSum(float s, float w, float gw, float xl, float xh, const Tails& t, float wa);
 
 // Closed forms of the terms beyond the trapezoid part; each is the plain
 // integral (without the factor 2/pi).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <complex>
 #include <cstdio>
 #include <functional>
@@ -303,6 +304,39 @@ TEST(IxqEngine, ConstantGGivesNoTrapezoidPart) {
                          ixq::HighModelIntegral(t.p2, t.de, xh, 1.0e6, w);
     const double zexp = -w * 2.0 * terms / ixq::kPi;
     EXPECT_NEAR(z[static_cast<std::size_t>(j)], zexp, 1e-5 * std::fabs(zexp) + 1e-6) << j;
+  }
+}
+
+// The vectorised, pooled integral against the plain loop, bit for bit: grid
+// sizes around the lane boundaries (the point next to XH takes the backward
+// slope), each model kind, and one grid large enough for the pool.
+TEST(IxqEngine, PooledIntegralIsBitIdenticalToThePlainLoop) {
+  struct Case {
+    int itype;
+    float cond;
+    bool fitde;
+  } cases[] = {{4, 0.0f, false}, {1, 0.0f, true}, {9, 50.0f, false}, {10, 50.0f, true}};
+  for (int n : {4, 5, 13, 16, 17, 18, 33, 47, 3000}) {
+    for (const Case& c : cases) {
+      std::vector<float> x(static_cast<std::size_t>(n)), g(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        const float w = 200.0f * std::pow(40.0f, static_cast<float>(i) / static_cast<float>(n));
+        x[static_cast<std::size_t>(i)] = w;
+        const float y = 3.0f + 2000.0f * w / ((w - 900.0f) * (w - 900.0f) + 4000.0f);
+        g[static_cast<std::size_t>(i)] = ixq::TransformVariable(c.itype, w, y);
+      }
+      ixq::Tails t;
+      ixq::ExtendSpectrumTails(x, g, n, ixq::IsMetal(c.itype, c.cond), c.fitde, c.itype, 1.5, t);
+      const int ntotx = n + ixq::kNLow;
+      std::vector<float> plain(x.size(), -7.0f);
+      ixq::IntegrateKramersKronigSerial(x, g, ixq::kNLow, ntotx, t, 1.0e6f, plain);
+      for (unsigned threads : {1u, 3u, 0u}) {
+        std::vector<float> fast(x.size(), -7.0f);
+        ixq::IntegrateKramersKronig(x, g, ixq::kNLow, ntotx, t, 1.0e6f, fast, threads);
+        EXPECT_EQ(0, std::memcmp(plain.data(), fast.data(), plain.size() * sizeof(float)))
+            << "n = " << n << ", type " << c.itype << ", threads = " << threads;
+      }
+    }
   }
 }
 
