@@ -197,6 +197,7 @@ std::vector<fs::path> MalformedFiles(const fs::path& dir) {
       longline + "\n1 2\n",
       std::string(kMaxLine, '8') + "\r\n" + std::string(kMaxLine + 1, '9') + "\r\n" + longline,
       std::string(kMaxLine - 1, ' ') + "5\r\n6 7",
+      std::string(kMaxLine - 1, 'a') + "\rbb\r\n" + std::string(kMaxLine - 1, 'c') + "\r\r\n",
       "Title\n/*\n1,,2\n3*4 5*\n2*1.5d2 -3.5+2\n1e400 2\n1e-400 2\n+.5 -5.\n1 / 2\n,\n",
       "  == x\n1.e5 2.E-3\n.5 .\n- 5\n1..2 3\n0x10 1\ninf nan\n1e 2\n",
   };
