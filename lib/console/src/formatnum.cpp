@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -71,6 +72,66 @@ float PowerBelow1(const Powers& t, float a) {
   return t.down[lo];
 }
 
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Eight decimal digits of V < 10^8.
+inline void PutEight(char* out, std::uint32_t v) {
+  const std::uint32_t hi = v / 10000, lo = v % 10000;
+  std::memcpy(out, kPairs + 2 * (hi / 100), 2);
+  std::memcpy(out + 2, kPairs + 2 * (hi % 100), 2);
+  std::memcpy(out + 4, kPairs + 2 * (lo / 100), 2);
+  std::memcpy(out + 6, kPairs + 2 * (lo % 100), 2);
+}
+
+// A finite A, 0 <= A < 10^15, with exactly sixteen decimals as printf's
+// "%.16f" writes it: the exact value rounded to nearest, a tie to even.
+// A = M x 2^E exactly; the integer part and the fraction are split in
+// binary, and the fraction times 10^16 is rounded in 128-bit integers.
+std::size_t FixedSixteen(float a, char* out) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>(bits >> 23) & 255;
+  std::uint64_t m = bits & 0x7fffff;
+  int e = -149;  // denormal
+  if (biased != 0) {
+    m |= 0x800000;
+    e = biased - 150;
+  }
+  constexpr std::uint64_t kTen16 = 10000000000000000ull;
+  std::uint64_t ip = 0, frac = 0;
+  if (e >= 0) {
+    ip = m << e;
+  } else {
+    const int s = -e;
+    std::uint64_t fm = m;
+    if (s < 64) {
+      ip = m >> s;
+      fm = m & ((std::uint64_t{1} << s) - 1);
+    }
+    // FM x 10^16 < 2^78: beyond that shift the fraction rounds to zero.
+    if (s <= 80) {
+      const unsigned __int128 prod = static_cast<unsigned __int128>(fm) * kTen16;
+      const unsigned __int128 q = prod >> s;
+      const unsigned __int128 rem = prod - (q << s);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (s - 1);
+      frac = static_cast<std::uint64_t>(q);
+      if (rem > half || (rem == half && (frac & 1))) ++frac;
+      if (frac == kTen16) {
+        ++ip;
+        frac = 0;
+      }
+    }
+  }
+  char* o = std::to_chars(out, out + 20, ip).ptr;
+  *o++ = '.';
+  PutEight(o, static_cast<std::uint32_t>(frac / 100000000));
+  PutEight(o + 8, static_cast<std::uint32_t>(frac % 100000000));
+  return static_cast<std::size_t>(o + 16 - out);
+}
+
 }  // namespace
 
 std::size_t FormatNum(float x, int nsig, char* out) {
@@ -106,9 +167,7 @@ std::size_t FormatNum(float x, int nsig, char* out) {
     std::memset(text, '*', 32);
     size = 32;
   } else {
-    const auto r = std::to_chars(text, text + sizeof text, static_cast<double>(a),
-                                 std::chars_format::fixed, 16);
-    size = static_cast<std::size_t>(r.ptr - text);
+    size = FixedSixteen(a, text);
     if (size >= 2 && text[0] == '0' && text[1] == '.') {
       std::memmove(text, text + 1, size - 1);
       --size;
