@@ -40,6 +40,7 @@ awk 'BEGIN { srand(21); print "Values of every size"; print "/*";
     y = exp(log(10) * (rand() * 40 - 22)); if (rand() < 0.5) y = -y;
     z = int(rand() * 2000000) / 1000 - 1000;
     printf "%.9g %.9g %.9g\n", x, y, z } }' > wide.dat
+printf 'pair.dat\nmetal.dat\nrefl.dat, pair.dat\n' > res.LOF
 k=0
 for f in "$HERE"/fuzz/corpus/datafile/* "$HERE"/fuzz/corpus/readin/* "$HERE"/fuzz/corpus/listread/*; do
   cp "$f" "$IN/c$k.dat"
@@ -71,7 +72,8 @@ jobs() {
     for f in metal.dat refl.dat wide.dat $CORPUS; do line "$p-$f $f - $p $f /Q"; done
   done
   for p in qen yap; do line "$p-3 wide.dat - $p /3 wide.dat /Q"; done
-  for p in ix ixq hulom tavik; do
+  line "vu res.LOF,pair.dat,metal.dat,refl.dat - vu res /Q"
+  for p in ix ixq hulom tavik ravo; do
     for f in wide.dat $CORPUS; do line "$p-$f $f - $p $f /Q"; done
   done
 }
@@ -87,7 +89,7 @@ run_all() {
     [ "$answers" = "-" ] && answers=""
     # shellcheck disable=SC2086
     (cd "$dir" && { printf "$answers"; yes '' | head -n 40; } |
-       timeout 60 "$bin/$prog" $args > .stdout 2> .stderr;
+       SOLIDSPEC_WINDOW=0 FONTS="$bin/*.FON" timeout 60 "$bin/$prog" $args > .stdout 2> .stderr;
      echo $? > .status) || true
   done
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -108,11 +109,6 @@ void WriteHeader(plat::OutputFile& out, const std::vector<std::string>& head, in
   out.WriteRecord(FmtI(n, 5) + " data points");
 }
 
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
-}
-
 void OpenOutput(plat::OutputFile& out, std::string_view fname) {
   std::string error;
   if (!out.Open(Trim(fname), error)) RuntimeError("cannot write " + error);
@@ -144,42 +140,48 @@ std::string ValueText(float v) {
 // The point lines of a file: each value through FormatNum, every column but
 // the last padded to seven characters, joined by GAP. A point with a value
 // FormatNum cannot lay out (its field of asterisks would not read back) is
-// left out with a warning. False, after the E-message and NoteFailure, when
-// points were given and none is left.
+// left out with a warning. The lines, each with its CR LF, are gathered in
+// RECORDS (one text, written at once) and counted in COUNT. False, after the
+// E-message and NoteFailure, when points were given and none is left.
 bool PointLines(std::string_view tag, std::string_view fname,
                 std::initializer_list<std::span<const float>> columns, int n,
-                std::string_view gap, std::vector<std::string>& lines) {
-  lines.clear();
-  lines.reserve(static_cast<std::size_t>(n));
+                std::string_view gap, std::string& records, int& count) {
+  records.clear();
+  records.reserve(static_cast<std::size_t>(n) * 32);
+  count = 0;
   int left_out = 0;
-  std::string line;
   for (int i = 0; i < n; ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
-    line.clear();
+    const std::size_t start = records.size();
     const float* bad = nullptr;
     std::size_t c = 0;
     for (std::span<const float> col : columns) {
-      const std::string text = FormatNum(col[k], 7);
-      if (text.find('*') != std::string::npos) {
+      char text[kFormatNumMax];
+      const std::size_t len = FormatNum(col[k], 7, text);
+      if (std::memchr(text, '*', len) != nullptr) {
         bad = &col[k];
         break;
       }
-      if (c > 0) line += gap;
-      line += c + 1 < columns.size() ? Padded(text, 7) : text;
+      if (c > 0) records.append(gap);
+      records.append(text, len);
+      if (c + 1 < columns.size() && len < 7) records.append(7 - len, ' ');
       ++c;
     }
     if (bad != nullptr) {
+      records.resize(start);
       if (++left_out <= kNamedLeftOut)
         Write(Alert("?-" + std::string(tag) + "-W-Point " + std::to_string(i + 1) +
                     " left out: " + ValueText(*bad) + " cannot be written as a number."));
       continue;
     }
-    lines.push_back(Trim(line));
+    while (records.size() > start && records.back() == ' ') records.pop_back();
+    records += "\r\n";
+    ++count;
   }
   if (left_out > kNamedLeftOut)
     Write(Alert("?-" + std::string(tag) + "-W-" + std::to_string(left_out) +
                 " points left out in all."));
-  if (n > 0 && lines.empty()) {
+  if (n > 0 && count == 0) {
     Write(Alert("?-" + std::string(tag) + "-E-No point can be written; " + Trim(fname) +
                 " is not written."));
     NoteFailure();
@@ -194,14 +196,15 @@ bool WriteXY(std::span<const float> x, std::span<const float> y, int n,
              const std::vector<std::string>& head, const std::array<std::string, 2>& labels,
              std::string_view fname) {
   n = Count(n, {x.size(), y.size()});
-  std::vector<std::string> lines;
-  if (!PointLines("WriteXY", fname, {x, y}, n, " ", lines)) return false;
+  std::string records;
+  int count = 0;
+  if (!PointLines("WriteXY", fname, {x, y}, n, " ", records, count)) return false;
   plat::OutputFile out;
   OpenOutput(out, fname);
-  WriteHeader(out, head, static_cast<int>(lines.size()));
+  WriteHeader(out, head, count);
   if (!IsBlank(labels[0])) out.WriteRecord(FmtA(labels[0], 9) + " " + FmtA(labels[1], 9));
   out.WriteRecord("/*");
-  for (const std::string& line : lines) out.WriteRecord(line);
+  out.WriteRaw(records);
   CommitOutput(out);
   return true;
 }
@@ -210,15 +213,16 @@ bool Write3Cols(std::span<const float> x, std::span<const float> y, std::span<co
                 int n, const std::vector<std::string>& head,
                 const std::array<std::string, 3>& titles, std::string_view fname) {
   n = Count(n, {x.size(), y.size(), z.size()});
-  std::vector<std::string> lines;
-  if (!PointLines("Write3Cols", fname, {x, y, z}, n, "   ", lines)) return false;
+  std::string records;
+  int count = 0;
+  if (!PointLines("Write3Cols", fname, {x, y, z}, n, "   ", records, count)) return false;
   plat::OutputFile out;
   OpenOutput(out, fname);
-  WriteHeader(out, head, static_cast<int>(lines.size()));
+  WriteHeader(out, head, count);
   if (!IsBlank(titles[0]))
     out.WriteRecord(FmtA(titles[0], 9) + " " + FmtA(titles[1], 9) + " " + FmtA(titles[2], 9));
   out.WriteRecord("/*");
-  for (const std::string& line : lines) out.WriteRecord(line);
+  out.WriteRaw(records);
   CommitOutput(out);
   return true;
 }
