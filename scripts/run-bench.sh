@@ -1,13 +1,20 @@
 #!/bin/sh
 # Runs the benchmarks built in the given build directory (configured with
-# -DSOLIDSPEC_BENCH=ON), e.g. ./scripts/run-bench.sh build-bench
+# -DSOLIDSPEC_BENCH=ON), e.g. ./scripts/run-bench.sh build-bench. Each one
+# measures the routine beside its plain or first form in the same run and
+# prints the ratio and whether its target is met; the run fails when a
+# benchmark does (a result that differs from its reference).
 set -e
 BUILD=${1:-build-bench}
-for name in phase gridls; do
+status=0
+for name in phase gridls ixq formatnum readin whole; do
   BIN="$BUILD/bench/bench_$name"
   if [ ! -x "$BIN" ]; then
     echo "run-bench: $BIN not found; configure with -DSOLIDSPEC_BENCH=ON and build first." >&2
     exit 1
   fi
-  "$BIN"
+  echo "== bench_$name"
+  "$BIN" || status=1
+  echo
 done
+exit $status
