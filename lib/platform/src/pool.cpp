@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
-#include <vector>
 
 // The pool runs one call at a time; a call made while another thread's call
 // holds it runs inline. The call's state lives in the pool, and a sequence
@@ -38,35 +38,31 @@ constexpr auto kSpin = std::chrono::microseconds(100);
 
 class Pool {
  public:
-  Pool() {
-    const unsigned workers = UsableCpus() - 1;
-    // The workers take no signals: those stay with the program's own threads.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
-    threads_.reserve(workers);
-    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  }
+  Pool() : workers_(UsableCpus() - 1) {}
 
   // Runs the call on the pool; false when another thread's call holds it.
   bool TryRun(std::size_t count, const std::function<void(std::size_t)>& task,
               unsigned threads) {
-    if (busy_.exchange(true)) return false;
+    if (workers_ == 0 || busy_.exchange(true)) return false;
     task_ = &task;
     count_ = count;
-    wanted_.store(std::min<unsigned>(threads, static_cast<unsigned>(threads_.size()) + 1) - 1);
+    wanted_.store(std::min<unsigned>(threads, workers_ + 1) - 1);
     next_.store(0);
     joined_.store(0);
     failed_.store(false);
     error_ = nullptr;
     const std::uint32_t seq = seq_.load() + 1;  // odd: open
     seq_.store(seq);
-    // The caller wakes one sleeping worker, and each worker that wakes to a
-    // call still short of workers wakes two more, so the wake-ups (tens of
-    // microseconds each) spread over the workers instead of holding up the
-    // caller.
-    if (wanted_.load() != 0 && sleepers_.load() != 0) seq_.notify_one();
+    if (!started_) {
+      started_ = true;
+      StartWorkers();
+    } else if (wanted_.load() != 0 && sleepers_.load() != 0) {
+      // The caller wakes one sleeping worker, and each worker that wakes to
+      // a call still short of workers wakes two more, so the wake-ups (tens
+      // of microseconds each) spread over the workers instead of holding up
+      // the caller.
+      seq_.notify_one();
+    }
 
     RunShare();
 
@@ -103,6 +99,30 @@ class Pool {
       }
     }
     t_in_task = outer;
+  }
+
+  // The workers start with the first call, already open when they look: one
+  // is started here and starts the others, so that the caller goes on to
+  // its own share at once. They take no signals (those stay with the
+  // program's own threads) and are never joined: they wait for calls until
+  // the process ends.
+  void StartWorkers() {
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    // Should the system refuse a thread, the calls go on with those there
+    // are (the caller alone at the least).
+    try {
+      std::thread([this] {
+        try {
+          for (unsigned i = 1; i < workers_; ++i) std::thread([this] { Work(); }).detach();
+        } catch (const std::system_error&) {
+        }
+        Work();
+      }).detach();
+    } catch (const std::system_error&) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
   }
 
   void Leave() {
@@ -142,7 +162,8 @@ class Pool {
     }
   }
 
-  std::vector<std::thread> threads_;
+  const unsigned workers_;  // threads beside the caller
+  bool started_ = false;    // changed only by the caller holding the pool
   std::atomic<bool> busy_{false};
   std::atomic<std::uint32_t> seq_{0};
   std::atomic<std::uint32_t> active_{0};

@@ -87,11 +87,14 @@ TEST(Pool, CallerTakesPartAndWorkersAreReused) {
   call();
   EXPECT_TRUE(ids.count(std::this_thread::get_id()));
   EXPECT_GT(ids.size(), 1u);
+  // The workers start with the first call: one fewer than the usable CPUs.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (ThreadCount() < plat::UsableCpus() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(ThreadCount(), plat::UsableCpus());
   // Later calls start no threads: the pool's workers wait between calls.
-  const std::size_t threads = ThreadCount();
-  EXPECT_LE(threads, plat::UsableCpus());
   for (int i = 0; i < 20; ++i) call();
-  EXPECT_EQ(ThreadCount(), threads);
+  EXPECT_EQ(ThreadCount(), plat::UsableCpus());
 }
 
 TEST(Pool, NestedCallRunsInlineOnItsThread) {
