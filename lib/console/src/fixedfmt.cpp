@@ -18,11 +18,15 @@ std::string RightJustify(const std::string& s, int width) {
   return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
 }
 
-// The exact decimal expansion of a > 0 (enough digits to tell a true tie):
-// a = ALL[0].ALL[1..] x 10^X.
-void Expansion(double a, std::string& all, int& x) {
-  char buf[128];
-  const char* end = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 70).ptr;
+// The decimal expansion of a > 0 to 71 significant digits, or to NSIG + 17
+// when more than 70 are asked for (the most a field takes is 120):
+// a = ALL[0].ALL[1..] x 10^X. ALL always holds a digit beyond the NSIG-th,
+// the one that decides the rounding.
+void Expansion(double a, std::string& all, int& x, int nsig = 0) {
+  char buf[256];
+  const int precision = nsig <= 70 ? 70 : std::min(nsig + 16, 200);
+  const char* end =
+      std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision).ptr;
   const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(end - buf)));
   const char* digits = e[1] == '+' ? e + 2 : e + 1;
   std::from_chars(digits, end, x);
@@ -43,7 +47,7 @@ void RoundedDigits(double a, int nsig, std::string& digits, int& exp10) {
   }
   std::string all;
   int x = 0;
-  Expansion(a, all, x);
+  Expansion(a, all, x, nsig);
   exp10 = x + 1;
   if (nsig <= 0) {
     // Only a first digit of 5 or more at the place just kept rounds up.

@@ -249,10 +249,32 @@ TEST(FixedFormat, SameAsTheReference) {
     const int w = 1 + static_cast<int>(gen() % 30);
     const int d = static_cast<int>(gen() % 21);
     const int k = static_cast<int>(gen() % 7) - 3;
-    check(con::FmtF(v, w, d), ref::FmtF(v, w, d), "FmtF", v, w, d, 0);
+    // The first form read past its 71 digits for fields of more than 70;
+    // those are checked below.
+    if (std::fabs(v) < 1e45) check(con::FmtF(v, w, d), ref::FmtF(v, w, d), "FmtF", v, w, d, 0);
     check(con::FmtE(v, w, d, k), ref::FmtE(v, w, d, k), "FmtE", v, w, d, k);
     check(con::FmtD(v, w, d, k), ref::FmtE(v, w, d, k, 'D'), "FmtD", v, w, d, k);
     check(con::FmtG(v, w, d, k), ref::FmtG(v, w, d, k), "FmtG", v, w, d, k);
+  }
+  EXPECT_EQ(misses, 0);
+}
+
+// Fields of up to 120 digits (60 before the point, 60 after): from 1 up the
+// value's binary fraction ends within 53 decimals, so printf's text is exact
+// and is the reference.
+TEST(FixedFormat, LongFieldsAreExact) {
+  std::mt19937_64 gen(13);
+  int misses = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const double v = std::pow(10.0, std::uniform_real_distribution<double>(0.0, 59.9)(gen)) *
+                     ((gen() & 1) ? 1.0 : -1.0);
+    const int d = 53 + static_cast<int>(gen() % 8);
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%.*f", d, v);
+    std::string want = buf;
+    const std::string got = con::FmtF(v, 130, d);
+    want = std::string(130 - want.size(), ' ') + want;
+    if (got != want && ++misses <= 5) ADD_FAILURE() << v << " " << d << ": '" << got << "', want '" << want << "'";
   }
   EXPECT_EQ(misses, 0);
 }
