@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "best_time.h"
 #include "console/formatnum.h"
 #include "reference/formatnum_ref.h"
 
@@ -70,16 +71,12 @@ BENCHMARK(BM_FormatNumToBuffer);
 template <typename F>
 double NsPerNumber(F f) {
   const auto& v = Values();
-  double best = 1e30;
   std::size_t sink = 0;
-  for (int rep = 0; rep < 7; ++rep) {
-    const auto t0 = std::chrono::steady_clock::now();
+  const double ms = 1e3 * bench::BestSeconds(7, [&] {
     for (float x : v) sink += f(x);
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / v.size());
-  }
+  });
   benchmark::DoNotOptimize(sink);
-  return best;
+  return ms * 1e6 / static_cast<double>(v.size());
 }
 
 }  // namespace

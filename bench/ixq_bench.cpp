@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "best_time.h"
 #include "engine.h"
 #include "platform/pool.h"
 
@@ -70,18 +71,6 @@ void BM_IxqIntegral(benchmark::State& state) {
 }
 BENCHMARK(BM_IxqIntegral)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double Ms(void (*f)(std::vector<float>&, unsigned), std::vector<float>& z, unsigned threads,
-          int reps) {
-  double best = 1e30;
-  for (int i = 0; i < reps; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f(z, threads);
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,9 +81,9 @@ int main(int argc, char** argv) {
 
   const std::size_t size = TheGrid().x.size();
   std::vector<float> a(size), b(size), c(size);
-  const double serial = Ms(Serial, a, 1, 3);
-  const double one = Ms(Fast, b, 1, 5);
-  const double all = Ms(Fast, c, 0, 10);
+  const double serial = 1e3 * bench::BestSeconds(3, [&] { Serial(a, 1); });
+  const double one = 1e3 * bench::BestSeconds(5, [&] { Fast(b, 1); });
+  const double all = 1e3 * bench::BestSeconds(10, [&] { Fast(c, 0); });
   const bool same = std::memcmp(a.data(), b.data(), size * sizeof(float)) == 0 &&
                     std::memcmp(a.data(), c.data(), size * sizeof(float)) == 0;
   std::printf("\nIxq integral, %zu grid points, %u usable CPUs (best of several runs):\n", size,

@@ -112,10 +112,6 @@ BENCHMARK(BM_TrapezoidSumsBySize)
     ->UseManualTime()
     ->Iterations(200);
 
-double Seconds(void (*f)(Work&, unsigned), Work& k, unsigned threads, int reps) {
-  return bench::BestSeconds(reps, [&] { f(k, threads); });
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,16 +122,16 @@ int main(int argc, char** argv) {
 
   // The comparison of the same run.
   Work a, b, c;
-  const double serial = Seconds([](Work& k, unsigned) { Serial(k); }, a, 0, 3);
-  const double one = Seconds(Fast, b, 1, 5);
-  const double all = Seconds(Fast, c, 0, 10);
+  const double serial = 1e3 * bench::BestSeconds(3, [&] { Serial(a); });
+  const double one = 1e3 * bench::BestSeconds(5, [&] { Fast(b, 1); });
+  const double all = 1e3 * bench::BestSeconds(10, [&] { Fast(c, 0); });
   const bool same1 = std::memcmp(a.ph.data(), b.ph.data(), kPoints * sizeof(float)) == 0;
   const bool same = std::memcmp(a.ph.data(), c.ph.data(), kPoints * sizeof(float)) == 0;
-  std::printf("\nPhaseFromRefl, %d points, %u hardware threads (best of several runs):\n",
-              kPoints, std::max(1u, std::thread::hardware_concurrency()));
-  std::printf("  plain serial loop      %9.1f ms\n", serial * 1e3);
-  std::printf("  vectorised, 1 thread   %9.1f ms   %6.1fx\n", one * 1e3, serial / one);
-  std::printf("  vectorised, all cores  %9.1f ms   %6.1fx\n", all * 1e3, serial / all);
+  std::printf("\nPhaseFromRefl, %d points, %u usable CPUs (best of several runs):\n", kPoints,
+              plat::UsableCpus());
+  std::printf("  plain serial loop      %9.1f ms\n", serial);
+  std::printf("  vectorised, 1 thread   %9.1f ms   %6.1fx\n", one, serial / one);
+  std::printf("  vectorised, pool       %9.1f ms   %6.1fx\n", all, serial / all);
   std::printf("  phases bit-identical to the serial loop: %s\n",
               same && same1 ? "yes" : "NO");
   std::printf("  target (at least 20x): %s\n", serial / all >= 20.0 ? "met" : "NOT met");

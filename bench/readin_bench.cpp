@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "best_time.h"
 #include "console/console.h"
 #include "console/datafile.h"
 #include "reference/readers_ref.h"
@@ -107,28 +108,17 @@ void BM_Readin(benchmark::State& state) {
 }
 BENCHMARK(BM_Readin)->Unit(benchmark::kMillisecond);
 
-double Ms(void (*f)(Points&), Points& p) {
-  double best = 1e30;
-  for (int rep = 0; rep < 10; ++rep) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f(p);
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Points a, b;
-  const double ref = Ms(ReadReference, a);
-  const double fast = Ms(ReadNew, b);
+  const double ref = 1e3 * bench::BestSeconds(10, [&] { ReadReference(a); });
+  const double fast = 1e3 * bench::BestSeconds(10, [&] { ReadNew(b); });
   const bool same = a.n == b.n && a.n == kPoints &&
                     std::memcmp(a.x.data(), b.x.data(), kPoints * sizeof(float)) == 0 &&
                     std::memcmp(a.y.data(), b.y.data(), kPoints * sizeof(float)) == 0;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::remove(File().c_str());

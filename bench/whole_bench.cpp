@@ -167,9 +167,9 @@ void Print(const char* what, const Range& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  TheFiles();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TheFiles();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 

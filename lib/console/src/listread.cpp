@@ -29,6 +29,24 @@ double ViaStrtod(std::string_view text, std::size_t mant_end, std::size_t exp_be
 
 bool ParseListNumber(std::string_view text, double& value) {
   std::size_t i = 0, n = text.size();
+  // The common form first: an optional sign, then a digit or a point, read
+  // whole by std::from_chars ([-]digits[.digits][e|E[sign]digits], no "+").
+  // Anything else, or a value out of range, goes through the checks below.
+  if (n > 0) {
+    const char* begin = text.data();
+    const char* end = begin + n;
+    const char* from = begin[0] == '+' ? begin + 1 : begin;
+    const char* first = *begin == '+' || *begin == '-' ? begin + 1 : begin;
+    if (first < end && ((*first >= '0' && *first <= '9') || *first == '.')) {
+      double v = 0.0;
+      const auto r = std::from_chars(from, end, v);
+      if (r.ec == std::errc() && r.ptr == end) {
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+        value = v;
+        return true;
+      }
+    }
+  }
   auto digit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
   const bool plus = i < n && text[i] == '+';
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
@@ -82,7 +100,16 @@ bool ParseListNumber(std::string_view text, double& value) {
 
 namespace {
 
-bool IsSep(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\x1a'; }
+// The characters that end a field: the separators and "/".
+struct FieldEnds {
+  bool at[256] = {};
+  constexpr FieldEnds() {
+    for (unsigned char c : {' ', '\t', ',', '\r', '\x1a', '/'}) at[c] = true;
+  }
+};
+constexpr FieldEnds kFieldEnds;
+
+inline bool EndsField(char c) { return kFieldEnds.at[static_cast<unsigned char>(c)]; }
 
 template <typename T>
 ListStatus Read(RecordSource& source, std::span<T> items) {
@@ -108,11 +135,12 @@ ListStatus Read(RecordSource& source, std::span<T> items) {
       }
       if (rec[i] == '/') return ListStatus::kOk;
       std::size_t start = i;
-      while (i < n && !IsSep(rec[i]) && rec[i] != '/') ++i;
+      std::size_t star = std::string_view::npos;  // a repeat count's "*"
+      for (; i < n && !EndsField(rec[i]); ++i)
+        if (rec[i] == '*' && star == std::string_view::npos) star = i - start;
       std::string_view field(rec.data() + start, i - start);
       first_field = false;
       comma_pending = false;
-      std::size_t star = field.find('*');
       if (star != std::string_view::npos) {
         std::string_view count = field.substr(0, star);
         std::string_view rest = field.substr(star + 1);
