@@ -41,6 +41,12 @@ awk 'BEGIN { srand(21); print "Values of every size"; print "/*";
     z = int(rand() * 2000000) / 1000 - 1000;
     printf "%.9g %.9g %.9g\n", x, y, z } }' > wide.dat
 printf 'pair.dat\nmetal.dat\nrefl.dat, pair.dat\n' > res.LOF
+j=0
+for f in "$HERE"/fuzz/corpus/jcamp/*; do
+  cp "$f" "$IN/j$j.dx"
+  j=$((j + 1))
+done
+JCAMP=$(cd "$IN" && ls j*.dx)
 k=0
 for f in "$HERE"/fuzz/corpus/datafile/* "$HERE"/fuzz/corpus/readin/* "$HERE"/fuzz/corpus/listread/*; do
   cp "$f" "$IN/c$k.dat"
@@ -73,6 +79,10 @@ jobs() {
   done
   for p in qen yap; do line "$p-3 wide.dat - $p /3 wide.dat /Q"; done
   line "vu res.LOF,pair.dat,metal.dat,refl.dat - vu res /Q"
+  line "marovelle1 metal.dat \\n100\\040100000\\n10\\n marovelle metal.dat /Q"
+  line "marovelle2 refl.dat G\\n1\\040100000\\n1.01\\n marovelle refl.dat /Q"
+  line "dasvel metal.prm \\n\\n\\n\\n\\nout.prm\\n dasvel metal.prm metal.prm"
+  for f in $JCAMP; do line "gox-$f $f - gox $f /Q"; done
   for p in ix ixq hulom tavik ravo; do
     for f in wide.dat $CORPUS; do line "$p-$f $f - $p $f /Q"; done
   done
