@@ -14,8 +14,7 @@ namespace con {
 namespace {
 
 // The number of a checked field through strtod, with the exponent letter
-// and a bare exponent sign written as "e": for the forms std::from_chars
-// does not take and for values beyond the range of a double.
+// and a bare exponent sign written as "e".
 double ViaStrtod(std::string_view text, std::size_t mant_end, std::size_t exp_begin) {
   std::string norm(text.substr(0, mant_end));
   if (mant_end < text.size()) {
@@ -28,7 +27,7 @@ double ViaStrtod(std::string_view text, std::size_t mant_end, std::size_t exp_be
 }  // namespace
 
 bool ParseListNumber(std::string_view text, double& value) {
-  std::size_t i = 0, n = text.size();
+  const std::size_t n = text.size();
   // The common form first: an optional sign, then a digit or a point, read
   // whole by std::from_chars ([-]digits[.digits][e|E[sign]digits], no "+").
   // Anything else, or a value out of range, goes through the checks below.
@@ -47,8 +46,8 @@ bool ParseListNumber(std::string_view text, double& value) {
       }
     }
   }
+  std::size_t i = 0;
   auto digit = [&](std::size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
-  const bool plus = i < n && text[i] == '+';
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   int digits = 0;
   while (digit(i)) {
@@ -65,15 +64,12 @@ bool ParseListNumber(std::string_view text, double& value) {
   if (digits == 0) return false;
   const std::size_t mant_end = i;
   std::size_t exp_begin = n;
-  bool plain = true;  // a form std::from_chars reads as it stands
   if (i < n) {
     // Exponent: a letter E/D (either case) with an optional sign, or a bare
     // sign, then digits.
     char c = text[i];
-    if (c == 'e' || c == 'E') ++i;
-    else if (c == 'd' || c == 'D') ++i, plain = false;
-    else if (c == '+' || c == '-') plain = false;
-    else return false;
+    if (c == 'e' || c == 'E' || c == 'd' || c == 'D') ++i;
+    else if (c != '+' && c != '-') return false;
     exp_begin = i;
     if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     int ed = 0;
@@ -83,16 +79,10 @@ bool ParseListNumber(std::string_view text, double& value) {
     }
     if (ed == 0 || i != n) return false;
   }
-  // std::from_chars takes no "+" and leaves the value alone out of range:
-  // those go through strtod, which rounds the same way.
-  double v = 0.0;
-  bool done = false;
-  if (plain) {
-    const std::size_t from = plus ? 1 : 0;
-    const auto r = std::from_chars(text.data() + from, text.data() + n, v);
-    done = r.ec == std::errc() && r.ptr == text.data() + n;
-  }
-  if (!done) v = ViaStrtod(text, mant_end, exp_begin);
+  // What is left here (an exponent letter D, a bare exponent sign, a value
+  // beyond the range of a double) goes through strtod, which rounds as
+  // std::from_chars does.
+  const double v = ViaStrtod(text, mant_end, exp_begin);
   if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
   value = v;
   return true;
