@@ -17,7 +17,7 @@ IN="$WORK/in"
 mkdir "$IN"
 
 # ---------------------------------------------------------------- inputs
-cp "$HERE/examples/metal.dat" "$HERE/examples/metal.prm" "$IN/"
+cp "$HERE"/examples/*.dat "$HERE"/examples/*.prm "$IN/"
 cd "$IN"
 # A reflectance of the largest size ix takes, a transmittance, three-column
 # files of reflectance and phase and of the converters' other pairs, and a
@@ -40,6 +40,11 @@ awk 'BEGIN { srand(21); print "Values of every size"; print "/*";
     y = exp(log(10) * (rand() * 40 - 22)); if (rand() < 0.5) y = -y;
     z = int(rand() * 2000000) / 1000 - 1000;
     printf "%.9g %.9g %.9g\n", x, y, z } }' > wide.dat
+# Phase files of the examples (written by the old build, the same input for
+# both), for the converters.
+"$OLD/ix" metal.dat metal.RPH /Q /C21600 /D4 < /dev/null > /dev/null
+"$OLD/ix" insulator.dat insulator.RPH /Q /C0 /W-1 < /dev/null > /dev/null
+"$OLD/ix" superconductor.dat superconductor.RPH /Q < /dev/null > /dev/null
 printf 'pair.dat\nmetal.dat\nrefl.dat, pair.dat\n' > res.LOF
 j=0
 for f in "$HERE"/fuzz/corpus/jcamp/*; do
@@ -62,7 +67,14 @@ CORPUS=$(cd "$IN" && ls c*.dat)
 line() { printf '%s\n' "$*"; }
 
 jobs() {
-  line "ix1 metal.dat - ix metal.dat metal.RPH /Q /C22222 /D4"
+  line "ix1 metal.dat - ix metal.dat metal.RPH /Q /C21600 /D4"
+  line "ix1i insulator.dat - ix insulator.dat insulator.RPH /Q /C0 /W-1"
+  line "ix1s superconductor.dat - ix superconductor.dat sc.RPH /Q"
+  line "ix1f film.dat 1000\\n ix /T film.dat film.TPH /Q"
+  for f in metal insulator superconductor; do
+    for p in hulom hulep holmab; do line "$p-$f $f.RPH - $p $f.RPH /Q"; done
+    line "hulomP-$f $f.RPH,$f.prm $f.prm\\n hulom $f.RPH /P /Q"
+  done
   line "ix2 metal.dat - ix metal.dat out.RPH /Q /C0"
   line "ix3 metal.dat,metal.prm metal.prm\\n ix metal.dat out.RPH /Q /C-5"
   line "ix4 refl.dat - ix refl.dat refl.RPH /Q"
