@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -15,6 +16,7 @@
 #include "console/formatnum.h"
 #include "console/text.h"
 #include "platform/files.h"
+#include "platform/pool.h"
 
 namespace con {
 
@@ -137,22 +139,26 @@ std::string ValueText(float v) {
   return t;
 }
 
-// The point lines of a file: each value through FormatNum, every column but
-// the last padded to seven characters, joined by GAP. A point with a value
-// FormatNum cannot lay out (its field of asterisks would not read back) is
-// left out with a warning. The lines, each with its CR LF, are gathered in
-// RECORDS (one text, written at once) and counted in COUNT. False, after the
-// E-message and NoteFailure, when points were given and none is left.
-bool PointLines(std::string_view tag, std::string_view fname,
-                std::initializer_list<std::span<const float>> columns, int n,
-                std::string_view gap, std::string& records, int& count) {
-  records.clear();
-  records.reserve(static_cast<std::size_t>(n) * 32);
-  count = 0;
-  int left_out = 0;
-  for (int i = 0; i < n; ++i) {
+// Points a task of the writers formats, and the fewest points for which the
+// formatting is spread over the worker pool (below that one thread is done
+// before woken workers would join).
+constexpr int kPointsPerTask = 1024;
+constexpr int kPooledPoints = 4096;
+
+// One task's share of the point lines: the lines of points FIRST .. LAST - 1
+// with their CR LF, and the points left out (index, and the value that
+// cannot be laid out).
+struct LineBlock {
+  std::string text;
+  std::vector<std::pair<int, float>> left_out;
+};
+
+void FormatBlock(std::initializer_list<std::span<const float>> columns, int first, int last,
+                 std::string_view gap, LineBlock& block) {
+  block.text.reserve(static_cast<std::size_t>(last - first) * 32);
+  for (int i = first; i < last; ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
-    const std::size_t start = records.size();
+    const std::size_t start = block.text.size();
     const float* bad = nullptr;
     std::size_t c = 0;
     for (std::span<const float> col : columns) {
@@ -162,22 +168,50 @@ bool PointLines(std::string_view tag, std::string_view fname,
         bad = &col[k];
         break;
       }
-      if (c > 0) records.append(gap);
-      records.append(text, len);
-      if (c + 1 < columns.size() && len < 7) records.append(7 - len, ' ');
+      if (c > 0) block.text.append(gap);
+      block.text.append(text, len);
+      if (c + 1 < columns.size() && len < 7) block.text.append(7 - len, ' ');
       ++c;
     }
     if (bad != nullptr) {
-      records.resize(start);
-      if (++left_out <= kNamedLeftOut)
-        Write(Alert("?-" + std::string(tag) + "-W-Point " + std::to_string(i + 1) +
-                    " left out: " + ValueText(*bad) + " cannot be written as a number."));
+      block.text.resize(start);
+      block.left_out.emplace_back(i, *bad);
       continue;
     }
-    while (records.size() > start && records.back() == ' ') records.pop_back();
-    records += "\r\n";
-    ++count;
+    while (block.text.size() > start && block.text.back() == ' ') block.text.pop_back();
+    block.text += "\r\n";
   }
+}
+
+// The point lines of a file: each value through FormatNum, every column but
+// the last padded to seven characters, joined by GAP. A point with a value
+// FormatNum cannot lay out (its field of asterisks would not read back) is
+// left out with a warning. The lines, each with its CR LF, come back in
+// RECORDS, a text per block of points (large files are formatted on the
+// worker pool, the warnings written afterwards in point order), and are
+// counted in COUNT. False, after the E-message and NoteFailure, when points
+// were given and none is left.
+bool PointLines(std::string_view tag, std::string_view fname,
+                std::initializer_list<std::span<const float>> columns, int n,
+                std::string_view gap, std::vector<LineBlock>& records, int& count) {
+  const int blocks = (std::max(n, 0) + kPointsPerTask - 1) / kPointsPerTask;
+  records.assign(static_cast<std::size_t>(blocks), LineBlock{});
+  plat::RunTasks(
+      static_cast<std::size_t>(blocks),
+      [&](std::size_t b) {
+        const int first = static_cast<int>(b) * kPointsPerTask;
+        FormatBlock(columns, first, std::min(n, first + kPointsPerTask), gap, records[b]);
+      },
+      n >= kPooledPoints ? 0 : 1);
+  int left_out = 0;
+  for (const LineBlock& block : records) {
+    for (const auto& [i, value] : block.left_out) {
+      if (++left_out <= kNamedLeftOut)
+        Write(Alert("?-" + std::string(tag) + "-W-Point " + std::to_string(i + 1) +
+                    " left out: " + ValueText(value) + " cannot be written as a number."));
+    }
+  }
+  count = std::max(n, 0) - left_out;
   if (left_out > kNamedLeftOut)
     Write(Alert("?-" + std::string(tag) + "-W-" + std::to_string(left_out) +
                 " points left out in all."));
@@ -196,7 +230,7 @@ bool WriteXY(std::span<const float> x, std::span<const float> y, int n,
              const std::vector<std::string>& head, const std::array<std::string, 2>& labels,
              std::string_view fname) {
   n = Count(n, {x.size(), y.size()});
-  std::string records;
+  std::vector<LineBlock> records;
   int count = 0;
   if (!PointLines("WriteXY", fname, {x, y}, n, " ", records, count)) return false;
   plat::OutputFile out;
@@ -204,7 +238,7 @@ bool WriteXY(std::span<const float> x, std::span<const float> y, int n,
   WriteHeader(out, head, count);
   if (!IsBlank(labels[0])) out.WriteRecord(FmtA(labels[0], 9) + " " + FmtA(labels[1], 9));
   out.WriteRecord("/*");
-  out.WriteRaw(records);
+  for (const LineBlock& block : records) out.WriteRaw(block.text);
   CommitOutput(out);
   return true;
 }
@@ -213,7 +247,7 @@ bool Write3Cols(std::span<const float> x, std::span<const float> y, std::span<co
                 int n, const std::vector<std::string>& head,
                 const std::array<std::string, 3>& titles, std::string_view fname) {
   n = Count(n, {x.size(), y.size(), z.size()});
-  std::string records;
+  std::vector<LineBlock> records;
   int count = 0;
   if (!PointLines("Write3Cols", fname, {x, y, z}, n, "   ", records, count)) return false;
   plat::OutputFile out;
@@ -222,7 +256,7 @@ bool Write3Cols(std::span<const float> x, std::span<const float> y, std::span<co
   if (!IsBlank(titles[0]))
     out.WriteRecord(FmtA(titles[0], 9) + " " + FmtA(titles[1], 9) + " " + FmtA(titles[2], 9));
   out.WriteRecord("/*");
-  out.WriteRaw(records);
+  for (const LineBlock& block : records) out.WriteRaw(block.text);
   CommitOutput(out);
   return true;
 }

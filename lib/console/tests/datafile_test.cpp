@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -663,6 +664,38 @@ TEST_F(DataFile, WritersLeaveOutPointsTheyCannotWriteBack) {
   Read2 back = ReadHere(dir_ / "two.dat");
   EXPECT_EQ(back.n, 2);
   EXPECT_EQ(back.y[1], .25f);
+}
+
+// A large file is formatted in blocks on the worker pool: the lines stay in
+// point order and the points left out are named in that order, across the
+// blocks.
+TEST_F(DataFile, LargeFilesKeepTheirOrderAndWarnings) {
+  constexpr int n = 10000;
+  const std::vector<int> bad = {0, 1500, 4095, 4096, 9999};
+  auto r = forkrun::Run(dir_, "", [&] {
+    std::vector<float> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+      x[i] = 10.0f + 0.37f * static_cast<float>(i);
+      y[i] = std::sin(static_cast<float>(i)) * 1e3f;
+    }
+    for (int i : bad) y[static_cast<std::size_t>(i)] = 1e20f;
+    std::vector<std::string> head = {"T"};
+    std::array<std::string, 2> labels;
+    con::WriteXY(x, y, n, head, labels, "big.dat");
+  });
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string want_out, want_file = "T\r\n 9995 data points\r\n/*\r\n";
+  for (int i : bad)
+    want_out += "\a?-WriteXY-W-Point " + std::to_string(i + 1) +
+                " left out: 1.000000E+20 cannot be written as a number.\n";
+  for (int i = 0; i < n; ++i) {
+    if (std::find(bad.begin(), bad.end(), i) != bad.end()) continue;
+    std::string xs = con::FormatNum(10.0f + 0.37f * static_cast<float>(i), 7);
+    xs.resize(std::max<std::size_t>(xs.size(), 7), ' ');
+    want_file += xs + " " + con::FormatNum(std::sin(static_cast<float>(i)) * 1e3f, 7) + "\r\n";
+  }
+  EXPECT_EQ(r.out, want_out);
+  EXPECT_EQ(Get("big.dat"), want_file);
 }
 
 // When every point is left out nothing is written, the old file stays, and
