@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
+#include <vector>
 
 // The pool runs one call at a time; a call made while another thread's call
 // holds it runs inline. The call's state lives in the pool, and a sequence
@@ -31,6 +31,19 @@ namespace {
 
 // Set while this thread runs a task, so that a call from inside one runs inline.
 thread_local bool t_in_task = false;
+
+// The calling thread's affinity mask as the sched_*affinity calls take it
+// (grown until the system's mask fits), or empty when it cannot be read.
+std::vector<unsigned long> AffinityMask() {
+  for (int cpus = 1024; cpus <= (1 << 20); cpus *= 4) {
+    std::vector<unsigned long> mask(CPU_ALLOC_SIZE(cpus) / sizeof(unsigned long));
+    if (sched_getaffinity(0, mask.size() * sizeof(unsigned long),
+                          reinterpret_cast<cpu_set_t*>(mask.data())) == 0)
+      return mask;
+    if (errno != EINVAL) break;
+  }
+  return {};
+}
 
 inline void CpuRelax() { __builtin_ia32_pause(); }
 
@@ -101,28 +114,73 @@ class Pool {
     t_in_task = outer;
   }
 
-  // The workers start with the first call, already open when they look: one
-  // is started here and starts the others, so that the caller goes on to
-  // its own share at once. They take no signals (those stay with the
-  // program's own threads) and are never joined: they wait for calls until
-  // the process ends.
+  // The workers start with the first call, already open when they look:
+  // the caller starts the first, and worker K starts workers 2K and 2K + 1
+  // before it looks for work, so that they come up in a few rounds of
+  // thread starts while the caller goes on to its own share. A new thread
+  // is started on a CPU of its own, not the caller's (where it would wait
+  // for the caller's time slice), and then let free on every CPU of the
+  // process. The workers take no signals (those stay with the program's own
+  // threads) and are never joined: they wait for calls until the process
+  // ends.
   void StartWorkers() {
+    mask_ = AffinityMask();
+    const int here = sched_getcpu();
+    const std::size_t bytes = mask_.size() * sizeof(unsigned long);
+    const auto* set = reinterpret_cast<const cpu_set_t*>(mask_.data());
+    for (int cpu = 0; cpu < static_cast<int>(bytes * 8); ++cpu)
+      if (CPU_ISSET_S(cpu, bytes, set) && cpu != here) cpus_.push_back(cpu);
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &old);
-    // Should the system refuse a thread, the calls go on with those there
-    // are (the caller alone at the least).
-    try {
-      std::thread([this] {
-        try {
-          for (unsigned i = 1; i < workers_; ++i) std::thread([this] { Work(); }).detach();
-        } catch (const std::system_error&) {
-        }
-        Work();
-      }).detach();
-    } catch (const std::system_error&) {
-    }
+    StartWorker(1);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  }
+
+  struct Start {
+    Pool* pool;
+    unsigned k;
+  };
+
+  static void* Entry(void* arg) {
+    const Start start = *static_cast<Start*>(arg);
+    delete static_cast<Start*>(arg);
+    start.pool->RunWorker(start.k);
+    return nullptr;
+  }
+
+  void RunWorker(unsigned k) {
+    if (!mask_.empty())
+      sched_setaffinity(0, mask_.size() * sizeof(unsigned long),
+                        reinterpret_cast<const cpu_set_t*>(mask_.data()));
+    StartWorker(2 * k);
+    StartWorker(2 * k + 1);
+    Work();
+  }
+
+  // Should the system refuse a thread, the calls go on with those there are
+  // (the caller alone at the least).
+  void StartWorker(unsigned k) {
+    if (k > workers_) return;
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) return;
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    std::vector<unsigned long> one(mask_.size(), 0);
+    if (!cpus_.empty()) {
+      const std::size_t bytes = one.size() * sizeof(unsigned long);
+      CPU_SET_S(cpus_[(k - 1) % cpus_.size()], bytes, reinterpret_cast<cpu_set_t*>(one.data()));
+      pthread_attr_setaffinity_np(&attr, bytes, reinterpret_cast<const cpu_set_t*>(one.data()));
+    }
+    auto* start = new Start{this, k};
+    pthread_t thread;
+    if (pthread_create(&thread, &attr, Entry, start) != 0) {
+      // The CPU may have left the process's set meanwhile: anywhere will do.
+      pthread_attr_destroy(&attr);
+      pthread_attr_init(&attr);
+      pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+      if (pthread_create(&thread, &attr, Entry, start) != 0) delete start;
+    }
+    pthread_attr_destroy(&attr);
   }
 
   void Leave() {
@@ -164,6 +222,9 @@ class Pool {
 
   const unsigned workers_;  // threads beside the caller
   bool started_ = false;    // changed only by the caller holding the pool
+  // Set by the first call before any worker starts, read-only after.
+  std::vector<unsigned long> mask_;  // the process's CPUs
+  std::vector<int> cpus_;            // where the workers start
   std::atomic<bool> busy_{false};
   std::atomic<std::uint32_t> seq_{0};
   std::atomic<std::uint32_t> active_{0};
@@ -203,21 +264,11 @@ void RunInline(std::size_t count, const std::function<void(std::size_t)>& task) 
 }  // namespace
 
 unsigned UsableCpus() {
-  for (int cpus = 1024; cpus <= (1 << 20); cpus *= 4) {
-    cpu_set_t* set = CPU_ALLOC(cpus);
-    if (set == nullptr) break;
-    const std::size_t size = CPU_ALLOC_SIZE(cpus);
-    CPU_ZERO_S(size, set);
-    if (sched_getaffinity(0, size, set) == 0) {
-      const int count = CPU_COUNT_S(size, set);
-      CPU_FREE(set);
-      return count > 0 ? static_cast<unsigned>(count) : 1u;
-    }
-    const int err = errno;
-    CPU_FREE(set);
-    if (err != EINVAL) break;
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
+  const std::vector<unsigned long> mask = AffinityMask();
+  if (mask.empty()) return std::max(1u, std::thread::hardware_concurrency());
+  const int count = CPU_COUNT_S(mask.size() * sizeof(unsigned long),
+                                reinterpret_cast<const cpu_set_t*>(mask.data()));
+  return count > 0 ? static_cast<unsigned>(count) : 1u;
 }
 
 void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task,
