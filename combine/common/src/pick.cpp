@@ -104,6 +104,8 @@ MouseSource PlatformMouse() {
 void PickWithMouse(int& x, int& y, int& button) { PickWithMouse(x, y, button, PlatformMouse()); }
 
 void PickWithMouse(int& x, int& y, int& button, const MouseSource& mouse) {
+  // The instruction's line stays open; a terminal shows it only once flushed.
+  con::Flush();
   const int colour = CursorColour();
   plat::SetColor(colour);
   XorMode xor_mode;

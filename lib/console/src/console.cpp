@@ -7,9 +7,9 @@
 #include "console/text.h"
 #include "platform/args.h"
 #include "platform/command.h"
+#include "platform/keyboard.h"
 #include "platform/printable.h"
 #include "platform/process.h"
-#include "platform/stdin.h"
 #include "platform/textsink.h"
 
 namespace con {
@@ -90,11 +90,20 @@ std::string ReadLine(std::size_t maxlen) {
   std::fflush(stdout);
   if (plat::TextSink* sink = plat::CurrentTextSink()) sink->BeforeInput();
   std::string line;
-  if (!plat::ReadStdinLine(line)) RuntimeError("end of input while reading from the console");
+  bool from_keys = false;
+  // Keys typed into the plot window are shown as they come, on the terminal
+  // and in the text window.
+  auto show_key = [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    if (plat::TextSink* sink = plat::CurrentTextSink()) sink->Put(text);
+  };
+  if (!plat::ReadInputLine(line, from_keys, show_key))
+    RuntimeError("end of input while reading from the console");
   // A terminal echoes what is typed; a script's answers are echoed so that
   // the transcript reads like the session.
-  const std::string echo = plat::Printable(line);
-  if (!plat::StdinIsTerminal()) {
+  const std::string echo = from_keys ? std::string() : plat::Printable(line);
+  if (from_keys || !plat::StdinIsTerminal()) {
     std::fwrite(echo.data(), 1, echo.size(), stdout);
     std::fputc('\n', stdout);
   }

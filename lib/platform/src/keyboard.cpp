@@ -356,6 +356,41 @@ int ReadKeyCode() {
   }
 }
 
+bool ReadInputLine(std::string& line, bool& from_keys,
+                   const std::function<void(std::string_view)>& echo) {
+  State& s = S();
+  from_keys = false;
+  if (s.pump == nullptr || !StdinIsTerminal()) return ReadStdinLine(line);
+  // A terminal line is never longer than the terminal's own limit; neither
+  // is one typed into the window.
+  constexpr std::size_t kMaxTyped = 4095;
+  std::string typed;
+  for (;;) {
+    if (StdinHasBuffered()) return ReadStdinLine(line);
+    Pump();
+    for (int c = PopQueue(); c >= 0; c = PopQueue()) {
+      if (c == 0) {
+        PopQueue();  // an extended key's scan code
+      } else if (c == kEnter) {
+        line = typed;
+        from_keys = true;
+        return true;
+      } else if (c == 8) {
+        if (!typed.empty()) {
+          typed.pop_back();
+          echo("\b \b");
+        }
+      } else if (c >= 32 && c < 127 && typed.size() < kMaxTyped) {
+        typed.push_back(static_cast<char>(c));
+        echo(std::string_view(&typed.back(), 1));
+      }
+    }
+    // The terminal is in its line mode: readable means a whole line (or its
+    // end) is there.
+    if (WaitStdinReadable(30)) return ReadStdinLine(line);
+  }
+}
+
 void FlushKeyQueue() {
   State& s = S();
   s.queue.clear();

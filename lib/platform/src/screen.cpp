@@ -667,6 +667,13 @@ void OutText(std::string_view text) {
     } else if (c == U'\r') {
       s.cur_col = 1;
       s.wrap_pending = false;
+    } else if (c == U'\b') {
+      // Back onto the cell last written (after the last column the cursor
+      // still stands on it), never onto the line above.
+      if (s.wrap_pending)
+        s.wrap_pending = false;
+      else if (s.cur_col > 1)
+        --s.cur_col;
     } else if (c == U'\t') {
       do PutTextChar(U' ');
       while (!s.wrap_pending && (s.cur_col - 1) % 8 != 0);

@@ -39,6 +39,10 @@ struct X {
   std::chrono::steady_clock::time_point last_refresh{};
   int buttons = 0;
   int mouse_x = 0, mouse_y = 0;     // physical pixels
+  // Pixel values of the palette on this connection's visual (colour cells
+  // allocated on a colour-mapped display belong to the connection).
+  unsigned long pixels[kColours] = {};
+  bool pixels_known = false;
 };
 
 X& W() {
@@ -77,9 +81,8 @@ bool MakeImage() {
 // Pixel value of a palette colour on the display's visual.
 unsigned long PixelValue(int index) {
   X& x = W();
-  static unsigned long cache[kColours];
-  static bool filled = false;
-  if (!filled) {
+  unsigned long* cache = x.pixels;
+  if (!x.pixels_known) {
     Visual* v = DefaultVisual(x.display, DefaultScreen(x.display));
     for (int i = 0; i < kColours; ++i) {
       uint32_t rgb = PaletteRgb(i);
@@ -103,7 +106,7 @@ unsigned long PixelValue(int index) {
         cache[i] = XAllocColor(x.display, cm, &c) ? c.pixel : (i ? WhitePixel(x.display, 0) : 0);
       }
     }
-    filled = true;
+    x.pixels_known = true;
   }
   return cache[index & (kColours - 1)];
 }
@@ -248,7 +251,11 @@ void PumpWindowEvents() {
   X& x = W();
   if (x.display == nullptr) return;
   bool expose = false;
-  while (XPending(x.display) > 0) {
+  // A click whose press and release arrive together would leave the buttons
+  // as they were before anyone read them: the pump stops at a change of the
+  // buttons and leaves the rest to the next one, so that every state is seen.
+  bool buttons_changed = false;
+  while (!buttons_changed && XPending(x.display) > 0) {
     XEvent e;
     XNextEvent(x.display, &e);
     switch (e.type) {
@@ -267,13 +274,16 @@ void PumpWindowEvents() {
         Key(e.xkey);
         break;
       case ButtonPress:
+      case ButtonRelease: {
         Pointer(e.xbutton.x, e.xbutton.y);
-        x.buttons |= ButtonBit(e.xbutton.button);
+        const int before = x.buttons;
+        if (e.type == ButtonPress)
+          x.buttons |= ButtonBit(e.xbutton.button);
+        else
+          x.buttons &= ~ButtonBit(e.xbutton.button);
+        buttons_changed = x.buttons != before;
         break;
-      case ButtonRelease:
-        Pointer(e.xbutton.x, e.xbutton.y);
-        x.buttons &= ~ButtonBit(e.xbutton.button);
-        break;
+      }
       case MotionNotify:
         Pointer(e.xmotion.x, e.xmotion.y);
         break;

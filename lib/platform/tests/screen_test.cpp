@@ -385,6 +385,18 @@ TEST_F(Screen, TextWindowWrapsAndScrolls) {
   EXPECT_EQ(plat::TextWindowRow(1), std::string(80, 'a'));
   EXPECT_EQ(plat::TextWindowRow(2), std::string(80, 'b'));
   EXPECT_EQ(plat::TextWindowRow(3), "bbbbb");
+  // "\b \b" takes back the last character typed, also one in the last
+  // column, but never goes up a row.
+  plat::OutText("\b \b\b \bc");
+  EXPECT_EQ(plat::TextWindowRow(3), "bbbc");
+  plat::OutText("\b\b\b\b\b\bd");
+  EXPECT_EQ(plat::TextWindowRow(3), "dbbc");
+  plat::SetTextPosition(1, 80);
+  plat::OutText("z\b \b");
+  EXPECT_EQ(plat::TextWindowRow(1), std::string(79, 'a'));
+  plat::OutText("y");
+  EXPECT_EQ(plat::TextWindowRow(1), std::string(79, 'a') + "y");
+  EXPECT_EQ(plat::TextWindowRow(2), std::string(80, 'b'));
   // Scrolling inside the window.
   plat::ClearScreen(plat::kGWindow);
   plat::OutText("1\n2\n3\n4\n5\n6\n7");

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,17 @@ int PollKeyCode();
 
 // Next key code, waiting for one. -1 at the end of standard input.
 int ReadKeyCode();
+
+// Reads one line of input into LINE, without its end; false at the end of
+// standard input. While a pump is set (a live window is open) and standard
+// input is a terminal, the line may also come from the key queue, that is
+// from keys typed into the window: printable ASCII characters make up the
+// line, Backspace takes back the last one, Enter ends it, other keys are
+// dropped. A line finished at the terminal first is taken as it is. Each
+// key so taken is shown through ECHO (Backspace as "\b \b"), since the
+// terminal does not echo it; FROM_KEYS tells that the line came that way.
+bool ReadInputLine(std::string& line, bool& from_keys,
+                   const std::function<void(std::string_view)>& echo);
 
 // Discards queued keys and pending terminal input. Standard input that is
 // not a terminal is left alone.

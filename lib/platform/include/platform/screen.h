@@ -168,7 +168,8 @@ Rect GetTextWindow();   // x = columns, y = rows
 void SetTextPosition(int row, int col);
 XYCoord GetTextPosition();   // x = column, y = row
 // Writes text at the text cursor: '\n' starts a new line, '\r' goes back to
-// column 1; UTF-8 sequences are decoded.
+// column 1, '\b' one column (not past the first); UTF-8 sequences are
+// decoded.
 void OutText(std::string_view text);
 // The row of the text window (1-based) as a string, trailing blanks removed.
 std::string TextWindowRow(int row);
