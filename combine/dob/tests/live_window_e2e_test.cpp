@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,22 @@ class Child {
   pid_t pid_ = -1;
 };
 
+// What a pipe delivers until its end, until ENOUGH holds, or for LIMIT.
+std::string ReadPipe(int fd, std::chrono::milliseconds limit,
+                     const std::function<bool(const std::string&)>& enough) {
+  std::string text;
+  const auto deadline = Clock::now() + limit;
+  while (!enough(text) && Clock::now() < deadline) {
+    struct pollfd p {fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    char buf[256];
+    const ssize_t got = read(fd, buf, sizeof buf);
+    if (got <= 0) break;
+    text.append(buf, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
 // Xvfb on a display number it finds free; the number is "" when it did not
 // come up.
 std::string StartXvfb(Child& server) {
@@ -104,6 +121,7 @@ std::string StartXvfb(Child& server) {
   if (pid < 0) return "";
   if (pid == 0) {
     setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGTERM);  // gone with the test, however it ends
     close(fds[0]);
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
@@ -116,16 +134,9 @@ std::string StartXvfb(Child& server) {
   }
   server.Adopt(pid);
   close(fds[1]);
-  std::string number;
-  const auto deadline = Clock::now() + kPatience;
-  while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
-    struct pollfd p {fds[0], POLLIN, 0};
-    if (poll(&p, 1, 50) <= 0) continue;
-    char c[16];
-    const ssize_t got = read(fds[0], c, sizeof c);
-    if (got <= 0) break;
-    number.append(c, static_cast<std::size_t>(got));
-  }
+  // The number comes as a line once the server accepts connections.
+  const std::string number =
+      ReadPipe(fds[0], kPatience, [](const std::string& t) { return Contains(t, "\n"); });
   close(fds[0]);
   if (number.find('\n') == std::string::npos) return "";
   return ":" + number.substr(0, number.find('\n'));
@@ -153,17 +164,7 @@ bool Xdotool(const std::string& display, std::vector<std::string> args,
   Child child;
   child.Adopt(pid);
   close(fds[1]);
-  std::string text;
-  const auto deadline = Clock::now() + 10s;
-  for (;;) {
-    struct pollfd p {fds[0], POLLIN, 0};
-    if (Clock::now() > deadline) break;
-    if (poll(&p, 1, 50) <= 0) continue;
-    char buf[256];
-    const ssize_t got = read(fds[0], buf, sizeof buf);
-    if (got <= 0) break;
-    text.append(buf, static_cast<std::size_t>(got));
-  }
+  const std::string text = ReadPipe(fds[0], 10s, [](const std::string&) { return false; });
   close(fds[0]);
   if (out != nullptr) *out = text;
   return child.Wait(10s) == 0;
@@ -185,6 +186,7 @@ class AtTerminal {
     if (pid < 0) return;
     if (pid == 0) {
       setsid();
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (chdir(dir.c_str()) != 0) _exit(126);
       dup2(slave, 0);
       dup2(slave, 1);
@@ -258,7 +260,7 @@ Point Pointer(const std::string& display) {
   return p;
 }
 
-// The windows named NAME; "" when there is none.
+// The first window named NAME; "" when there is none.
 std::string FindWindow(const std::string& display, const std::string& name) {
   std::string ids;
   if (!Xdotool(display, {"search", "--name", "^" + name + "$"}, &ids)) return "";
@@ -289,8 +291,9 @@ TEST(DobLiveWindow, MousePicksAndWindowKeysGiveTheMergeOfTheKeyScript) {
 
   const fs::path dir = e2e::ScratchDir("dob-live");
   for (const auto& [name, text] : files) e2e::WriteFile(dir / name, text);
-  // The pointer starts outside the window (at 0,0, 640 x 480 on a screen
-  // that is not high enough for the doubled size).
+  // The window opens at 0,0 in 640 x 480 pixels (the screen is not high
+  // enough for the doubled size), so its pixels are the screen's; the
+  // pointer starts outside it.
   ASSERT_TRUE(Xdotool(display, {"mousemove", "1000", "700"}));
   AtTerminal dob(dir, "dob", {"out"}, {{"DISPLAY", display}});
   ASSERT_TRUE(dob.started());
@@ -304,38 +307,37 @@ TEST(DobLiveWindow, MousePicksAndWindowKeysGiveTheMergeOfTheKeyScript) {
     centre = Pointer(display);
     return centre.x >= 0 && centre.x < 640 && centre.y >= 0 && centre.y < 480;
   })) << dob.out();
+  // A click (press and release at once) DX pixels right of the centre.
   auto click_at = [&](int dx) {
-    ASSERT_TRUE(Xdotool(display, {"mousemove", std::to_string(centre.x + dx),
-                                  std::to_string(centre.y)}));
-    ASSERT_TRUE(Xdotool(display, {"click", "1"}));
+    return Xdotool(display,
+                   {"mousemove", std::to_string(centre.x + dx), std::to_string(centre.y)}) &&
+           Xdotool(display, {"click", "1"});
   };
   // Text typed into the window, then Enter.
   auto type_in_window = [&](const std::string& text) {
-    ASSERT_TRUE(Xdotool(display, {"windowfocus", window}));
-    ASSERT_TRUE(Xdotool(display, {"type", "--delay", "20", text}));
-    ASSERT_TRUE(Xdotool(display, {"key", "Return"}));
+    return Xdotool(display, {"windowfocus", window}) &&
+           Xdotool(display, {"type", "--delay", "20", text}) &&
+           Xdotool(display, {"key", "Return"});
   };
   // The instruction is on the terminal too while the pick waits.
   ASSERT_TRUE(dob.WaitForText("Use Mouse to move cursor; click button when ready ")) << dob.out();
-  click_at(-50);
-  click_at(50);
+  ASSERT_TRUE(click_at(-50) && click_at(50));
   ASSERT_TRUE(dob.WaitForText("Is this acceptable? (Y) ")) << dob.out();
   // A key taken back with Backspace: the answer is "n", not "x".
   ASSERT_TRUE(Xdotool(display, {"windowfocus", window}));
   ASSERT_TRUE(Xdotool(display, {"type", "x"}));
   ASSERT_TRUE(Xdotool(display, {"key", "BackSpace"}));
-  type_in_window("n");
+  ASSERT_TRUE(type_in_window("n"));
   // The rejected pass is drawn again and the pick starts at the centre again.
   ASSERT_TRUE(dob.WaitFor([&] {
     const Point p = Pointer(display);
     return p.x == centre.x && p.y == centre.y;
   })) << dob.out();
-  click_at(-50);
-  click_at(50);
+  ASSERT_TRUE(click_at(-50) && click_at(50));
   ASSERT_TRUE(dob.WaitForText("Enter new scalefactor, or a / (& I will do it) ")) << dob.out();
-  type_in_window("/");
+  ASSERT_TRUE(type_in_window("/"));
   ASSERT_TRUE(dob.WaitForText("Is this acceptable? (Y) ", 2)) << dob.out();
-  type_in_window("y");
+  ASSERT_TRUE(type_in_window("y"));
 
   // One more set is asked for at the terminal while the window stays.
   ASSERT_TRUE(dob.WaitForText("Previous: b.dat.  Next?  ")) << dob.out();
