@@ -372,7 +372,7 @@ bool ReadInputLine(std::string& line, bool& from_keys,
       if (c == 0) {
         PopQueue();  // an extended key's scan code
       } else if (c == kEnter) {
-        line = typed;
+        line = std::move(typed);
         from_keys = true;
         return true;
       } else if (c == 8) {

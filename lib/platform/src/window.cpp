@@ -81,7 +81,6 @@ bool MakeImage() {
 // Pixel value of a palette colour on the display's visual.
 unsigned long PixelValue(int index) {
   X& x = W();
-  unsigned long* cache = x.pixels;
   if (!x.pixels_known) {
     Visual* v = DefaultVisual(x.display, DefaultScreen(x.display));
     for (int i = 0; i < kColours; ++i) {
@@ -94,7 +93,7 @@ unsigned long PixelValue(int index) {
           unsigned long max = mask >> shift;
           return ((static_cast<unsigned long>(value) * max + 127) / 255) << shift;
         };
-        cache[i] = place(v->red_mask, (rgb >> 16) & 255) | place(v->green_mask, (rgb >> 8) & 255) |
+        x.pixels[i] = place(v->red_mask, (rgb >> 16) & 255) | place(v->green_mask, (rgb >> 8) & 255) |
                    place(v->blue_mask, rgb & 255);
       } else {
         XColor c;
@@ -103,12 +102,12 @@ unsigned long PixelValue(int index) {
         c.blue = static_cast<unsigned short>((rgb & 255) * 257);
         c.flags = DoRed | DoGreen | DoBlue;
         Colormap cm = DefaultColormap(x.display, DefaultScreen(x.display));
-        cache[i] = XAllocColor(x.display, cm, &c) ? c.pixel : (i ? WhitePixel(x.display, 0) : 0);
+        x.pixels[i] = XAllocColor(x.display, cm, &c) ? c.pixel : (i ? WhitePixel(x.display, 0) : 0);
       }
     }
     x.pixels_known = true;
   }
-  return cache[index & (kColours - 1)];
+  return x.pixels[index & (kColours - 1)];
 }
 
 void Draw() {
