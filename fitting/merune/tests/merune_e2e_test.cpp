@@ -195,37 +195,48 @@ TEST(Merune, ConductivitySumRuleOfADrudeTermReachesItsClosedForm) {
   EXPECT_NEAR(rows.back()[1] / (7.1e-12 * 100 * wp2 * M_PI / 2), 1, 0.03);
 }
 
-TEST(Merune, RphFileThroughTheConverterGivesBackTheConductivity) {
-  // The RPH file of the model, converted by hulom, gives the model's sigma1
-  // and sigma2. R and the phase carry 7 digits; the largest difference
-  // measured is 1E-5 of the point's value (sigma2 near its zero); the bound
-  // is 1E-4 of the spectrum's largest value.
+TEST(Merune, RphFileThroughTheConvertersGivesBackTheModel) {
+  // The RPH file of the model, converted by hulom, hulep and holmab, gives
+  // the model's sigma1 and sigma2, eps1 and eps2, n and k. R and the phase
+  // carry 7 digits; the largest difference measured is 1E-5 of the point's
+  // value (sigma2 near its zero); the bound is 1E-4 of the spectrum's
+  // largest value.
   const std::map<std::string, std::string> files = {{"metal.PRM", Prm(kMetal)}};
   const e2e::Result rph = Merune({"metal.PRM", "/Q", "/RPH"}, files, kGrid);
   ASSERT_EQ(rph.status, 0) << rph.out << rph.err;
   const std::string rphfile = rph.File("metal.RPH");
   EXPECT_EQ(HeadOf(rphfile).back(), "Freq      Reflect   Phase    ");
   EXPECT_FALSE(rph.Exists("metal.DRU"));  // no components for kind 29
-  const e2e::Result s1 = Merune({"metal.PRM", "/Q", "/S", "/NO"}, files, kGrid);
-  const e2e::Result s2 = Merune({"metal.PRM", "/Q", "/S2", "/NO"}, files, kGrid);
-  e2e::Run hulom;
-  hulom.program = "hulom";
-  hulom.args = {"metal.RPH", "metal.S12", "/Q"};
-  const e2e::Result r = e2e::ExecuteIn(rph.dir, hulom);
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
-  const Rows conv = Numbers(r.File("metal.S12"));
-  const Rows want1 = Numbers(s1.File("metal.S1")), want2 = Numbers(s2.File("metal.S2"));
-  ASSERT_EQ(conv.size(), 20u);
-  ASSERT_EQ(want1.size(), 20u);
-  double scale1 = 0, scale2 = 0;
-  for (std::size_t i = 0; i < 20; ++i) {
-    scale1 = std::max(scale1, std::fabs(want1[i][1]));
-    scale2 = std::max(scale2, std::fabs(want2[i][1]));
-  }
-  for (std::size_t i = 0; i < 20; ++i) {
-    EXPECT_EQ(conv[i][0], want1[i][0]);
-    EXPECT_NEAR(conv[i][1], want1[i][1], 1e-4 * scale1) << conv[i][0];
-    EXPECT_NEAR(conv[i][2], want2[i][1], 1e-4 * scale2) << conv[i][0];
+  struct Case {
+    const char* program;
+    const char* output;
+    const char* kinds[2];  // the switches of the two columns, and their tags
+    const char* tags[2];
+  };
+  const Case cases[] = {
+      {"hulom", "metal.S12", {"/S", "/S2"}, {"S1", "S2"}},
+      {"hulep", "metal.E12", {"/E", "/E2"}, {"E1", "E2"}},
+      {"holmab", "metal.NK", {"/N", "/K"}, {"N", "K"}},
+  };
+  for (const Case& c : cases) {
+    e2e::Run convert;
+    convert.program = c.program;
+    convert.args = {"metal.RPH", c.output, "/Q"};
+    const e2e::Result r = e2e::ExecuteIn(rph.dir, convert);
+    ASSERT_EQ(r.status, 0) << c.program << r.out << r.err;
+    const Rows conv = Numbers(r.File(c.output));
+    ASSERT_EQ(conv.size(), 20u) << c.program;
+    for (int col = 0; col < 2; ++col) {
+      const e2e::Result m = Merune({"metal.PRM", "/Q", "/NO", c.kinds[col]}, files, kGrid);
+      const Rows want = Numbers(m.File(std::string("metal.") + c.tags[col]));
+      ASSERT_EQ(want.size(), 20u) << c.tags[col];
+      double scale = 0;
+      for (const auto& row : want) scale = std::max(scale, std::fabs(row[1]));
+      for (std::size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(conv[i][0], want[i][0]);
+        EXPECT_NEAR(conv[i][1 + col], want[i][1], 1e-4 * scale) << c.tags[col] << " at " << conv[i][0];
+      }
+    }
   }
   // Read back as data (/RPHin: columns 1 and 2), the reflectance is the
   // model's own.
@@ -237,6 +248,37 @@ TEST(Merune, RphFileThroughTheConverterGivesBackTheConductivity) {
   const Rows refl = Numbers(back.File("back.R")), phase = Numbers(rphfile);
   ASSERT_EQ(refl.size(), 20u);
   for (std::size_t i = 0; i < 20; ++i) EXPECT_NEAR(refl[i][1], phase[i][1], 2e-7) << i;
+}
+
+TEST(Merune, VolumeAndPlasmaFrequencyAskedOnlyWhenNeeded) {
+  // A blank answer gives the defaults 100 and 25000, the same as the switch.
+  const std::map<std::string, std::string> files = {{"p.PRM", Prm(kMetal)}};
+  struct Case {
+    const char* sw;
+    const char* given;
+    const char* tag;
+    const char* question;
+  };
+  const Case cases[] = {
+      {"/SU", "/V100", "SUM", "Enter volume/electron of unit cell (cubic angstroms) "},
+      {"/SF", "/V100", "SSL", "Enter volume/electron of unit cell (cubic angstroms) "},
+      {"/I", "/WP25000", "SE2", "Enter plasma frequency (cm-1) "},
+      {"/M", "/WP25000", "MST", "Enter plasma frequency (cm-1) "},
+  };
+  for (const Case& c : cases) {
+    const e2e::Result asked = Merune({"p.PRM", "/Q", "/NO", c.sw}, files, kGrid + "\n");
+    ASSERT_EQ(asked.status, 0) << c.sw << asked.out << asked.err;
+    EXPECT_TRUE(Contains(asked.out, c.question)) << c.sw << asked.out;
+    const e2e::Result given = Merune({"p.PRM", "/Q", "/NO", c.sw, c.given}, files, kGrid);
+    EXPECT_FALSE(Contains(given.out, c.question)) << c.sw << given.out;
+    const std::string name = std::string("p.") + c.tag;
+    EXPECT_EQ(e2e::DataLines(asked.File(name)), e2e::DataLines(given.File(name))) << c.sw;
+  }
+  // Other kinds ask neither.
+  const e2e::Result r = Merune({"p.PRM", "/Q", "/NO", "/T"}, files, kGrid);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(Contains(r.out, "Enter plasma frequency")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "Enter volume")) << r.out;
 }
 
 // --------------------------------------------------------------- dialogue
