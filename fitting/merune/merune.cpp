@@ -217,13 +217,14 @@ Read ReadData(Cycle& c) {
   c.head = head;
   c.labels = labels;
   c.nh = 1 + static_cast<int>(std::count_if(head.begin(), head.end(),
-                                             [](const std::string& h) { return !con::IsBlank(h); }));
+                                            [](const std::string& h) { return !con::IsBlank(h); }));
   c.held = true;
   c.have_data = true;
   return Read::kUsed;
 }
 
-// Steps 3 to 5: the frequencies of this cycle. False: the program ends.
+// The frequencies of this cycle: a data file, else (first cycle only) a
+// grid. False: the program ends.
 bool TakeFrequencies(Cycle& c) {
   for (;;) {
     if (con::IsBlank(c.names.data) && !c.s.quick) {
@@ -270,7 +271,7 @@ void ShowMenu() {
 
 enum class Choice { kChosen, kNewFile, kEnd };
 
-// Step 6: the quantity, from the menu when no switch chose it.
+// The quantity, from the menu when no switch chose it.
 Choice ChooseQuantity(Cycle& c) {
   if (c.s.itype != 0) return Choice::kChosen;
   ShowMenu();
@@ -279,8 +280,7 @@ Choice ChooseQuantity(Cycle& c) {
     const std::string answer = con::ReadLine(kAnswerLen);
     if (con::KeepsDefault(answer)) return Choice::kEnd;
     const std::vector<std::string> words = con::Tokens(answer);
-    const bool number =
-        !words.empty() && words[0].find_first_of("0123456789") != std::string::npos;
+    const bool number = !words.empty() && words[0].find_first_of("0123456789") != std::string::npos;
     if (!number) continue;
     const float v = con::GetNthNum(1, answer);
     if (!(v >= 1.0f)) return Choice::kEnd;
@@ -294,7 +294,7 @@ Choice ChooseQuantity(Cycle& c) {
 
 // ------------------------------------------------------------ parameters
 
-// Step 8: the parameter file, read. The fifth error of the cycle for want
+// The parameter file, read. The fifth error of the cycle for want
 // of one ends the program.
 void ReadParameters(Cycle& c) {
   std::string& name = c.names.params;
@@ -303,8 +303,10 @@ void ReadParameters(Cycle& c) {
       ClearScreen();
       const std::string def =
           con::IsBlank(c.names.data) ? std::string() : con::DefaultOutputName(c.names.data, "PRM");
-      if (def.empty()) con::Prompt(" File for parameter input? ");
-      else con::Prompt(" File for parameter input? (<cr> = " + con::Cut(def, con::kNameLen) + ")");
+      if (def.empty())
+        con::Prompt(" File for parameter input? ");
+      else
+        con::Prompt(" File for parameter input? (<cr> = " + con::Cut(def, con::kNameLen) + ")");
       const std::string answer = con::Trim(con::ReadLine(con::kPathLen));
       name = con::KeepsDefault(answer) ? def : answer;
     }
@@ -323,7 +325,7 @@ void ReadParameters(Cycle& c) {
   }
 }
 
-// Step 9: the constants of the sum rules and of the carriers' quantities.
+// The constants of the sum rules and of the carriers' quantities.
 float AskConstant(std::string_view prompt, float value) {
   con::Prompt(prompt);
   const std::string answer = con::ReadLine(kAnswerLen);
@@ -334,8 +336,7 @@ float AskConstant(std::string_view prompt, float value) {
 void AskConstants(Cycle& c) {
   const int t = c.s.itype;
   if (t >= fit::kQSumSigma1 && t <= fit::kQSumSurfaceLoss && c.s.volume == 0.0f) {
-    c.s.volume =
-        AskConstant(" Enter volume/electron of unit cell (cubic angstroms) ", c.s.volume);
+    c.s.volume = AskConstant(" Enter volume/electron of unit cell (cubic angstroms) ", c.s.volume);
     if (c.s.volume == 0.0f) c.s.volume = 100.0f;
   }
   if (t >= fit::kQSelfEnergy2 && t <= fit::kQMass && c.s.wp == 0.0f) {
@@ -391,8 +392,8 @@ std::vector<float> Values(Cycle& c, std::span<float> p, int npar, int nosc, int 
 // Writes a spectrum through the output dialogue; nothing when no point has a
 // finite value.
 void Output(const Cycle& c, const Spectrum& s, const std::string& what, std::string outname,
-           std::string_view tag, const std::vector<std::string>& head,
-           const std::array<std::string, 2>& labels) {
+            std::string_view tag, const std::vector<std::string>& head,
+            const std::array<std::string, 2>& labels) {
   ClearScreen();
   if (s.n == 0) {
     Error("No point of " + what + " has a finite value; no file written.");
@@ -412,7 +413,7 @@ void SetHead(std::vector<std::string>& head, int k, int limit, const std::string
   if (k >= 1 && k <= limit) head[Sz(k - 1)] = con::Cut(text, con::kHeadLen);
 }
 
-// Steps 10 and 11: the spectrum, its header lines and its file.
+// The spectrum, its header lines and its file.
 void WriteSpectrum(Cycle& c) {
   const fit::QuantityKind& kind = *fit::QuantityKindOf(c.s.itype);
   optics::ParamTable& t = c.table;
@@ -436,7 +437,7 @@ void WriteSpectrum(Cycle& c) {
   Output(c, s, con::Trim(kind.name), c.names.output, kind.tag, head, labels);
 }
 
-// Step 12: one spectrum per oscillator, each with eps_inf = 1 (0 for eps1).
+// One spectrum per oscillator, each with eps_inf = 1 (0 for eps1).
 void WriteComponents(Cycle& c) {
   const fit::QuantityKind& kind = *fit::QuantityKindOf(c.s.itype);
   const optics::ParamTable& t = c.table;
@@ -573,11 +574,11 @@ std::string OscillatorLine(float wp, float w0, float gamma) {
     return t;
   };
   if (w0 == 0.0f) {
-    return "w_p = " + padded(wp) + "     1/tau = " + padded(gamma) + "     Sdc  = " +
-           con::FormatNum(wp * wp / gamma / 60.0f, 7);
+    return "w_p = " + padded(wp) + "     1/tau = " + padded(gamma) +
+           "     Sdc  = " + con::FormatNum(wp * wp / gamma / 60.0f, 7);
   }
-  return "w_p = " + padded(wp) + "     w_0 = " + padded(w0) + "     gamma = " +
-         con::FormatNum(gamma, 7);
+  return "w_p = " + padded(wp) + "     w_0 = " + padded(w0) +
+         "     gamma = " + con::FormatNum(gamma, 7);
 }
 
 void ShowMeruneHelp() {

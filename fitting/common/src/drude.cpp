@@ -124,6 +124,10 @@ float DrudeLorentzQuantity(optics::Complex eps, float w, int itype) {
   }
 }
 
+float DrudeLorentzEpsInf(std::span<const float> p, int nosc) {
+  return EpsInfOf(p, UsableOscillators(nosc, p.size()));
+}
+
 float EvalDrudeLorentz(float w, std::span<float> p, int npar, const FitModelBlock& block) {
   const std::size_t n = npar <= 0 ? 0 : std::min(static_cast<std::size_t>(npar), p.size());
   for (std::size_t i = 0; i < n; ++i) p[i] = std::fabs(p[i]);

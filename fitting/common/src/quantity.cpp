@@ -48,15 +48,6 @@ constexpr std::array<QuantityKind, kQuantityKinds> kKinds = {{
 // Angstrom) for 60 times the integral of sigma1 (ohm-1 cm-2).
 constexpr float kSumFactor = 7.1e-12f;
 
-// The term the fitters' model takes as eps_inf: P(3 NOSC + 1), with NOSC
-// limited to the triples P holds before it.
-float EpsInfOf(std::span<const float> p, int nosc) {
-  if (p.empty()) return 0.0f;
-  const std::size_t usable =
-      nosc <= 0 ? 0 : std::min(static_cast<std::size_t>(nosc), (p.size() - 1) / 3);
-  return p[3 * usable];
-}
-
 // One step of a sum rule: the trapezoid from the previous point, except
 // that the first interval is a rectangle of the current value and that the
 // loss sums take the current W at both ends.
@@ -172,7 +163,8 @@ float EvalDrudeLorentzQuantity(float w, std::span<float> p, int npar, const FitM
                                SumRuleBlock& sums) {
   const float e1 = EvalDrudeLorentz(w, p, npar, {block.nosc, kEps1, block.temp});
   const float e2 = EvalDrudeLorentz(w, p, npar, {block.nosc, kEps2, block.temp});
-  return QuantityOfEps(optics::Complex(e1, e2), EpsInfOf(p, block.nosc), w, block.itype, sums);
+  return QuantityOfEps(optics::Complex(e1, e2), DrudeLorentzEpsInf(p, block.nosc), w, block.itype,
+                       sums);
 }
 
 void DrudeLorentzQuantityValues(std::span<const float> x, std::span<float> p, int npar,
@@ -182,7 +174,7 @@ void DrudeLorentzQuantityValues(std::span<const float> x, std::span<float> p, in
   std::vector<float> e1(n), e2(n);
   Evaluate(DrudeLorentzModel({block.nosc, kEps1, block.temp}), x.first(n), p, npar, e1);
   Evaluate(DrudeLorentzModel({block.nosc, kEps2, block.temp}), x.first(n), p, npar, e2);
-  const float eps_inf = EpsInfOf(p, block.nosc);
+  const float eps_inf = DrudeLorentzEpsInf(p, block.nosc);
   for (std::size_t i = 0; i < n; ++i) {
     sums.index = static_cast<int>(i) + 1;
     y[i] = QuantityOfEps(optics::Complex(e1[i], e2[i]), eps_inf, x[i], block.itype, sums);

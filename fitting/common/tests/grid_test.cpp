@@ -20,18 +20,19 @@ TEST(GridCount, AWholeNumberOfStepsGetsItsLastPoint) {
     int n;
   };
   const Case cases[] = {
-      {10, 1000, 10, 100},           // the plain case
-      {0.1f, 1000, 0.1f, 10000},     // a step that single precision cannot hold
+      {10, 1000, 10, 100},        // the plain case
+      {0.1f, 1000, 0.1f, 10000},  // a step that single precision cannot hold
       {1, 2, 0.001f, 1001},
       {1, 20, 0.19f, 101},
-      {10, 1000, 15, 67},            // 990 / 15 = 66: the remainder is dropped
-      {10, 1000, 1000.0f / 7, 7},    // 6.93 steps
-      {0, 1, 1e-5f, 12000},          // held to the limit
-      {5, 5, 0, 1},                  // no number of steps
-      {10, 5, 1, 1},                 // a range the wrong way round
+      {10, 1000, 15, 67},          // 990 / 15 = 66: the remainder is dropped
+      {10, 1000, 1000.0f / 7, 7},  // 6.93 steps
+      {0, 1, 1e-5f, 12000},        // held to the limit
+      {5, 5, 0, 1},                // no number of steps
+      {10, 5, 1, 1},               // a range the wrong way round
   };
   for (const Case& c : cases)
-    EXPECT_EQ(fit::GridCount(c.vlo, c.vhi, c.dv, 12000), c.n) << c.vlo << " " << c.vhi << " " << c.dv;
+    EXPECT_EQ(fit::GridCount(c.vlo, c.vhi, c.dv, 12000), c.n)
+        << c.vlo << " " << c.vhi << " " << c.dv;
 }
 
 TEST(GridCount, AStepMadeFromACountGivesThatCount) {

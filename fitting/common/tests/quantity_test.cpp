@@ -251,7 +251,8 @@ TEST(Quantity, ZeroSigma1AndDivisionsByZero) {
   p[0] = 0;  // eps = 0
   for (int itype : {27, 28}) EXPECT_FALSE(std::isfinite(At(itype, 100, p, 0))) << itype;
   // A Drude term at W = 0.
-  for (int itype : {1, 3, 5, 9}) EXPECT_FALSE(std::isfinite(At(itype, 0, SingleDrude(), 1))) << itype;
+  for (int itype : {1, 3, 5, 9})
+    EXPECT_FALSE(std::isfinite(At(itype, 0, SingleDrude(), 1))) << itype;
 }
 
 }  // namespace

@@ -77,14 +77,17 @@ TEST(Merune, SingleDrudeTermAtItsWidth) {
     double want, tol;
   };
   const Case cases[] = {
-      {"/S", "S1", 100.0 * 5000 / 60, 0.01}, {"/I", "SE2", 50, 1e-4},  {"/RE", "SE1", 0, 1e-4},
-      {"/G", "G1", 100, 1e-4},               {"/G2", "G2", 0, 1e-4},   {"/M", "MST", 1, 1e-6},
+      {"/S", "S1", 100.0 * 5000 / 60, 0.01},
+      {"/I", "SE2", 50, 1e-4},
+      {"/RE", "SE1", 0, 1e-4},
+      {"/G", "G1", 100, 1e-4},
+      {"/G2", "G2", 0, 1e-4},
+      {"/M", "MST", 1, 1e-6},
       {"/T", "TAU", 100, 1e-4},
   };
   for (const Case& c : cases) {
-    const e2e::Result r =
-        Merune({"data.dat", "model.PRM", c.sw, "/Q", "/NO", "/WP10000"},
-               {{"data.dat", data}, {"model.PRM", Prm(kDrude)}});
+    const e2e::Result r = Merune({"data.dat", "model.PRM", c.sw, "/Q", "/NO", "/WP10000"},
+                                 {{"data.dat", data}, {"model.PRM", Prm(kDrude)}});
     ASSERT_EQ(r.status, 0) << c.sw << r.out << r.err;
     const std::string f = r.File(std::string("model.") + c.tag);
     ASSERT_EQ(Numbers(f).size(), 3u) << c.sw << f;
@@ -93,10 +96,9 @@ TEST(Merune, SingleDrudeTermAtItsWidth) {
   const e2e::Result r = Merune({"data.dat", "model.PRM", "/S", "/Q", "/NO"},
                                {{"data.dat", data}, {"model.PRM", Prm(kDrude)}});
   EXPECT_EQ(HeadOf(r.File("model.S1")),
-            (std::vector<std::string>{"Sample 7, 300 K",
-                                      "Spectrum calculated by Merune from parameters in model.PRM",
-                                      " Sdc  = 16666.66", "    3 data points",
-                                      "Freq      Sigma_1  "}));
+            (std::vector<std::string>{
+                "Sample 7, 300 K", "Spectrum calculated by Merune from parameters in model.PRM",
+                " Sdc  = 16666.66", "    3 data points", "Freq      Sigma_1  "}));
   EXPECT_FALSE(Contains(r.out, "Name of input data file?")) << r.out;
 }
 
@@ -117,7 +119,8 @@ TEST(Merune, ComponentsNamesHeadersAndTheirSums) {
       {"/SU", "SUM", [](double, double) { return 0.0; }},
   };
   for (const Case& c : cases) {
-    const e2e::Result r = Merune({"metal.PRM", "/Q", c.sw, "/V50"}, {{"metal.PRM", Prm(kMetal)}}, kGrid);
+    const e2e::Result r =
+        Merune({"metal.PRM", "/Q", c.sw, "/V50"}, {{"metal.PRM", Prm(kMetal)}}, kGrid);
     ASSERT_EQ(r.status, 0) << c.sw << r.out << r.err;
     const Rows total = Numbers(r.File(std::string("metal.") + c.tag));
     ASSERT_EQ(total.size(), 20u) << c.sw;
@@ -139,10 +142,10 @@ TEST(Merune, ComponentsNamesHeadersAndTheirSums) {
   }
   // The header lines: a Drude term first counts as oscillator 0.
   const e2e::Result r = Merune({"metal.PRM", "/Q", "/S"}, {{"metal.PRM", Prm(kMetal)}}, kGrid);
-  EXPECT_EQ(HeadOf(r.File("metal.S1")),
-            (std::vector<std::string>{"Spectrum calculated by Merune from parameters in metal.PRM",
-                                      " Sdc  = 3555.555", "   20 data points",
-                                      "Freq      Sigma_1  "}));
+  EXPECT_EQ(
+      HeadOf(r.File("metal.S1")),
+      (std::vector<std::string>{"Spectrum calculated by Merune from parameters in metal.PRM",
+                                " Sdc  = 3555.555", "   20 data points", "Freq      Sigma_1  "}));
   EXPECT_EQ(HeadOf(r.File("metal.DRU")),
             (std::vector<std::string>{"Spectrum for oscillator 0  calculated by Merune",
                                       "from parameters in metal.PRM",
@@ -153,13 +156,14 @@ TEST(Merune, ComponentsNamesHeadersAndTheirSums) {
 }
 
 TEST(Merune, EverySumRuleStartsAtZero) {
-  for (const char* sw : {"/SU", "/SL", "/SF"}) {
+  const std::pair<const char*, const char*> kinds[] = {
+      {"/SU", "SUM"}, {"/SL", "SOL"}, {"/SF", "SSL"}};
+  for (const auto& [sw, tag] : kinds) {
     const e2e::Result r =
         Merune({"metal.PRM", "/Q", "/IN", "/V50", sw}, {{"metal.PRM", Prm(kMetal)}}, kGrid);
     ASSERT_EQ(r.status, 0) << sw << r.out << r.err;
-    const std::string tag = sw == std::string("/SU") ? "SUM" : sw == std::string("/SL") ? "SOL" : "SSL";
-    for (const std::string& name : {"metal." + tag, std::string("metal.DRU"), std::string("metal.L1"),
-                                    std::string("metal.L2")}) {
+    for (const std::string& name : {std::string("metal.") + tag, std::string("metal.DRU"),
+                                    std::string("metal.L1"), std::string("metal.L2")}) {
       const Rows rows = Numbers(r.File(name));
       ASSERT_EQ(rows.size(), 20u) << sw << " " << name;
       EXPECT_EQ(rows[0][1], 0) << sw << " " << name;
@@ -187,7 +191,8 @@ TEST(Merune, ConductivitySumRuleOfADrudeTermReachesItsClosedForm) {
   double worst = 0;
   for (std::size_t i = 1; i < rows.size(); ++i) {
     const double w = rows[i][0];
-    const double want = 7.1e-12 * 100 * (first + wp2 * (std::atan(w / gamma) - std::atan(w2 / gamma)));
+    const double want =
+        7.1e-12 * 100 * (first + wp2 * (std::atan(w / gamma) - std::atan(w2 / gamma)));
     worst = std::max(worst, std::fabs(rows[i][1] - want) / want);
   }
   EXPECT_LT(worst, 5e-5);
@@ -234,7 +239,8 @@ TEST(Merune, RphFileThroughTheConvertersGivesBackTheModel) {
       for (const auto& row : want) scale = std::max(scale, std::fabs(row[1]));
       for (std::size_t i = 0; i < 20; ++i) {
         EXPECT_EQ(conv[i][0], want[i][0]);
-        EXPECT_NEAR(conv[i][1 + col], want[i][1], 1e-4 * scale) << c.tags[col] << " at " << conv[i][0];
+        EXPECT_NEAR(conv[i][1 + col], want[i][1], 1e-4 * scale)
+            << c.tags[col] << " at " << conv[i][0];
       }
     }
   }
@@ -319,8 +325,8 @@ TEST(Merune, NewFileAndTheNextCycleWithTheSameQuantity) {
   const std::string data2 = "Second\n/*\n150 1\n250 2\n350 3\n";
   const std::map<std::string, std::string> files = {
       {"a.dat", data1}, {"b.dat", data2}, {"a.PRM", Prm(kDrude)}, {"b.PRM", Prm(kMetal)}};
-  const e2e::Result r = Merune({"/XA", "/YA"}, files,
-                               "a.dat\n99\na.dat\n3\n\n\n\nb.dat\n\n\n\n\n\n\n");
+  const e2e::Result r =
+      Merune({"/XA", "/YA"}, files, "a.dat\n99\na.dat\n3\n\n\n\nb.dat\n\n\n\n\n\n\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(Count(r.out, "Number? (/ =>  0)"), 2) << r.out;
   EXPECT_EQ(Count(r.out, "Name of input data file? (Press <RETURN> if none)"), 4) << r.out;
@@ -340,14 +346,16 @@ TEST(Merune, PlotsTheDataTheSpectrumAndTheComponents) {
   // range questions of the first plot are answered with blank lines.
   const auto dir = e2e::ScratchDir("merune-snap");
   const e2e::Result r =
-      Merune({"m.dat", "m.PRM", "/S"}, {{"m.dat", "Data\n/*\n100 1\n200 2\n300 3\n"}, {"m.PRM", Prm(kMetal)}},
+      Merune({"m.dat", "m.PRM", "/S"},
+             {{"m.dat", "Data\n/*\n100 1\n200 2\n300 3\n"}, {"m.PRM", Prm(kMetal)}},
              "\n\n\n\n\n\n\n\n\n", {{"SOLIDSPEC_SNAPSHOTS", dir.string()}});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Enter Xlo,Xhi")) << r.out;
   EXPECT_EQ(Count(r.out, "Output filespec? (<cr> => m."), 4) << r.out;
   EXPECT_TRUE(r.Exists("m.S1") && r.Exists("m.DRU") && r.Exists("m.L1") && r.Exists("m.L2"));
   int snapshots = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) snapshots += e.path().extension() == ".png";
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    snapshots += e.path().extension() == ".png";
   EXPECT_GE(snapshots, 4);
 }
 
@@ -397,7 +405,8 @@ TEST(Merune, GridsOfAnXRange) {
       {"/X10,5000", "/NP12000", 12000, 10, 5000},
   };
   for (const Case& c : cases) {
-    const e2e::Result r = Merune({"p.PRM", "/Q", "/E2", "/NO", c.x, c.np}, {{"p.PRM", Prm(kDrude)}});
+    const e2e::Result r =
+        Merune({"p.PRM", "/Q", "/E2", "/NO", c.x, c.np}, {{"p.PRM", Prm(kDrude)}});
     ASSERT_EQ(r.status, 0) << c.x << r.out << r.err;
     const Rows rows = Numbers(r.File("p.E2"));
     ASSERT_EQ(rows.size(), c.n) << c.x << " " << c.np;
@@ -419,7 +428,8 @@ TEST(Merune, DataWithoutAPositiveFrequencyOrNoDataAtAll) {
                                                     {"p.PRM", Prm(kDrude)}};
   // The file cannot be used: a message and the next data question; a blank
   // answer there makes the grid.
-  e2e::Result r = Merune({"neg.dat", "p.PRM", "/S", "/NO", "/XA", "/YA"}, files, "\n" + kGrid + "\n\n");
+  e2e::Result r =
+      Merune({"neg.dat", "p.PRM", "/S", "/NO", "/XA", "/YA"}, files, "\n" + kGrid + "\n\n");
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "?-Merune-E-No point of positive frequency in neg.dat.")) << r.out;
   EXPECT_TRUE(Contains(r.out, "Name of input data file? (Press <RETURN> if none)")) << r.out;
@@ -440,10 +450,12 @@ TEST(Merune, PointsWithoutAFiniteValueAreLeftOut) {
   // No oscillator: the self-energy divides by chi = 0 everywhere.
   r = Merune({"p.PRM", "/Q", "/I", "/WP100"}, {{"p.PRM", Prm({3})}}, kGrid);
   EXPECT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_TRUE(Contains(r.out, "?-Merune-E-No point of -Imag self-energy has a finite value; no file written."))
+  EXPECT_TRUE(Contains(
+      r.out, "?-Merune-E-No point of -Imag self-energy has a finite value; no file written."))
       << r.out;
   EXPECT_FALSE(r.Exists("p.SE2"));
-  for (const auto& row : Numbers(Merune({"p.PRM", "/Q", "/D"}, {{"p.PRM", Prm({3})}}, kGrid).File("p.DSL")))
+  for (const auto& row :
+       Numbers(Merune({"p.PRM", "/Q", "/D"}, {{"p.PRM", Prm({3})}}, kGrid).File("p.DSL")))
     EXPECT_EQ(row[1], 1e-11);  // 1 / sigma1 where sigma1 = 0
 }
 
@@ -472,9 +484,9 @@ TEST(Merune, HelpBannerAndUnknownSwitch) {
 TEST(Merune, FileWordsNameTheOutputsAndTheBarSwitchesWork) {
   // The third word names the spectrum, the fourth every component (the
   // second one asks before it overwrites the first). "|E|" is one switch.
-  const e2e::Result r = Merune({"metal.PRM", "d.dat", "sum.dat", "comp.dat", "/Q", "/S"},
-                               {{"metal.PRM", Prm(kMetal)}, {"d.dat", "D\n/*\n100 1\n200 1\n"}},
-                               "y\nn\n\n");
+  const e2e::Result r =
+      Merune({"metal.PRM", "d.dat", "sum.dat", "comp.dat", "/Q", "/S"},
+             {{"metal.PRM", Prm(kMetal)}, {"d.dat", "D\n/*\n100 1\n200 1\n"}}, "y\nn\n\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(r.Exists("sum.dat"));
   EXPECT_EQ(Count(r.out, "?-Putout-W-File comp.dat exists. Overwrite? (N)"), 2) << r.out;

@@ -32,6 +32,10 @@ float DrudeLorentzQuantity(optics::Complex eps, float w, int itype);
 // the NOSC = BLOCK.nosc oscillators (NOSC limited to the triples P holds).
 float EvalDrudeLorentz(float w, std::span<float> p, int npar, const FitModelBlock& block);
 
+// The model's eps_inf: P(3 NOSC + 1), NOSC limited as above (0 for an empty
+// P).
+float DrudeLorentzEpsInf(std::span<const float> p, int nosc);
+
 // The same at every point of X (P already non-negative): the fitters'
 // binding, vectorised across the points.
 void DrudeLorentzValues(std::span<const float> x, std::span<const float> p,
