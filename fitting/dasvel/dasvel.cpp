@@ -46,8 +46,7 @@ constexpr L kHelp[] = {
 
 [[noreturn]] void HelpAndEnd() {
   const std::vector<std::string> lines(std::begin(kHelp), std::end(kHelp));
-  const std::size_t indent = (static_cast<std::size_t>(con::kPageWidth) - kHelpTitle.size()) / 2;
-  con::ShowTextPage(std::string(indent, ' ') + std::string(kHelpTitle), lines);
+  con::ShowTextPage(con::CentredTitle(kHelpTitle), lines);
   con::Exit();
 }
 

@@ -67,6 +67,12 @@ void ShowTextPageCleared(std::string_view title, std::span<const std::string> li
 
 namespace con {
 
+std::string CentredTitle(std::string_view title) {
+  const std::size_t width = static_cast<std::size_t>(kPageWidth);
+  const std::size_t indent = title.size() < width ? (width - title.size()) / 2 : 0;
+  return std::string(indent, ' ') + std::string(title);
+}
+
 void AskMoreHelp(std::string_view text) {
   Prompt("0" + std::string(text));
   ReadLine(60);

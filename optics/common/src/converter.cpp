@@ -147,12 +147,7 @@ void ShowConverterHelp(const ConverterDef& def) {
     }
     std::vector<std::string> lines(def.help[p].lines.begin(), def.help[p].lines.end());
     // The title stands centred above the rule.
-    const std::string_view title = def.help[p].title;
-    const std::size_t indent =
-        title.size() < static_cast<std::size_t>(con::kPageWidth)
-            ? (static_cast<std::size_t>(con::kPageWidth) - title.size()) / 2
-            : 0;
-    con::ShowTextPage(std::string(indent, ' ') + std::string(title), lines);
+    con::ShowTextPage(con::CentredTitle(def.help[p].title), lines);
   }
 }
 

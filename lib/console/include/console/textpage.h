@@ -28,6 +28,10 @@ inline void ShowTextPageCleared(std::string_view title, std::span<const std::str
   ShowTextPageCleared(title, lines, static_cast<int>(lines.size()));
 }
 
+// A page title centred on the page by leading blanks (as it is when it
+// fills the width or more).
+std::string CentredTitle(std::string_view title);
+
 // The prompt between help pages, TEXT after an empty line, and the answer
 // (its text is not used).
 void AskMoreHelp(std::string_view text = "Hit <cr> for more help. ");

@@ -1,0 +1,71 @@
+// The least-squares loop of every fitting program: grid-search passes one
+// after the other until the chi-square settles, the pass limit is reached or
+// the user presses ESC. The pass itself (GRIDLS, or the thin-film search)
+// and what is drawn after it are the caller's.
+//
+// A pass that makes the chi-square worse is followed by another without the
+// tolerance and pass-limit tests; so that every fit ends unattended, MAXIT
+// such passes in a row end it (with a warning, see ReportPassEnd). A
+// chi-square of 0 (a perfect fit) ends it as converged.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace fit {
+
+enum class StopRule {
+  // REL = (OLD - CHISQ) / CHISQ: the fit has converged when REL < TOL; it
+  // ends when the pass count is above MAXIT (MAXIT + 1 passes at most).
+  kDecrease,
+  // REL = |CHISQ - OLD| / CHISQ: converged when REL <= TOL; it ends when the
+  // pass count has reached MAXIT (the older drivers, the thin-film fits).
+  kChange,
+};
+
+struct PassLimits {
+  StopRule rule = StopRule::kDecrease;
+  double tol = 0.002;
+  int maxit = 200;
+};
+
+enum class PassEnd {
+  kInterrupted,  // ESC during the last pass
+  kConverged,    // the relative change fell within the tolerance
+  kPerfect,      // the chi-square reached 0
+  kPassLimit,    // MAXIT passes (MAXIT + 1 with kDecrease)
+  kRising,       // MAXIT passes in a row made the chi-square worse
+};
+
+// What one pass gave: the new chi-square, and whether ESC stopped it.
+struct PassStep {
+  double chisq = 0.0;
+  bool interrupted = false;
+};
+
+struct PassesDone {
+  PassEnd end = PassEnd::kConverged;
+  int passes = 0;
+  double chisq = 0.0;  // after the last pass
+};
+
+// The stop test after pass COUNT, which took the chi-square from OLD to
+// CHISQ; WORSE counts the worse passes in a row (updated here). Empty when
+// the next pass follows.
+std::optional<PassEnd> StopAfterPass(const PassLimits& limits, int count, int& worse, double old,
+                                     double chisq, bool interrupted);
+
+// Runs passes: each writes "+Iteration no. ", the count (5 columns) and
+// " -- Press <ESC> to interrupt." on row 1 of the text window, runs PASS,
+// then AFTER(count) (the curve of the new model), then the stop test.
+// CHISQ is the chi-square before the first pass.
+PassesDone RunPasses(const PassLimits& limits, double chisq, const std::function<PassStep()>& pass,
+                     const std::function<void(int)>& after);
+
+// How the loop ended, for the console: " ", BEL, "?-TAG-W-Interrupted by
+// user!" after ESC; " ", BEL, "?-TAG-W-Chi-square rose in N passes in a
+// row; fit ended." after kRising; nothing otherwise.
+void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimits& limits);
+
+}  // namespace fit

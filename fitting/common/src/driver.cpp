@@ -1,0 +1,913 @@
+// The fitting driver: start-up and the cycles of trial and least-squares
+// fits. The steps share one FitSession; the program's FitterDef says what
+// differs from program to program.
+#include "fitting/driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console/cmdline.h"
+#include "console/console.h"
+#include "console/datafile.h"
+#include "console/driver.h"
+#include "console/envclock.h"
+#include "console/fixedfmt.h"
+#include "console/formatnum.h"
+#include "console/text.h"
+#include "console/textpage.h"
+#include "fitting/chisq.h"
+#include "fitting/gridls.h"
+#include "fitting/sigma.h"
+#include "platform/screen.h"
+#include "plot/curves.h"
+#include "plot/gfxsetup.h"
+#include "plot/qqp.h"
+
+namespace fit {
+
+namespace {
+
+constexpr int kHeadLines = 60;
+constexpr std::size_t kMaxFileWords = 10;
+constexpr std::size_t kMaxSwitchWords = 20;
+constexpr int kEsc = 27;
+// Colours of the trial dialogue: the model before and right after a change,
+// the data, the new trial model.
+constexpr int kGrey = 8;
+constexpr int kDataColour = 14;
+constexpr int kTrialColour = 11;
+
+std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+
+std::string Tag(const FitSession& s) { return std::string(s.def.name); }
+
+void Message(const FitSession& s, char severity, const std::string& text) {
+  con::Write(con::Alert("?-" + Tag(s) + "-" + severity + "-" + text));
+}
+
+void ClearText() {
+  plat::ClearScreen(plat::kGWindow);
+  if (plat::GraphicsOn()) plat::SetTextPosition(1, 1);
+}
+
+std::string Ask(std::string_view prompt) {
+  con::Prompt(prompt);
+  return con::ReadLine(80);
+}
+
+// The one-character answer of a question, upper-cased; ' ' for a blank one.
+char AskChar(std::string_view prompt) {
+  const std::string answer = Ask(prompt);
+  if (answer.empty()) return ' ';
+  return con::UpCase(answer[0]);
+}
+
+// A one-character answer that keeps DEF when blank or "/".
+char AskWithDefault(std::string_view prompt, char def) {
+  const std::string answer = Ask(prompt);
+  if (con::KeepsDefault(answer)) return def;
+  return con::UpCase(answer[0]);
+}
+
+[[noreturn]] void End() {
+  plot::RestoreStartMode();
+  con::Exit();
+}
+
+[[noreturn]] void HelpAndEnd(const FitterDef& def) {
+  plot::RestoreStartMode();
+  ShowFitterHelp(def);
+  con::Exit();
+}
+
+// Whether the text after the first "." of NAME's last component begins with
+// EXT (any case).
+bool ExtensionBegins(std::string_view name, std::string_view ext) {
+  const std::string last = con::StripPath(name);
+  const std::size_t dot = last.find('.');
+  if (dot == std::string::npos) return false;
+  return con::UpperCased(last.substr(dot + 1)).rfind(ext, 0) == 0;
+}
+
+bool HasDot(std::string_view name) {
+  return con::StripPath(name).find('.') != std::string::npos;
+}
+
+// The name up to the first "." of its last component (the directory kept).
+std::string BaseName(std::string_view name) {
+  const std::string t = con::Trim(name);
+  const std::size_t slash = t.size() - con::StripPath(t).size();
+  const std::size_t dot = t.find('.', slash);
+  return dot == std::string::npos ? t : t.substr(0, dot);
+}
+
+bool InList(std::span<const int> list, int v) {
+  return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+// Sets header line K (1-based) when the table holds it.
+void Note(FitSession& s, int k, const std::string& text) {
+  if (k >= 1 && k <= kHeadLines) s.head[Sz(k - 1)] = con::Cut(text, con::kHeadLen);
+}
+
+// ------------------------------------------------------------- drawing ---
+
+void Curve(FitSession& s, std::span<const float> v, int drawing, int colour) {
+  if (!plot::GraphicsSetUp()) return;
+  const plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  plot::PlotCurve(s.x, o.XLog, s.xlo, s.xhi, v, o.YLog, s.ylo, s.yhi, {1.0f, 1.0f},
+                  {0.0f, 0.0f}, s.n, drawing, colour, 0, 0, 1);
+}
+
+void Quick(FitSession& s, std::vector<float>& v) {
+  plot::QQP(s.x, v, s.n, s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
+}
+
+// The answer to a plot question: "Y" starts a new plot with every range
+// asked again, "C" (and blank where CLEAR_BLANK) a new plot on the same
+// ranges; anything else changes nothing.
+void PlotAnswer(FitSession& s, char c, bool clear_blank) {
+  plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  if (c == 'Y') {
+    s.curve = 0;
+    s.newplot = true;
+    o.AutoRange = o.XNotAsked = o.YNotAsked = false;
+    o.XFixed = o.YFixed = o.XLog = o.YLog = false;
+  } else if (c == 'C' || (clear_blank && c == ' ')) {
+    s.curve = 0;
+    s.newplot = true;
+    o.AutoRange = o.XNotAsked = o.YNotAsked = false;
+    o.XFixed = o.YFixed = true;
+  }
+}
+
+// The plot step of every cycle.
+void PlotStep(FitSession& s) {
+  if (!s.newplot) {
+    ClearText();
+    PlotAnswer(s, AskChar(" Change plot parameters (Y/N) or clear screen (C)? [C]  "), true);
+  }
+  if (s.newplot && s.have_data) {
+    Quick(s, s.y);
+    if (!s.first) Quick(s, s.yfit);
+  }
+}
+
+// ---------------------------------------------------------- start-up ---
+
+void Banner(const FitSession& s, bool no_files) {
+  for (std::string_view record : s.def.banner) con::Write(record);
+  if (no_files) con::Write("+Enter ? or /h for help.");
+}
+
+void FileWords(FitSession& s, const std::vector<std::string>& files) {
+  if (!files.empty()) {
+    const std::string& w = files[0];
+    if (ExtensionBegins(w, "PRM")) {
+      s.prm_in = w;
+    } else if (HasDot(w)) {
+      s.data_name = w;
+    }
+  }
+  if (files.size() > 1) s.prm_in = files[1];
+  if (files.size() > 2) s.spectrum_out = files[2];
+  if (files.size() > 3) s.prm_out = files[3];
+}
+
+// The data file: read, its leading points without a positive frequency
+// dropped. False when there is none (the grid follows).
+bool ReadData(FitSession& s) {
+  for (;;) {
+    if (con::IsBlank(s.data_name)) {
+      const std::string answer =
+          con::Trim(Ask(" Name of input data file? (Press <RETURN> if none) "));
+      if (con::IsHelpAnswer(answer)) HelpAndEnd(s.def);
+      if (answer.empty() || answer == "/") return false;
+      s.data_name = answer;
+    }
+    const std::string given = s.data_name;
+    int n = 0;
+    const con::ReadResult r = con::READIN(s.x, s.y, s.def.max_points, n, s.icolx, s.icoly,
+                                          s.head, s.labels, s.data_name);
+    if (r == con::ReadResult::kGaveUp) {
+      ClearText();
+      return false;
+    }
+    if (r == con::ReadResult::kRead) {
+      s.n = DropLeadingNonPositive(n, s.x, s.y);
+      if (s.n > 0) break;
+      Message(s, 'E', "No point of " + given + " has a frequency above 0!");
+      if (con::IsCommandLineFile(given)) con::NoteFailure();
+    }
+    s.data_name.clear();
+  }
+  s.have_data = true;
+  s.nh = 1 + static_cast<int>(std::count_if(s.head.begin(), s.head.end(),
+                                            [](const std::string& h) { return !con::IsBlank(h); }));
+  return true;
+}
+
+void SigmasAtInput(FitSession& s) {
+  if (!s.sdfile) {
+    SigmasFromData(s.y, s.n, 0.005f, s.sigmay);
+    return;
+  }
+  ClearText();
+  const SigmaDialogue d{.tag = s.def.name,
+                        .data_name = s.data_name,
+                        .max_points = s.def.max_points,
+                        .drop_leading = true,
+                        .blank = SigmaDefault::kFromData};
+  AskSigmaFile(d, s.x, s.y, s.n, s.sigmay, s.sigma_average);
+}
+
+void PartialRange(FitSession& s) {
+  if (!s.partial) return;
+  const int n = s.n;
+  s.n = KeepInside(s.plo, s.phi, s.n, s.x, s.y, s.sigmay);
+  if (s.n > 0) return;
+  plot::RestoreStartMode();
+  con::RefuseInput(s.def.name, "No point of the " + std::to_string(n) +
+                                   " lies strictly between " + con::FormatNum(s.plo, 7) +
+                                   " and " + con::FormatNum(s.phi, 7) + " (/P).");
+}
+
+void TypeMenu(FitSession& s) {
+  if (s.itype != 0) return;
+  ClearText();
+  const std::size_t last = s.def.type_menu.size();
+  for (std::size_t i = 0; i + 1 < last; ++i) con::Write(s.def.type_menu[i]);
+  const std::string answer = last ? Ask(s.def.type_menu[last - 1]) : std::string();
+  s.itype = optics::IterValue(con::GetNthNum(1, answer));
+  if (s.itype == 0) s.itype = s.def.type_blank;
+  s.model.block.itype = s.itype;
+}
+
+// The parameter source of the first cycle. True when a file was read.
+bool ParameterSource(FitSession& s) {
+  if (con::IsBlank(s.prm_in)) {
+    ClearText();
+    std::string offer;
+    if (s.have_data) offer = BaseName(s.data_name) + ".PRM";
+    const std::string answer =
+        con::Trim(Ask(offer.empty() ? std::string(" File for parameter input? ")
+                                    : " File for parameter input? (/ = " + offer + ")"));
+    s.prm_in = answer == "/" ? offer : answer;
+  }
+  if (!con::IsBlank(s.prm_in)) {
+    s.prm_in = optics::WithPrmExtension(con::Trim(s.prm_in));
+    if (ReadPRM(s.table, s.prm_in, s.def.max_params, s.prm, s.def.group)) {
+      s.prm_default = s.prm_in;
+      s.model.block.nosc = s.table.nosc;
+      std::copy_n(s.table.parm.begin(), s.table.npar, s.start.begin());
+      if (!s.HasEpsInf() && s.def.group * s.table.nosc < s.table.npar)
+        s.table.iter[Sz(s.table.npar - 1)] = 0;
+      s.EvaluateModel();
+      Quick(s, s.yfit);
+      return true;
+    }
+    // ReadPRM gave up: the parameters are typed.
+  }
+  s.prm_in.clear();
+  s.typed = true;
+  s.prm_default = std::string(s.def.typed_prm_name);
+  return false;
+}
+
+// ----------------------------------------------------- trial dialogue ---
+
+std::string GroupLabel(int k, const FitSession& s) {
+  if (s.def.group_label) return s.def.group_label(k, s);
+  return " Input (Osc. str, Center freq, Line width) no. " + con::FmtI(k, 3);
+}
+
+std::string Values(const FitSession& s, std::span<const float> v, int k) {
+  std::string text;
+  for (int i = 0; i < s.def.group; ++i) {
+    if (i) text += ",";
+    text += con::FmtF(v[Sz(k + i)], 13, 3);
+  }
+  return text;
+}
+
+double TrialChiSq(FitSession& s) {
+  const int nfree = s.fitted ? s.n - s.nfit : s.n - s.SetSize();
+  return CalcReducedChiSq(std::span<const float>(s.y).first(Sz(s.n)),
+                          std::span<const float>(s.sigmay).first(Sz(s.n)), nfree, s.mode,
+                          std::span<const float>(s.yfit).first(Sz(s.n)));
+}
+
+void ChiSqLine(FitSession& s) {
+  if (s.first || !s.have_data) return;
+  s.chisq = TrialChiSq(s);
+  con::Write(" CHISQ = " + con::FmtG(s.chisq, 10, 2, 1));
+}
+
+// The model before a change, greyed; after it, the new model over the data.
+void BeforeChange(FitSession& s) {
+  if (!s.first && s.plotted) Curve(s, s.yfit, 1, kGrey);
+}
+void AfterChange(FitSession& s) {
+  s.EvaluateModel();
+  if (!s.plotted) return;
+  Curve(s, s.yfit, 1, kGrey);
+  if (s.have_data) Curve(s, s.y, 0, kDataColour);
+  Curve(s, s.yfit, 0, kTrialColour);
+}
+
+void AskGroupCount(FitSession& s) {
+  ClearText();
+  const int limit = (s.def.max_params - 1) / s.def.group;
+  for (;;) {
+    const std::string answer = Ask(" How many independent oscillators? (/ ==> " +
+                                   con::FmtI(s.table.nosc, 3) + ") ");
+    if (con::KeepsDefault(answer)) return;
+    const int nosc = optics::IterValue(con::GetNthNum(1, answer));
+    if (nosc < 0 || nosc > limit) {
+      Message(s, 'E', "The number of oscillators must be 0 to " + std::to_string(limit) + "!");
+      continue;
+    }
+    // eps_inf follows the last oscillator.
+    const std::size_t from = Sz(s.def.group * s.table.nosc);
+    const std::size_t to = Sz(s.def.group * nosc);
+    s.table.parm[to] = s.table.parm[from];
+    s.start[to] = s.start[from];
+    s.table.nosc = nosc;
+    s.model.block.nosc = nosc;
+    return;
+  }
+}
+
+void ReadGroup(FitSession& s, std::string answer, int k) {
+  float* p = &s.table.parm[Sz(k)];
+  if (s.def.group >= 4) {
+    con::Parse4Num(answer, p[0], p[1], p[2], p[3]);
+  } else {
+    con::Parse3Num(answer, p[0], p[1], p[2]);
+  }
+}
+
+void TrialDialogue(FitSession& s) {
+  s.answer = 'L';
+  AskGroupCount(s);
+  const int g = s.def.group;
+  for (int j = 1; j <= s.table.nosc; ++j) {
+    const int k = g * (j - 1);
+    for (;;) {
+      ClearText();
+      ChiSqLine(s);
+      con::Write(GroupLabel(j, s));
+      con::Write("   Start: (" + Values(s, s.start, k) + ") ");
+      const std::string answer = Ask("   / ===> (" + Values(s, s.table.parm, k) + ") ");
+      if (con::KeepsDefault(answer)) break;
+      BeforeChange(s);
+      ReadGroup(s, answer, k);
+      AfterChange(s);
+      if (s.first) {
+        s.answer = 'E';
+        break;
+      }
+    }
+  }
+  s.table.npar = g * s.table.nosc;
+  if (!s.HasEpsInf()) return;
+  s.table.npar += 1;
+  const std::size_t last = Sz(s.table.npar - 1);
+  for (;;) {
+    ClearText();
+    ChiSqLine(s);
+    con::Write(" Input value for Eps(inf):");
+    con::Write("   Start:  " + con::FmtF(s.start[last], 9, 3));
+    const std::string answer = Ask("   / ===>  " + con::FmtF(s.table.parm[last], 9, 3) + " ");
+    if (con::KeepsDefault(answer)) return;
+    BeforeChange(s);
+    s.table.parm[last] = con::GetNthNum(1, answer);
+    AfterChange(s);
+    if (s.first) {
+      s.answer = 'E';
+      return;
+    }
+  }
+}
+
+// ------------------------------------------------------------ outputs ---
+
+// A set without eps_inf gets it appended (its start value, or 1.0) before
+// it is written.
+void CompleteSet(FitSession& s) {
+  if (s.HasEpsInf() || s.table.npar != s.def.group * s.table.nosc) return;
+  s.table.npar += 1;
+  const std::size_t last = Sz(s.table.npar - 1);
+  s.table.parm[last] = s.start[last] != 0.0f ? s.start[last] : 1.0f;
+}
+
+// After writing, eps_inf stays fixed for a data type without it.
+void FixEpsInf(FitSession& s) {
+  if (!s.HasEpsInf() && s.table.npar > 0) s.table.iter[Sz(s.table.npar - 1)] = 0;
+}
+
+// The notes common to the outputs from line K on; returns the next line.
+int InputNote(FitSession& s, int k) {
+  if (s.def.file_notes && !con::IsBlank(s.prm_in))
+    Note(s, k++, "Input parameter file was " + con::Trim(s.prm_in));
+  return k;
+}
+
+int WrittenNote(FitSession& s, int k) {
+  const std::string out = con::Trim(s.prm_out);
+  if (s.def.file_notes && !out.empty() && out != "/")
+    Note(s, k++, "Parameters used written to " + out);
+  return k;
+}
+
+void WriteSpectrum(FitSession& s, std::string_view ext) {
+  std::string out = s.spectrum_out;  // the third file word, or blank for every output
+  con::Putout(s.have_data ? std::string_view(s.data_name) : s.def.name, out, ext,
+              std::span<const float>(s.x).first(Sz(s.n)),
+              std::span<const float>(s.yfit).first(Sz(s.n)), s.n, s.head, s.labels, s.quick,
+              false);
+}
+
+// B: the end of a trial cycle.
+void EndTrial(FitSession& s) {
+  s.EvaluateModel();
+  Quick(s, s.yfit);
+  s.plotted = true;
+  if (s.typed) {
+    int k = s.nh;
+    Note(s, k++, std::string(s.def.eyeball_prm_note) + s.ShortName());
+    k = InputNote(s, k);
+    Note(s, k, "");
+    CompleteSet(s);
+    WritParm(s.table, s.head, s.prm_out, s.prm_default, s.def.group);
+    FixEpsInf(s);
+  }
+  int k = s.nh;
+  Note(s, k++, std::string(s.def.eyeball_spectrum_note) + s.ShortName());
+  k = InputNote(s, k);
+  WrittenNote(s, k);
+  WriteSpectrum(s, "EYE");
+  s.first = false;
+}
+
+// ------------------------------------------------------ least squares ---
+
+std::string Marked(bool free, const std::string& value) {
+  return (free ? " " : "(") + value + (free ? " " : ")");
+}
+
+void FixFreeGroups(FitSession& s) {
+  const int g = s.def.group;
+  for (int j = 1; j <= s.table.nosc; ++j) {
+    const int k = g * (j - 1);
+    std::array<int, 4> flags{};
+    std::string line = " ";
+    for (int i = 0; i < g; ++i) {
+      const bool free = s.table.iter[Sz(k + i)] != 0 && s.table.parm[Sz(k)] != 0.0f;
+      flags[Sz(i)] = free ? 1 : 0;
+      if (i) line += ", ";
+      line += Marked(free, con::FmtG(s.table.parm[Sz(k + i)], 12, 7));
+    }
+    con::Write(" Enter 0 to fix, >=1 to free up one of ");
+    con::Write("      Osc. str, Center freq, Line width of osc. " + con::FmtI(j, 3));
+    const std::string answer = Ask(line + "     ");
+    ReadFixFlags(answer, flags[0], flags[1], flags[2]);
+    for (int i = 0; i < g; ++i) {
+      int& it = s.table.iter[Sz(k + i)];
+      if (flags[Sz(i)] == 0) {
+        it = 0;
+      } else if (it == 0) {
+        it = k + i + 1;
+      }
+    }
+  }
+  if (!s.HasEpsInf()) return;
+  const int npar = s.table.npar;
+  int& it = s.table.iter[Sz(npar - 1)];
+  const std::string answer = Ask(" Enter 0 to fix  Eps(inf) at " +
+                                 Marked(it != 0, con::FmtF(s.table.parm[Sz(npar - 1)], 8, 3)) +
+                                 ", integer to free it:  ");
+  if (con::KeepsDefault(answer)) return;
+  if (optics::IterValue(con::GetNthNum(1, answer)) == 0) {
+    it = 0;
+  } else if (it == 0) {
+    it = npar;
+  }
+}
+
+void SigmasInSetUp(FitSession& s) {
+  if (s.def.form.sigma_at_input || s.mode <= 0) return;
+  ClearText();
+  const SigmaDialogue d{.tag = s.def.name,
+                        .data_name = s.data_name,
+                        .max_points = s.def.max_points,
+                        .drop_leading = true,
+                        .partial = s.partial,
+                        .lo = s.plo,
+                        .hi = s.phi,
+                        .blank = SigmaDefault::kTypedAverage};
+  AskSigmaFile(d, s.x, s.y, s.n, s.sigmay, s.sigma_average);
+}
+
+// C: the least-squares set-up.
+void SetUp(FitSession& s) {
+  const int npar = s.table.npar;
+  for (int i = 0; i < npar; ++i) s.table.iter[Sz(i)] = std::min(s.table.iter[Sz(i)], npar);
+  s.nfit = static_cast<int>(
+      std::count_if(s.table.iter.begin(), s.table.iter.begin() + npar, [](int v) { return v != 0; }));
+  char fixfree = 'N';
+  if (s.ask_fixfree) {
+    if (s.quick) {
+      fixfree = 'Y';
+    } else {
+      con::Write(" No. of terms to be fitted = " + con::FmtI(s.nfit, 5));
+      fixfree = AskChar(" Do you wish to fix or free up some parameters (Y) ");
+    }
+  }
+  if (fixfree != 'N') FixFreeGroups(s);
+  s.nfit = RepairIterOrder(std::span(s.table.iter).first(Sz(npar)));
+  if (s.ask_mode && !s.quick) {
+    const std::string answer = Ask(" Enter fit mode: 1 ==> 1/Std. Dev; 0 ==> none; -1 ==> 1/abs(y): (" +
+                                   con::FmtI(s.mode, 2) + ")  ");
+    if (!con::KeepsDefault(answer)) s.mode = optics::IterValue(con::GetNthNum(1, answer));
+  }
+  SigmasInSetUp(s);
+  if (s.ask_frac && !s.quick) {
+    con::Write(" No. of terms to be fitted = " + con::FmtI(s.nfit, 5));
+    con::Write(" If you wish to fix each DPARM at a fraction of PARM,");
+    const std::string answer =
+        Ask(" type the fraction, else type 0  (/==> " + con::FmtF(s.frac, 7, 3) + ")  ");
+    if (!con::KeepsDefault(answer)) s.frac = con::GetNthNum(1, answer);
+  }
+  for (int i = 0; i < npar; ++i) {
+    float& d = s.table.dparm[Sz(i)];
+    if (s.frac != 0.0f) d = s.table.parm[Sz(i)] * s.frac;
+    if (d == 0.0f) d = s.table.parm[Sz(i)] / 10.0f;
+  }
+  if (s.quick) return;
+  if (s.ask_tol && s.ask_maxit) {
+    std::string answer = Ask(" Enter tolerance for ChiSq, Max. no. of iterations (/ ==>" +
+                             con::FmtF(s.tol, 7, 3) + "," + con::FmtI(s.maxit, 4) + ") ");
+    float maxit = static_cast<float>(s.maxit);
+    con::Parse2Num(answer, s.tol, maxit);
+    s.maxit = optics::IterValue(maxit);
+  } else if (s.ask_tol) {
+    const std::string answer =
+        Ask(" Enter tolerance for ChiSq, (/ ==>" + con::FmtF(s.tol, 7, 3) + ") ");
+    if (!con::KeepsDefault(answer)) s.tol = con::GetNthNum(1, answer);
+  } else if (s.ask_maxit) {
+    const std::string answer = Ask(" Enter Max. no. of iterations (/ ==>" +
+                                   con::FmtI(s.maxit, 4) + ") ");
+    if (!con::KeepsDefault(answer)) s.maxit = optics::IterValue(con::GetNthNum(1, answer));
+  }
+}
+
+double ChiSqNow(FitSession& s, int nfree) {
+  return CalcReducedChiSq(std::span<const float>(s.y).first(Sz(s.n)),
+                          std::span<const float>(s.sigmay).first(Sz(s.n)), nfree, s.mode,
+                          std::span<const float>(s.yfit).first(Sz(s.n)));
+}
+
+// D: the passes. Returns how they ended.
+PassesDone Passes(FitSession& s, const PassLimits& limits) {
+  const float t0 = con::GetElapsedSec(0.0f);
+  s.fitted = true;
+  s.chisq = ChiSqNow(s, s.n - s.nfit);
+  PassesDone done{.end = PassEnd::kConverged, .passes = 0, .chisq = s.chisq};
+  if (s.nfit > 0) {
+    ClearText();
+    FitRun run;
+    const FitData data{std::span<const float>(s.x).first(Sz(s.n)),
+                       std::span<const float>(s.y).first(Sz(s.n)),
+                       std::span<const float>(s.sigmay).first(Sz(s.n)), s.mode};
+    const int ncolours = std::max<int>(plot::gVideoConfig.colours, 2);
+    done = RunPasses(
+        limits, s.chisq,
+        [&] {
+          const double chisq = GRIDLS(data, s.table.npar, s.table,
+                                      std::span<float>(s.yfit).first(Sz(s.n)), s.model, run);
+          return PassStep{chisq, run.keys.interrupted};
+        },
+        [&](int) {
+          Curve(s, s.yfit, 0, NextPassColour(s.curve, ncolours - 1));
+          s.newplot = false;
+        });
+  }
+  ClearText();
+  ReportPassEnd(s.def.name, done, limits);
+  con::Write(" Elapsed time = " + con::FmtF(con::GetElapsedSec(t0) / 60.0f, 13, 2) + " min");
+  s.chisq = ChiSqNow(s, s.n - s.nfit);
+  con::FlushKeys();
+  return done;
+}
+
+// E: the fitted parameter file and spectrum.
+void FitOutputs(FitSession& s) {
+  const int nfree = s.n - s.nfit;
+  std::string count = con::FormatNum(static_cast<float>(s.n), 7);
+  if (!count.empty() && count.back() == '.') count.pop_back();
+  std::string note = count + " pts. Chisq = " + con::FormatNum(static_cast<float>(s.chisq), 7);
+  if (s.def.form.note_n_chisq)
+    note += " N*Chisq = " + con::FormatNum(static_cast<float>(s.chisq * nfree), 7);
+  int k = s.nh;
+  Note(s, k++, std::string(s.def.fit_prm_note) + s.ShortName());
+  k = InputNote(s, k);
+  Note(s, k, note);
+  con::Write(" " + note);
+  CompleteSet(s);
+  // The uncertainties of the grid search stay as they are; the file gets
+  // them scaled by the root of the reduced chi-square.
+  optics::ParamTable written = s.table;
+  if (s.def.form.scale_sigma) {
+    const float root = static_cast<float>(std::sqrt(std::max(s.chisq, 0.0)));
+    for (int i = 0; i < written.npar; ++i) written.sigma[Sz(i)] *= root;
+  }
+  WritParm(written, s.head, s.prm_out, s.prm_default, s.def.group);
+  FixEpsInf(s);
+  const std::string out = con::Trim(s.prm_out);
+  if (!out.empty() && out != "/") s.answer = 'Q';
+
+  k = s.nh;
+  Note(s, k++, std::string(s.def.fit_spectrum_note) + s.ShortName());
+  k = InputNote(s, k);
+  WrittenNote(s, k);
+  WriteSpectrum(s, "FIT");
+}
+
+// Whether a fit can be made: more points than parameters.
+bool CanFit(FitSession& s) {
+  if (s.have_data && s.n > s.table.npar) return true;
+  ClearText();
+  Message(s, 'E', "Too few points for a fit: " + std::to_string(s.n) + " points, " +
+                      std::to_string(s.table.npar) + " parameters!");
+  return false;
+}
+
+// --------------------------------------------------------- the cycles ---
+
+enum class Step { kTrial, kEndTrial, kLeastSquares, kQuit };
+
+// The question after a trial cycle.
+Step CycleQuestion(FitSession& s) {
+  for (;;) {
+    char c;
+    if (s.have_data) {
+      c = AskWithDefault(
+          std::string(" More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [") +
+              s.answer + "] ",
+          s.answer);
+    } else {
+      if (s.answer == 'L') s.answer = 'Q';
+      if (s.answer == 'E') s.answer = 'Y';
+      c = AskWithDefault(
+          std::string(" Try with new parameters (Y) or Quit (Q)? [") + s.answer + "] ",
+          s.answer);
+      // Without data there is nothing to fit.
+      if (c != 'Y' && c != 'E' && c != 'Q') continue;
+    }
+    s.answer = c;
+    if (c == 'E' || c == 'Y') {
+      s.typed = true;
+      PlotStep(s);
+      return Step::kTrial;
+    }
+    if (c == 'Q') return Step::kQuit;
+    return Step::kLeastSquares;
+  }
+}
+
+// The question after a least-squares cycle.
+Step FitQuestion(FitSession& s) {
+  const char c = AskWithDefault(
+      std::string(" Eyeball fits (E), more Least square (L) fit, or Quit (Q)? [") + s.answer +
+          "] ",
+      s.answer);
+  s.answer = c;
+  if (c == 'E') {
+    PlotStep(s);
+    return s.typed ? Step::kTrial : Step::kEndTrial;
+  }
+  if (c == 'L') {
+    PlotAnswer(s, AskChar(" Change plot parameters (Y) or clear screen (C)? [N]  "), false);
+    Quick(s, s.y);
+    Quick(s, s.yfit);
+    return Step::kLeastSquares;
+  }
+  return Step::kQuit;
+}
+
+void StartUp(FitSession& s) {
+  plot::KeepStartMode();
+  std::vector<std::string> files, switches;
+  con::ParseCmdLine(files, switches, kMaxFileWords, kMaxSwitchWords);
+  if (con::WantsHelp(files, switches)) HelpAndEnd(s.def);
+  for (const std::string& w : switches) ApplySwitch(s, w);
+  s.model.block.itype = s.itype;
+  Banner(s, files.empty());
+  FileWords(s, files);
+  if (ReadData(s)) {
+    if (s.def.form.sigma_at_input) SigmasAtInput(s);
+  } else {
+    GridDialogue grid = s.def.grid;
+    grid.tag = s.def.name;
+    grid.max_points = s.def.max_points;
+    if (!AskFrequencyGrid(grid, s.xlo, s.xhi, s.n, s.x)) End();
+    s.plotted = false;
+  }
+  PartialRange(s);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ session ---
+
+FitSession::FitSession(const FitterDef& d)
+    : def(d),
+      x(Sz(d.max_points)),
+      y(Sz(d.max_points)),
+      sigmay(Sz(d.max_points)),
+      yfit(Sz(d.max_points)),
+      head(kHeadLines),
+      table(d.max_params),
+      start(Sz(d.max_params)),
+      model(d.model),
+      mode(d.form.mode),
+      frac(d.form.frac),
+      tol(d.form.tol),
+      maxit(d.form.maxit) {
+  for (int i = 0; i < d.max_params; ++i) {
+    table.parm[Sz(i)] = 1.0f;
+    table.iter[Sz(i)] = i + 1;
+    table.dparm[Sz(i)] = 0.1f * table.parm[Sz(i)];
+  }
+  table.nosc = 1;
+  model.block.nosc = 1;
+}
+
+bool FitSession::HasEpsInf() const { return !InList(def.no_eps_inf, itype); }
+
+int FitSession::SetSize() const { return def.group * table.nosc + (HasEpsInf() ? 1 : 0); }
+
+std::string FitSession::ShortName() const {
+  return have_data ? con::StripPath(con::Trim(data_name)) : std::string("<no input>");
+}
+
+void FitSession::EvaluateModel() {
+  // The whole set, eps_inf included, is made non-negative before the model.
+  const int terms = std::min(def.group * table.nosc + 1, table.Capacity());
+  Evaluate(model, std::span<const float>(x).first(Sz(n)), table.parm,
+           std::max(table.npar, terms), std::span<float>(yfit).first(Sz(n)));
+}
+
+// ------------------------------------------------------------ switches ---
+
+void ApplySwitch(FitSession& s, const std::string& word) {
+  plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  const SwitchDef* hit = nullptr;
+  for (const SwitchDef& d : s.def.switches) {
+    if (word.compare(0, d.letters.size(), d.letters) == 0) {
+      hit = &d;
+      break;
+    }
+  }
+  if (hit == nullptr) {
+    con::UnknownSwitch(s.def.name, word);
+    return;
+  }
+  const bool comma = word.find(',') != std::string::npos;
+  const auto range = [&](float& lo, float& hi) {
+    lo = comma ? con::GetNthNum(1, word) : 0.0f;
+    hi = con::GetNthNum(comma ? 2 : 1, word);
+  };
+  switch (hit->action) {
+    case SwitchDo::kXLog: o.XLog = true; o.XLinear = false; break;
+    case SwitchDo::kXNotAsked: o.XNotAsked = true; break;
+    case SwitchDo::kXLinear: o.XLinear = true; o.XLog = false; break;
+    case SwitchDo::kXRange: range(s.xlo, s.xhi); o.XFixed = true; break;
+    case SwitchDo::kYLog: o.YLog = true; o.YLinear = false; break;
+    case SwitchDo::kYNotAsked: o.YNotAsked = true; break;
+    case SwitchDo::kYLinear: o.YLinear = true; o.YLog = false; break;
+    case SwitchDo::kYRange:
+      range(s.ylo, s.yhi);
+      o.YNotAsked = false;
+      o.YFixed = true;
+      break;
+    case SwitchDo::kColumns:
+      s.icolx = con::ColumnNumber(con::GetNthNum(1, word));
+      s.icoly = con::ColumnNumber(con::GetNthNum(2, word));
+      break;
+    case SwitchDo::kQuick: s.quick = o.XNotAsked = o.YNotAsked = true; break;
+    case SwitchDo::kPartial: {
+      std::string w = word;
+      s.partial = true;
+      con::Parse2Num(w, s.plo, s.phi);
+      break;
+    }
+    case SwitchDo::kMode:
+      s.mode = optics::IterValue(con::GetNthNum(1, word));
+      s.ask_mode = false;
+      break;
+    case SwitchDo::kSigmaFile: s.sdfile = true; break;
+    case SwitchDo::kFraction:
+      s.frac = con::GetNthNum(1, word);
+      s.ask_frac = false;
+      break;
+    case SwitchDo::kTolerance:
+      s.tol = con::GetNthNum(1, word);
+      s.ask_tol = false;
+      break;
+    case SwitchDo::kNoFixFree: s.ask_fixfree = false; break;
+    case SwitchDo::kMaxPasses:
+      s.maxit = optics::IterValue(con::GetNthNum(1, word));
+      s.ask_maxit = false;
+      break;
+    case SwitchDo::kPhaseFile:
+      s.icolx = 1;
+      s.icoly = 2;
+      s.itype = hit->itype;
+      break;
+    case SwitchDo::kEpsilon: s.itype = word.size() > 1 && word[1] == '2' ? 7 : 1; break;
+    case SwitchDo::kQuantity: s.itype = hit->itype; break;
+    case SwitchDo::kProgram:
+      if (s.def.program_switch) s.def.program_switch(word, s);
+      break;
+  }
+}
+
+int NextPassColour(int& curve, int m) {
+  ++curve;
+  int colour = m - curve % m;
+  if (colour == 8) {
+    colour = 7;
+    ++curve;
+  }
+  return colour;
+}
+
+// --------------------------------------------------------------- help ---
+
+void ShowFitterHelp(const FitterDef& def) {
+  const std::string title = con::CentredTitle(def.help_title);
+  for (std::size_t p = 0; p < def.help.size(); ++p) {
+    std::vector<std::string> lines(def.help[p].begin(), def.help[p].end());
+    con::ShowTextPage(title, lines);
+    if (p + 1 == def.help.size()) break;
+    if (def.form.help_wait == HelpWait::kEnter) {
+      con::AskMoreHelp();
+      continue;
+    }
+    con::Prompt("0 Hit a key for more help, <esc> to exit. ");
+    const int key = con::ReadKey();
+    if (key == kEsc) break;
+    if (key == 0) con::ReadKey();  // the second byte of an extended key
+  }
+}
+
+// -------------------------------------------------------------- cycles ---
+
+void RunFitterSession(FitSession& s) {
+  StartUp(s);
+  PlotStep(s);
+  TypeMenu(s);
+  Step step = ParameterSource(s) ? Step::kEndTrial : Step::kTrial;
+  const PassLimits limits_form{.rule = s.def.form.stop};
+  for (;;) {
+    switch (step) {
+      case Step::kTrial:
+        TrialDialogue(s);
+        step = Step::kEndTrial;
+        break;
+      case Step::kEndTrial:
+        EndTrial(s);
+        step = CycleQuestion(s);
+        break;
+      case Step::kLeastSquares: {
+        if (!CanFit(s)) {
+          step = CycleQuestion(s);
+          break;
+        }
+        SetUp(s);
+        PassLimits limits = limits_form;
+        limits.tol = s.tol;
+        limits.maxit = s.maxit;
+        Passes(s, limits);
+        FitOutputs(s);
+        step = FitQuestion(s);
+        break;
+      }
+      case Step::kQuit:
+        plot::RestoreStartMode();
+        return;
+    }
+  }
+}
+
+void RunFitter(const FitterDef& def) {
+  FitSession s(def);
+  RunFitterSession(s);
+  con::Exit();
+}
+
+}  // namespace fit

@@ -1,0 +1,64 @@
+#include "fitting/passes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "console/console.h"
+#include "console/fixedfmt.h"
+#include "platform/screen.h"
+
+namespace fit {
+
+std::optional<PassEnd> StopAfterPass(const PassLimits& limits, int count, int& worse, double old,
+                                     double chisq, bool interrupted) {
+  if (interrupted) return PassEnd::kInterrupted;
+  if (chisq > old) {
+    if (++worse >= std::max(limits.maxit, 1)) return PassEnd::kRising;
+    return std::nullopt;
+  }
+  worse = 0;
+  if (chisq == 0.0) return PassEnd::kPerfect;
+  if (limits.rule == StopRule::kDecrease) {
+    if ((old - chisq) / chisq < limits.tol) return PassEnd::kConverged;
+    if (count > limits.maxit) return PassEnd::kPassLimit;
+  } else {
+    if (std::fabs(chisq - old) / chisq <= limits.tol) return PassEnd::kConverged;
+    if (count >= limits.maxit) return PassEnd::kPassLimit;
+  }
+  return std::nullopt;
+}
+
+PassesDone RunPasses(const PassLimits& limits, double chisq, const std::function<PassStep()>& pass,
+                     const std::function<void(int)>& after) {
+  PassesDone done;
+  done.chisq = chisq;
+  int worse = 0;
+  for (int count = 1;; ++count) {
+    plat::SetTextPosition(1, 1);
+    con::Write("+Iteration no. " + con::FmtI(count, 5) + " -- Press <ESC> to interrupt.");
+    const double old = done.chisq;
+    const PassStep step = pass();
+    done.chisq = step.chisq;
+    done.passes = count;
+    if (after) after(count);
+    if (const std::optional<PassEnd> end =
+            StopAfterPass(limits, count, worse, old, step.chisq, step.interrupted)) {
+      done.end = *end;
+      return done;
+    }
+  }
+}
+
+void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimits& limits) {
+  const std::string t(tag);
+  if (done.end == PassEnd::kInterrupted) {
+    con::Write(con::Alert("?-" + t + "-W-Interrupted by user!"));
+  } else if (done.end == PassEnd::kRising) {
+    con::Write(con::Alert("?-" + t + "-W-Chi-square rose in " +
+                          std::to_string(std::max(limits.maxit, 1)) +
+                          " passes in a row; fit ended."));
+  }
+}
+
+}  // namespace fit

@@ -1,0 +1,176 @@
+// Merat's description: texts, switches, model and driver forms.
+#include "merat.h"
+
+#include <string_view>
+
+#include "fitting/drude.h"
+
+namespace merat {
+
+namespace {
+
+using L = std::string_view;
+using fit::SwitchDo;
+
+constexpr L kBanner[] = {
+    L(" Merat -- Vers. 4.1"),
+    L(" Fits (sigma, eps, refl, refr, alpha) to Drude Lorentz model."),
+    L(" Can also be used to calculate these functions. "),
+};
+constexpr L kBanner34a[] = {
+    L(" Merat -- Vers. 3.4a"),
+    L(" Fits (sigma, eps, refl, refr, alpha) to Drude Lorentz model."),
+    L(" Can also be used to calculate these functions. "),
+};
+
+constexpr L kPage1[] = {
+    L(" Merat does least-squares fits to the dielectric function,"),
+    L("   conductivity, loss function, bulk reflectance, refractive"),
+    L("   index and absorption coefficient with a Drude-Lorentz model."),
+    L(""),
+    L(" It will prompt you for the parameters needed, in groups of"),
+    L("   three: w_p, w_0 and gamma, and for eps_infty unless doing"),
+    L("   sigma_1."),
+    L(""),
+    L(" The parameters come from the keyboard or from a file. You"),
+    L("   can change them and look at the model over the data, then"),
+    L("   have the program adjust them by least squares."),
+    L(""),
+    L(" You can pass file names and switches on the command line or"),
+    L("   have the program prompt you for them."),
+    L(""),
+    L(""),
+};
+
+#define MERAT_EXAMPLES                                                       \
+  L(" Examples:"), L("   Merat F1A006.S1 /S F1A006.PRM "),                  \
+      L("   ==> Fit file F1A006.S1, which is Sigma_1, using F1A006.PRM"), \
+      L("   Merat F1A006.S1 /T.001 /I25"),                                  \
+      L("   ==> Fit file F1A006.S1, tol=.001; max iterations = 25"),       \
+      L("   Merat F1A006.S1 /P220,1050"),                                   \
+      L("   ==> Fit data in F1A006.S1 over frequencies 220 -- 1050"), L(""), \
+      L("   Switches may be introduced with `/' or `-', have optional"),    \
+      L("   spaces between them, and may be in upper or lower case.")
+
+constexpr L kPage2[] = {
+    MERAT_EXAMPLES,
+    L(""),
+    L("   PRM file format is Iter, Parm, DeltaParm, SigmaParm"),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+};
+constexpr L kPage2_34a[] = {
+    MERAT_EXAMPLES, L(""), L(""), L(""), L(""), L(""), L(""),
+};
+
+#define MERAT_TUNING_SWITCHES                                              \
+  L("   /M#      --- Mode 1 = std dev; 0 = none; -1 = 1/data"),            \
+      L("   /F#      --- Fraction of parameter used for initial step"),    \
+      L("   /I###    --- Maximum number of Iterations in least sq. fit"),  \
+      L("   /T###    --- ### is Tolerance (chisq has to decrease by at"),  \
+      L("                    least TOL to continue least square fits)")
+
+constexpr L kPage3[] = {
+    L(" Switches:  "),
+    L("   /H or /? --- get Help.             /Q   --- Quick"),
+    L("   /Ci,j    --- Data are in columns i and j"),
+    L("   /S       --- Sigma_1"),
+    L("   /E       --- Epsilon_1            /E2  --- Epsilon_2"),
+    L("   /R       --- Reflectance          /RPH --- in Ix file"),
+    L("   /L       --- Loss function        /A   --- Absorption coeff."),
+    L("   /N       --- Refractive index"),
+    L("   /P###,###--- Partial fit to data between frequencies given"),
+    L("   /D       --- Read Std dev file"),
+    L("   /Z       --- Do not ask about fix/free parameters"),
+    MERAT_TUNING_SWITCHES,
+};
+constexpr L kPage3_34a[] = {
+    L(" Switches:  "),
+    L("   /H or /? --- get Help.                /Q   --- Quick"),
+    L("   /Ci,j    --- Data are in columns i and j"),
+    L("   /S       --- Data are Sigma_1"),
+    L("   /E       --- Data are Epsilon_1"),
+    L("   /R       --- Data are Reflectance     /RPH --- in Ix file"),
+    L("   /L       --- Data are Loss function"),
+    L("   /N       --- Data are Refractive index"),
+    L("   /A       --- Data are Absorption coeff."),
+    L("   /P###,###--- Partial fit to data between frequencies given"),
+    MERAT_TUNING_SWITCHES,
+    L(""),
+};
+
+constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, kPage3};
+constexpr fit::HelpLines kHelp34a[] = {kPage1, kPage2_34a, kPage3_34a};
+
+// The switches in the order they are tested.
+#define MERAT_PLOT_SWITCHES                                                    \
+  {"XL", SwitchDo::kXLog}, {"XA", SwitchDo::kXNotAsked}, {"XR", SwitchDo::kXLinear}, \
+      {"X", SwitchDo::kXRange}, {"YL", SwitchDo::kYLog}, {"YA", SwitchDo::kYNotAsked}, \
+      {"YR", SwitchDo::kYLinear}, {"Y", SwitchDo::kYRange}, {"C", SwitchDo::kColumns}, \
+      {"Q", SwitchDo::kQuick}, {"P", SwitchDo::kPartial}, {"M", SwitchDo::kMode}
+#define MERAT_TYPE_SWITCHES                                                     \
+  {"RPH", SwitchDo::kPhaseFile, fit::kReflectance}, {"E", SwitchDo::kEpsilon},  \
+      {"S", SwitchDo::kQuantity, fit::kSigma1}, {"L", SwitchDo::kQuantity, fit::kLoss}, \
+      {"R", SwitchDo::kQuantity, fit::kReflectance},                            \
+      {"N", SwitchDo::kQuantity, fit::kIndexN}, {"A", SwitchDo::kQuantity, fit::kAlpha}
+
+constexpr fit::SwitchDef kSwitches[] = {
+    MERAT_PLOT_SWITCHES,          {"D", SwitchDo::kSigmaFile}, {"F", SwitchDo::kFraction},
+    {"T", SwitchDo::kTolerance},  {"Z", SwitchDo::kNoFixFree}, {"I", SwitchDo::kMaxPasses},
+    MERAT_TYPE_SWITCHES,
+};
+constexpr fit::SwitchDef kSwitches34a[] = {
+    MERAT_PLOT_SWITCHES,         {"F", SwitchDo::kFraction}, {"T", SwitchDo::kTolerance},
+    {"I", SwitchDo::kMaxPasses}, MERAT_TYPE_SWITCHES,
+};
+
+constexpr L kTypeMenu[] = {
+    L(" Type <1> for Eps_1, <2> for Sigma_1, <3> for Loss function,"),
+    L(" <4> for Refl., <5> for index n, <6> for Alpha: <7> for Eps_2"),
+    L("      <cr> => Refl.   "),
+};
+
+// sigma1 and eps2 do not depend on eps_inf.
+constexpr int kNoEpsInf[] = {fit::kSigma1, fit::kEps2};
+
+fit::FitterDef MeratDef() {
+  fit::FitterDef d;
+  d.name = "Merat";
+  d.banner = kBanner;
+  d.help_title = "Merat 4.1";
+  d.help = kHelp;
+  d.switches = kSwitches;
+  d.form = fit::kCurrentDriver;
+  d.model = fit::DrudeLorentzModel();
+  d.max_params = 152;
+  d.max_points = 16000;
+  d.group = 3;
+  d.no_eps_inf = kNoEpsInf;
+  d.type_menu = kTypeMenu;
+  d.type_blank = fit::kReflectance;
+  d.typed_prm_name = "MERAT.PRM";
+  d.eyeball_prm_note = "Merat parameters from eyeball fit to data in ";
+  d.eyeball_spectrum_note = "Spectrum calculated by Merat from eyeball fit to data in ";
+  d.fit_prm_note = "Merat parameters from least-sq fit to data in ";
+  d.fit_spectrum_note = "Spectrum calculated by Merat from least-sqr fit to data in ";
+  return d;
+}
+
+fit::FitterDef Merat34aDef() {
+  fit::FitterDef d = MeratDef();
+  d.banner = kBanner34a;
+  d.help_title = "Merat 3.4a";
+  d.help = kHelp34a;
+  d.switches = kSwitches34a;
+  d.form = fit::kOlderDriver;
+  return d;
+}
+
+}  // namespace
+
+const fit::FitterDef kMerat = MeratDef();
+const fit::FitterDef kMerat34a = Merat34aDef();
+
+}  // namespace merat
