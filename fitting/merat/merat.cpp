@@ -155,6 +155,7 @@ fit::FitterDef MeratDef() {
   d.eyeball_spectrum_note = "Spectrum calculated by Merat from eyeball fit to data in ";
   d.fit_prm_note = "Merat parameters from least-sq fit to data in ";
   d.fit_spectrum_note = "Spectrum calculated by Merat from least-sqr fit to data in ";
+  d.show_help = ShowMeratHelp;
   return d;
 }
 
@@ -165,6 +166,7 @@ fit::FitterDef Merat34aDef() {
   d.help = kHelp34a;
   d.switches = kSwitches34a;
   d.form = fit::kOlderDriver;
+  d.show_help = nullptr;
   return d;
 }
 
@@ -172,5 +174,7 @@ fit::FitterDef Merat34aDef() {
 
 const fit::FitterDef kMerat = MeratDef();
 const fit::FitterDef kMerat34a = Merat34aDef();
+
+void ShowMeratHelp() { fit::ShowFitterHelp(kMerat); }
 
 }  // namespace merat

@@ -78,7 +78,11 @@ char AskWithDefault(std::string_view prompt, char def) {
 
 [[noreturn]] void HelpAndEnd(const FitterDef& def) {
   plot::RestoreStartMode();
-  ShowFitterHelp(def);
+  if (def.show_help) {
+    def.show_help();
+  } else {
+    ShowFitterHelp(def);
+  }
   con::Exit();
 }
 
@@ -250,19 +254,22 @@ bool ParameterSource(FitSession& s) {
   if (con::IsBlank(s.prm_in)) {
     ClearText();
     std::string offer;
-    if (s.have_data) offer = BaseName(s.data_name) + ".PRM";
+    if (s.have_data) offer = BaseName(s.data_name) + "." + std::string(s.def.prm_ext);
     const std::string answer =
         con::Trim(Ask(offer.empty() ? std::string(" File for parameter input? ")
                                     : " File for parameter input? (/ = " + offer + ")"));
     s.prm_in = answer == "/" ? offer : answer;
   }
   if (!con::IsBlank(s.prm_in)) {
-    s.prm_in = optics::WithPrmExtension(con::Trim(s.prm_in));
-    if (ReadPRM(s.table, s.prm_in, s.def.max_params, s.prm, s.def.group)) {
+    s.prm_in = con::WithExtension(con::Trim(s.prm_in), s.def.prm_ext);
+    const bool read = s.def.read_params
+                          ? s.def.read_params(s)
+                          : ReadPRM(s.table, s.prm_in, s.def.max_params, s.prm, s.def.group);
+    if (read) {
       s.prm_default = s.prm_in;
       s.model.block.nosc = s.table.nosc;
       std::copy_n(s.table.parm.begin(), s.table.npar, s.start.begin());
-      if (!s.HasEpsInf() && s.def.group * s.table.nosc < s.table.npar)
+      if (!s.HasEpsInf() && s.def.group * s.Groups() < s.table.npar)
         s.table.iter[Sz(s.table.npar - 1)] = 0;
       s.EvaluateModel();
       Quick(s, s.yfit);
@@ -319,25 +326,28 @@ void AfterChange(FitSession& s) {
 
 void AskGroupCount(FitSession& s) {
   ClearText();
-  const int limit = (s.def.max_params - 1) / s.def.group;
+  const int limit = (s.def.max_params - 1) / s.def.group - s.extra_groups;
   for (;;) {
     const std::string answer = Ask(" How many independent oscillators? (/ ==> " +
                                    con::FmtI(s.table.nosc, 3) + ") ");
-    if (con::KeepsDefault(answer)) return;
+    if (con::KeepsDefault(answer)) break;
     const int nosc = optics::IterValue(con::GetNthNum(1, answer));
     if (nosc < 0 || nosc > limit) {
       Message(s, 'E', "The number of oscillators must be 0 to " + std::to_string(limit) + "!");
       continue;
     }
-    // eps_inf follows the last oscillator.
-    const std::size_t from = Sz(s.def.group * s.table.nosc);
-    const std::size_t to = Sz(s.def.group * nosc);
-    s.table.parm[to] = s.table.parm[from];
-    s.start[to] = s.start[from];
+    if (s.def.count_moves_eps_inf) {
+      // eps_inf follows the last group.
+      const std::size_t from = Sz(s.def.group * s.Groups());
+      const std::size_t to = Sz(s.def.group * (nosc + s.extra_groups));
+      s.table.parm[to] = s.table.parm[from];
+      s.start[to] = s.start[from];
+    }
     s.table.nosc = nosc;
     s.model.block.nosc = nosc;
-    return;
+    break;
   }
+  if (s.def.after_count) s.def.after_count(s);
 }
 
 void ReadGroup(FitSession& s, std::string answer, int k) {
@@ -353,17 +363,19 @@ void TrialDialogue(FitSession& s) {
   s.answer = 'L';
   AskGroupCount(s);
   const int g = s.def.group;
-  for (int j = 1; j <= s.table.nosc; ++j) {
+  const bool once = s.def.typed_once;
+  for (int j = 1; j <= s.Groups(); ++j) {
     const int k = g * (j - 1);
     for (;;) {
       ClearText();
-      ChiSqLine(s);
+      if (!once) ChiSqLine(s);
       con::Write(GroupLabel(j, s));
       con::Write("   Start: (" + Values(s, s.start, k) + ") ");
       const std::string answer = Ask("   / ===> (" + Values(s, s.table.parm, k) + ") ");
       if (con::KeepsDefault(answer)) break;
-      BeforeChange(s);
+      if (!once) BeforeChange(s);
       ReadGroup(s, answer, k);
+      if (once) break;
       AfterChange(s);
       if (s.first) {
         s.answer = 'E';
@@ -371,19 +383,20 @@ void TrialDialogue(FitSession& s) {
       }
     }
   }
-  s.table.npar = g * s.table.nosc;
+  s.table.npar = g * s.Groups();
   if (!s.HasEpsInf()) return;
   s.table.npar += 1;
   const std::size_t last = Sz(s.table.npar - 1);
   for (;;) {
     ClearText();
-    ChiSqLine(s);
+    if (!once) ChiSqLine(s);
     con::Write(" Input value for Eps(inf):");
     con::Write("   Start:  " + con::FmtF(s.start[last], 9, 3));
     const std::string answer = Ask("   / ===>  " + con::FmtF(s.table.parm[last], 9, 3) + " ");
     if (con::KeepsDefault(answer)) return;
-    BeforeChange(s);
+    if (!once) BeforeChange(s);
     s.table.parm[last] = con::GetNthNum(1, answer);
+    if (once) return;
     AfterChange(s);
     if (s.first) {
       s.answer = 'E';
@@ -397,7 +410,7 @@ void TrialDialogue(FitSession& s) {
 // A set without eps_inf gets it appended (its start value, or 1.0) before
 // it is written.
 void CompleteSet(FitSession& s) {
-  if (s.HasEpsInf() || s.table.npar != s.def.group * s.table.nosc) return;
+  if (s.HasEpsInf() || s.table.npar != s.def.group * s.Groups()) return;
   s.table.npar += 1;
   const std::size_t last = Sz(s.table.npar - 1);
   s.table.parm[last] = s.start[last] != 0.0f ? s.start[last] : 1.0f;
@@ -460,7 +473,7 @@ std::string Marked(bool free, const std::string& value) {
 
 void FixFreeGroups(FitSession& s) {
   const int g = s.def.group;
-  for (int j = 1; j <= s.table.nosc; ++j) {
+  for (int j = 1; j <= s.Groups(); ++j) {
     const int k = g * (j - 1);
     std::array<int, 4> flags{};
     std::string line = " ";
@@ -472,8 +485,15 @@ void FixFreeGroups(FitSession& s) {
     }
     con::Write(" Enter 0 to fix, >=1 to free up one of ");
     con::Write("      Osc. str, Center freq, Line width of osc. " + con::FmtI(j, 3));
-    const std::string answer = Ask(line + "     ");
-    ReadFixFlags(answer, flags[0], flags[1], flags[2]);
+    std::string answer = Ask(line + "     ");
+    if (s.def.fix_flags_as_digits) {
+      ReadFixFlags(answer, flags[0], flags[1], flags[2]);
+    } else {
+      std::array<float, 4> v{};
+      for (int i = 0; i < 4; ++i) v[Sz(i)] = static_cast<float>(flags[Sz(i)]);
+      con::Parse4Num(answer, v[0], v[1], v[2], v[3]);
+      for (int i = 0; i < g; ++i) flags[Sz(i)] = optics::IterValue(v[Sz(i)]);
+    }
     for (int i = 0; i < g; ++i) {
       int& it = s.table.iter[Sz(k + i)];
       if (flags[Sz(i)] == 0) {
@@ -649,6 +669,12 @@ bool CanFit(FitSession& s) {
 
 enum class Step { kTrial, kEndTrial, kLeastSquares, kQuit };
 
+// The start of a later trial cycle.
+void NewCycle(FitSession& s) {
+  PlotStep(s);
+  if (s.def.cycle_start) s.def.cycle_start(s);
+}
+
 // The question after a trial cycle.
 Step CycleQuestion(FitSession& s) {
   for (;;) {
@@ -670,7 +696,7 @@ Step CycleQuestion(FitSession& s) {
     s.answer = c;
     if (c == 'E' || c == 'Y') {
       s.typed = true;
-      PlotStep(s);
+      NewCycle(s);
       return Step::kTrial;
     }
     if (c == 'Q') return Step::kQuit;
@@ -686,7 +712,7 @@ Step FitQuestion(FitSession& s) {
       s.answer);
   s.answer = c;
   if (c == 'E') {
-    PlotStep(s);
+    NewCycle(s);
     return s.typed ? Step::kTrial : Step::kEndTrial;
   }
   if (c == 'L') {
@@ -744,11 +770,12 @@ FitSession::FitSession(const FitterDef& d)
   }
   table.nosc = 1;
   model.block.nosc = 1;
+  if (d.start_table) d.start_table(*this);
 }
 
 bool FitSession::HasEpsInf() const { return !InList(def.no_eps_inf, itype); }
 
-int FitSession::SetSize() const { return def.group * table.nosc + (HasEpsInf() ? 1 : 0); }
+int FitSession::SetSize() const { return def.group * Groups() + (HasEpsInf() ? 1 : 0); }
 
 std::string FitSession::ShortName() const {
   return have_data ? con::StripPath(con::Trim(data_name)) : std::string("<no input>");
@@ -756,7 +783,7 @@ std::string FitSession::ShortName() const {
 
 void FitSession::EvaluateModel() {
   // The whole set, eps_inf included, is made non-negative before the model.
-  const int terms = std::min(def.group * table.nosc + 1, table.Capacity());
+  const int terms = std::min(def.group * Groups() + 1, table.Capacity());
   Evaluate(model, std::span<const float>(x).first(Sz(n)), table.parm,
            std::max(table.npar, terms), std::span<float>(yfit).first(Sz(n)));
 }
@@ -871,6 +898,7 @@ void RunFitterSession(FitSession& s) {
   StartUp(s);
   PlotStep(s);
   TypeMenu(s);
+  if (s.def.cycle_start) s.def.cycle_start(s);
   Step step = ParameterSource(s) ? Step::kEndTrial : Step::kTrial;
   const PassLimits limits_form{.rule = s.def.form.stop};
   for (;;) {

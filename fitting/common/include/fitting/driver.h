@@ -137,12 +137,41 @@ struct FitterDef {
   // The notes "Input parameter file was ..." and "Parameters used written to ...".
   bool file_notes = true;
 
+  // The typed entry: true asks each group once, without the chi-square line
+  // and without redrawing; false (Merat) asks a group again, with the
+  // chi-square and the curves redrawn, until it is answered blank (the
+  // first cycle asks each group once).
+  bool typed_once = false;
+  // A new oscillator count moves eps_inf (and its start value) to the entry
+  // after the last group.
+  bool count_moves_eps_inf = true;
+  // The fix/free flags of a group: digits (ReadFixFlags: "011"), or numbers
+  // separated by blanks or commas, truncated (false).
+  bool fix_flags_as_digits = true;
+  // Added to a typed parameter-file name without ".", and offered after the
+  // data file's base name.
+  std::string_view prm_ext = "PRM";
+
   // Hooks (optional).
   // The label line of parameter group K (1-based) in the trial dialogue;
   // default " Input (Osc. str, Center freq, Line width) no. " and K.
   std::string (*group_label)(int k, const FitSession& s) = nullptr;
+  // The program's help routine, in place of ShowFitterHelp(def).
+  void (*show_help)() = nullptr;
   // A switch of the program's own (SwitchDo::kProgram).
   void (*program_switch)(std::string_view word, FitSession& s) = nullptr;
+  // The start-up parameter table, after the driver's (PARM = 1, DPARM = 0.1
+  // PARM, SIGPARM = 0, Iter(i) = i, NOSC = 1).
+  void (*start_table)(FitSession& s) = nullptr;
+  // A question right after the oscillator count (Gostar's phonons: they go
+  // into FitSession::extra_groups).
+  void (*after_count)(FitSession& s) = nullptr;
+  // At the start of every trial cycle, after the data-type menu (Brenix's
+  // temperature).
+  void (*cycle_start)(FitSession& s) = nullptr;
+  // Reads the parameter file FitSession::prm_in into the table in place of
+  // ReadPRM; false when it gave up (the parameters are then typed).
+  bool (*read_params)(FitSession& s) = nullptr;
 };
 
 // ------------------------------------------------------------ the state ---
@@ -191,7 +220,12 @@ struct FitSession {
   int nfit = 0;
   bool fitted = false;  // a least-squares set-up was made (NFREE = N - NFIT)
 
-  // The parameter count of the set as it stands: NOSC groups, and eps_inf
+  // Groups of the model beside its NOSC oscillators (Gostar's phonons).
+  int extra_groups = 0;
+
+  // The parameter groups: NOSC + extra_groups. eps_inf follows them.
+  int Groups() const { return table.nosc + extra_groups; }
+  // The parameter count of the set as it stands: the groups, and eps_inf
   // unless the data type has none.
   int SetSize() const;
   bool HasEpsInf() const;
