@@ -169,7 +169,7 @@ void Banner(const FitSession& s, bool no_files) {
 void FileWords(FitSession& s, const std::vector<std::string>& files) {
   if (!files.empty()) {
     const std::string& w = files[0];
-    if (ExtensionBegins(w, "PRM")) {
+    if (ExtensionBegins(w, s.def.prm_ext)) {
       s.prm_in = w;
     } else if (HasDot(w)) {
       s.data_name = w;

@@ -99,12 +99,7 @@ const char* const kStart =
 
 e2e::Run Merat(std::vector<std::string> args, std::string input,
                std::map<std::string, std::string> files = {}) {
-  e2e::Run r;
-  r.program = "merat";
-  r.args = std::move(args);
-  r.input = std::move(input);
-  r.files = std::move(files);
-  return r;
+  return {"merat", std::move(args), std::move(input), {}, std::move(files)};
 }
 
 // The largest relative difference between a file's points and F.
