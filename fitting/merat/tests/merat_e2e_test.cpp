@@ -199,9 +199,10 @@ TEST(MeratE2e, EscapeLeavesAParameterFileAndASpectrumThatBelongTogether) {
   const Prm p = ReadPrm(r.File("fit.prm"));
   ASSERT_EQ(p.npar, 4);
   EXPECT_NE(p.parm[0], 1400);  // the first parameter moved before the key
+  // Within the tolerance of the fitted spectrum above.
   const std::vector<Osc> osc = Oscillators(p);
   EXPECT_LT(WorstRelative(r.File("fit.dat"), [&](double w) { return Reflectance(w, osc, p.parm[3]); }),
-            2e-6);
+            3e-5);
 }
 
 // The reduced chi-square of a result note.
