@@ -151,6 +151,7 @@ fit::FitterDef MeratDef() {
   d.type_menu = kTypeMenu;
   d.type_blank = fit::kReflectance;
   d.typed_prm_name = "MERAT.PRM";
+  d.grid.default_step = [](float, float vhi) { return vhi / 100.0f; };
   d.eyeball_prm_note = "Merat parameters from eyeball fit to data in ";
   d.eyeball_spectrum_note = "Spectrum calculated by Merat from eyeball fit to data in ";
   d.fit_prm_note = "Merat parameters from least-sq fit to data in ";

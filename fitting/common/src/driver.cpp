@@ -20,6 +20,7 @@
 #include "fitting/chisq.h"
 #include "fitting/gridls.h"
 #include "fitting/sigma.h"
+#include "fitting/spectrum.h"
 #include "platform/screen.h"
 #include "plot/curves.h"
 #include "plot/gfxsetup.h"
@@ -736,10 +737,13 @@ void StartUp(FitSession& s) {
   if (ReadData(s)) {
     if (s.def.form.sigma_at_input) SigmasAtInput(s);
   } else {
-    GridDialogue grid = s.def.grid;
-    grid.tag = s.def.name;
-    grid.max_points = s.def.max_points;
-    if (!AskFrequencyGrid(grid, s.xlo, s.xhi, s.n, s.x)) End();
+    GridRules rules = s.def.grid;
+    rules.tag = s.def.name;
+    rules.limit = s.def.max_points;
+    FrequencyGrid grid;
+    if (!AskFrequencyGrid(rules, s.xhi == s.xlo, s.xlo, s.xhi, s.n, grid)) End();
+    FillGrid(grid, s.x);
+    s.n = grid.n;
     s.plotted = false;
   }
   PartialRange(s);

@@ -55,6 +55,20 @@ int AskLogPoints(const GridRules& rules, int n) {
   }
 }
 
+// The step ln R of a logarithmic grid from the ratio R of neighbouring
+// frequencies, above 1.
+float AskLogRatioStep(const GridRules& rules, float vlo, float vhi) {
+  float ratio = std::pow(vhi / vlo, 0.01f);
+  for (;;) {
+    con::Prompt(" Enter ratio of freqs. (V[i+1]/V[i]): (/ ==> " + con::FmtF(ratio, 5, 2) + ") ");
+    const std::string answer = con::ReadLine(kAnswerLen);
+    float typed = ratio;
+    if (!con::KeepsDefault(answer)) typed = con::GetNthNum(1, answer);
+    if (typed > 1.0f && std::isfinite(typed)) return std::log(typed);
+    con::Write(Refusal(rules, "The ratio must be above 1!"));
+  }
+}
+
 // The step of a linear grid: above 0 and not wider than the range.
 float AskLinearStep(const GridRules& rules, float vlo, float vhi) {
   float dv = DefaultStep(rules, vlo, vhi);
@@ -129,9 +143,13 @@ bool AskFrequencyGrid(const GridRules& rules, bool ask_range, float vlo, float v
         con::Write(Refusal(rules, "A logarithmic grid needs Vlo above 0!"));
         continue;
       }
-      g.n = AskLogPoints(rules, n);
       g.logarithmic = true;
-      g.dv = std::log(vhi / lo) / static_cast<float>(g.n - 1);
+      if (rules.ratio) {
+        g.dv = AskLogRatioStep(rules, lo, vhi);
+      } else {
+        g.n = AskLogPoints(rules, n);
+        g.dv = std::log(vhi / lo) / static_cast<float>(g.n - 1);
+      }
       g.vlo = std::log(lo);
       g.vhi = std::log(vhi);
     } else {

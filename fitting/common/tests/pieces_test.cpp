@@ -1,5 +1,5 @@
-// The fitting driver's reusable pieces: the calculated grid and its dialogue,
-// the point selection, the standard deviations and their file, the stop
+// The fitting driver's reusable pieces: the ratio form of the calculated
+// grid, the point selection, the standard deviations and their file, the stop
 // test and the loop of passes, the colours of the pass curves.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "fitting/driver.h"
 #include "fitting/passes.h"
 #include "fitting/sigma.h"
+#include "fitting/grid.h"
 #include "fitting/spectrum.h"
 #include "harness.h"
 
@@ -21,105 +22,29 @@ namespace {
 
 // ---------------------------------------------------------------- grid ---
 
-TEST(GridCount, KeepsTheLastPointOfAWholeNumberOfSteps) {
-  // Logarithmic grids of N points: the step is ln(Vhi / Vlo) / (N - 1), and
-  // the truncated count often came out N - 1.
-  int checked = 0;
-  for (float vhi : {1000.0f, 4000.0f, 33333.0f}) {
-    for (int n = 2; n <= 400; ++n) {
-      const float vlo = std::log(vhi / 1000.0f), top = std::log(vhi);
-      const float dv = (top - vlo) / static_cast<float>(n - 1);
-      ASSERT_EQ(fit::GridCount(vlo, top, dv, 16000), n) << vhi << " " << n;
-      ++checked;
-    }
-  }
-  EXPECT_EQ(checked, 3 * 399);
-  struct Case {
-    float vlo, vhi, dv;
-    int max, n;
-  } cases[] = {
-      {10, 1000, 10, 16000, 100},   // the linear grid from 0 (Vlo = Dv)
-      {0, 1000, 0.01f, 16000, 16000},  // capped
-      {0, 1000, 1e-30f, 8000, 8000},   // a count no integer holds
-      {500, 1000, 600, 16000, 1},      // one step beyond the range
-  };
-  for (const Case& c : cases) EXPECT_EQ(fit::GridCount(c.vlo, c.vhi, c.dv, c.max), c.n);
-}
-
-struct GridRun {
-  int n = 0;
-  std::vector<float> x;
-  std::string out;
-  int status = -1;
-};
-
-// Runs the grid dialogue in a child with the typed ANSWERS.
-GridRun Grid(const std::string& answers, fit::GridDialogue d = {.tag = "Merat"},
-             float xlo = 0, float xhi = 0, int n0 = 0) {
-  const std::filesystem::path dir = e2e::ScratchDir("grid");
-  e2e::Result r = e2e::RunInChild(dir, answers, [&] {
+TEST(FrequencyGrid, TheRatioFormOfALogarithmicGrid) {
+  // A ratio of 1.1 from 10 to 10000 gives INT(ln 1000 / ln 1.1) + 1 points;
+  // a ratio not above 1 is asked again; the default is (Vhi / Vlo)^0.01.
+  const std::filesystem::path dir = e2e::ScratchDir("ratio");
+  e2e::Result r = e2e::RunInChild(dir, "10,10000\nG\n1\n1.1\n", [] {
+    const fit::GridRules rules{.tag = "Brenix", .limit = 16000, .log_floor = 100.0f, .ratio = true};
+    fit::FrequencyGrid g;
     std::vector<float> x(16000);
-    int n = n0;
-    const bool ok = fit::AskFrequencyGrid(d, xlo, xhi, n, x);
-    std::ostringstream os;
-    os << (ok ? n : -1);
-    for (int i = 0; i < std::max(n, 0) && ok; ++i) os << " " << x[static_cast<std::size_t>(i)];
-    e2e::WriteFile("grid", os.str());
+    if (!fit::AskFrequencyGrid(rules, true, 0, 0, 0, g)) return;
+    fit::FillGrid(g, x);
+    e2e::WriteFile("grid", std::to_string(g.n) + " " + std::to_string(x[0]) + " " +
+                               std::to_string(x[static_cast<std::size_t>(g.n - 1)]));
   });
-  GridRun g;
-  g.status = r.status;
-  g.out = r.out;
-  std::istringstream in(e2e::ReadFile(dir / "grid"));
-  in >> g.n;
-  for (float v; in >> v;) g.x.push_back(v);
-  return g;
-}
-
-TEST(FrequencyGrid, LinearAndLogarithmicGridsFromZero) {
-  // Linear from 0 to 1000 with the default step 10: 100 points from 10.
-  GridRun g = Grid("0,1000\nL\n\n");
-  ASSERT_EQ(g.n, 100) << g.out;
-  EXPECT_FLOAT_EQ(g.x.front(), 10.0f);
-  EXPECT_FLOAT_EQ(g.x.back(), 1000.0f);
-  EXPECT_NE(g.out.find("Enter frequency steps (Dv) (/ ==>     10.000) "), std::string::npos);
-  // "G" from 0 starts at Vhi / 1000 and ends at Vhi with the N points asked.
-  g = Grid("0,1000\nG\n37\n");
-  ASSERT_EQ(g.n, 37) << g.out;
-  EXPECT_NEAR(g.x.front(), 1.0f, 1e-5);
-  EXPECT_NEAR(g.x.back(), 1000.0f, 1e-3);
-  // The older programs' lower bound Vhi / 100, and the range from a switch.
-  g = Grid("g\n5\n", {.tag = "Gostar", .log_zero_divisor = 100.0f}, 0, 500);
-  ASSERT_EQ(g.n, 5) << g.out;
-  EXPECT_NEAR(g.x.front(), 5.0f, 1e-5);
-  EXPECT_EQ(g.out.find("Specify frequency range"), std::string::npos);
-  // The ratio grid: 1.1 from 10 to 10000 gives INT(ln 1000 / ln 1.1) + 1 points.
-  g = Grid("10,10000\nG\n1.1\n", {.tag = "Brenix", .ratio = true});
-  EXPECT_EQ(g.n, static_cast<int>(std::log(1000.0) / std::log(1.1)) + 1) << g.out;
-  EXPECT_NE(g.out.find("Enter ratio of freqs. (V[i+1]/V[i]): (/ ==>  1.07) "), std::string::npos);
-}
-
-TEST(FrequencyGrid, RefusesWhatMakesNoGridAndAsksAgain) {
-  struct Case {
-    std::string answers, message;
-    int n;
-  } cases[] = {
-      {"5,5\n1,3\nL\n1\n", "?-Merat?-E-Vlo and Vhi are the same!", 3},
-      {"1000,10\n10,30\nL\n10\n", "?-Merat?-E-Vlo is above Vhi!", 3},
-      {"-5,10\n2,10\nL\n4\n", "?-Merat?-E-Vlo is below 0!", 3},
-      {"0,100\nL\n0\n-2\n50\n", "?-Merat?-E-The step Dv must be above 0!", 2},
-      {"1,100\nG\n1\n\n3\n", "?-Merune?-E-Need at least 2 points!", 3},
-  };
-  for (const Case& c : cases) {
-    GridRun g = Grid(c.answers);
-    EXPECT_EQ(g.n, c.n) << c.answers << g.out;
-    EXPECT_NE(g.out.find(c.message), std::string::npos) << g.out;
-  }
-  // A refused range from the switch asks for one.
-  GridRun g = Grid("10,20\nL\n5\n", {.tag = "Merat"}, 500, 100);
-  EXPECT_EQ(g.n, 3) << g.out;
-  EXPECT_NE(g.out.find("Vlo is above Vhi!"), std::string::npos);
-  // A blank range ends the dialogue.
-  EXPECT_EQ(Grid("\n").n, -1);
+  int n = 0;
+  float first = 0, last = 0;
+  ASSERT_EQ(std::sscanf(e2e::ReadFile(dir / "grid").c_str(), "%d %f %f", &n, &first, &last), 3)
+      << r.out;
+  EXPECT_EQ(n, static_cast<int>(std::log(1000.0) / std::log(1.1)) + 1);
+  EXPECT_NEAR(first, 10.0f, 1e-4);
+  EXPECT_NEAR(last, 10.0f * std::pow(1.1f, n - 1), 1e-2);
+  EXPECT_NE(r.out.find("Enter ratio of freqs. (V[i+1]/V[i]): (/ ==>  1.07) "), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\a?-Brenix?-E-The ratio must be above 1!"), std::string::npos);
 }
 
 TEST(PointSelection, DropsLeadingPointsAndKeepsTheOpenRange) {

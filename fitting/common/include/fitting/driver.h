@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fitting/grid.h"
 #include "fitting/model.h"
 #include "fitting/passes.h"
 #include "fitting/prm.h"
-#include "fitting/spectrum.h"
 #include "optics/prmfile.h"
 
 namespace fit {
@@ -127,7 +127,7 @@ struct FitterDef {
   int type_blank = 4;
 
   std::string_view typed_prm_name;  // default parameter output name of typed sets
-  GridDialogue grid;                // the calculated grid (tag: the name)
+  GridRules grid;  // the calculated grid (its tag and limit: the name and max_points)
 
   // Header notes, each followed by the data file's name without its path.
   std::string_view eyeball_prm_note;       // "Merat parameters from eyeball fit to data in "

@@ -22,6 +22,10 @@ struct GridRules {
   float log_floor = 1000.0f;
   // The default step of a linear grid from VLO to VHI.
   float (*default_step)(float vlo, float vhi) = nullptr;
+  // A logarithmic grid asks for the ratio of neighbouring frequencies,
+  // " Enter ratio of freqs. (V[i+1]/V[i]): (/ ==> " with (Vhi / Vlo)^0.01
+  // (F5.2) and ") ", above 1, instead of the number of points.
+  bool ratio = false;
 };
 
 // A grid of N points: VLO + (i - 1) DV, i = 1 .. N, or the exponentials of
