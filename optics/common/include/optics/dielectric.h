@@ -27,16 +27,21 @@ using Complex = std::complex<float>;
 // division as S^2 times the conjugate of D over |D|^2. The one sum of the
 // suite's Drude-Lorentz models, written once; loops over many points call it
 // point by point (every point gets the same operations in the same order,
-// so a vectorised loop gives the same bits). Code using it is compiled
-// without fused multiply-add.
-inline void AddOscillator(float w, float s, float w0, float g, float& re, float& im) {
+// so a vectorised loop gives the same bits). W, RE and IM may be a float or
+// a vector of float lanes (the thin-film stack runs it over lanes). Returns
+// |D|^2: 0 marks the pole (g = 0 with W at w0), where the term is 0 / 0.
+// Code using it is compiled without fused multiply-add.
+template <class F>
+inline __attribute__((always_inline)) F AddOscillator(F w, float s, float w0, float g, F& re,
+                                                      F& im) {
   const float s2 = s * s;
   const float w02 = w0 * w0;
-  const float dr = w02 - w * w;
-  const float di = 0.0f - g * w;
-  const float dd = dr * dr + di * di;
+  const F dr = w02 - w * w;
+  const F di = 0.0f - g * w;
+  const F dd = dr * dr + di * di;
   re = re + s2 * dr / dd;
   im = im + -(s2 * di) / dd;
+  return dd;
 }
 
 // eps_inf + the terms of the first NOSC triples (strength, centre frequency,
@@ -90,17 +95,29 @@ inline float NormalReflectance(Complex index) {
 // sqrt((|a| + |eps|) / 2), d = b / 2t; then n = t, k = d for a >= 0, and
 // n = |d|, k = t with the sign of b otherwise. Loops over many points give
 // the same bits as one point.
+//
+// The formulas over F, a float or a vector of float lanes, with OPS::Abs
+// and OPS::Sqrt its absolute value and correctly rounded square root.
+template <class Ops, class F>
+inline __attribute__((always_inline)) void PrincipalSqrtOf(F a, F b, F& n, F& k) {
+  const F zero{};
+  const F aa = Ops::Abs(a);
+  const F ab = Ops::Abs(b);
+  const F big = aa > ab ? aa : ab;
+  const F small = aa > ab ? ab : aa;
+  const F q = big > zero ? small / big : zero;
+  const F m = big * Ops::Sqrt(1.0f + q * q);
+  const F t = Ops::Sqrt((aa + m) * 0.5f);
+  const F d = t > zero ? b / (t + t) : zero;
+  n = a >= zero ? t : Ops::Abs(d);
+  k = a >= zero ? d + 0.0f : (b < zero ? -t : t);
+}
+struct FloatOps {
+  static float Abs(float x) { return std::fabs(x); }
+  static float Sqrt(float x) { return std::sqrt(x); }
+};
 inline void PrincipalSqrt(float a, float b, float& n, float& k) {
-  const float aa = std::fabs(a);
-  const float ab = std::fabs(b);
-  const float big = aa > ab ? aa : ab;
-  const float small = aa > ab ? ab : aa;
-  const float q = big > 0.0f ? small / big : 0.0f;
-  const float m = big * std::sqrt(1.0f + q * q);
-  const float t = std::sqrt((aa + m) * 0.5f);
-  const float d = t > 0.0f ? b / (t + t) : 0.0f;
-  n = a >= 0.0f ? t : std::fabs(d);
-  k = a >= 0.0f ? d + 0.0f : (b < 0.0f ? -t : t);
+  PrincipalSqrtOf<FloatOps>(a, b, n, k);
 }
 inline Complex PrincipalSqrt(Complex eps) {
   float n = 0.0f, k = 0.0f;
