@@ -1,5 +1,6 @@
 // The stack response written once over "lanes": Scalar runs one point in
-// float and double, Vector runs 16 points at once in GCC vector types. Every
+// float and double, Lanes8 and Lanes4 run 8 or 4 points at once in GCC
+// vector types. Every
 // operation is an IEEE operation on each lane (the library is compiled
 // without fused multiply-add), so a lane's result is the scalar result bit
 // for bit. Nothing here may call a math library function whose vector and
@@ -33,23 +34,31 @@ struct Scalar {
   static THIN_INLINE D SplatD(double x) { return x; }
 };
 
-struct Vector {
-  static constexpr int kWidth = 16;
-  typedef float F __attribute__((vector_size(4 * kWidth)));
-  typedef double D __attribute__((vector_size(8 * kWidth)));
-  typedef long long I64 __attribute__((vector_size(8 * kWidth)));
-  static THIN_INLINE D Wide(F x) { return __builtin_convertvector(x, D); }
-  static THIN_INLINE F Narrow(D x) { return __builtin_convertvector(x, F); }
-  static THIN_INLINE D Sqrt(D x) {
-    D r;
-    for (int i = 0; i < kWidth; ++i) r[i] = __builtin_sqrt(x[i]);
-    return r;
-  }
-  static THIN_INLINE I64 Bits(D x) { return (I64)x; }
-  static THIN_INLINE D FromBits(I64 x) { return (D)x; }
-  static THIN_INLINE F Splat(float x) { return F{} + x; }
-  static THIN_INLINE D SplatD(double x) { return D{} + x; }
-};
+// W lanes of float and of double, both in the machine's own vector
+// registers for the instruction set they are used with (8 lanes with
+// AVX-512, 4 with AVX2): wider types would be split into single elements at
+// every comparison.
+#define THIN_LANES(NAME, W)                                                          \
+  struct NAME {                                                                      \
+    static constexpr int kWidth = W;                                                 \
+    typedef float F __attribute__((vector_size(4 * W)));                             \
+    typedef double D __attribute__((vector_size(8 * W)));                            \
+    typedef long long I64 __attribute__((vector_size(8 * W)));                       \
+    static THIN_INLINE D Wide(F x) { return __builtin_convertvector(x, D); }         \
+    static THIN_INLINE F Narrow(D x) { return __builtin_convertvector(x, F); }       \
+    static THIN_INLINE D Sqrt(D x) {                                                 \
+      D r;                                                                           \
+      for (int i = 0; i < W; ++i) r[i] = __builtin_sqrt(x[i]);                       \
+      return r;                                                                      \
+    }                                                                                \
+    static THIN_INLINE I64 Bits(D x) { return (I64)x; }                              \
+    static THIN_INLINE D FromBits(I64 x) { return (D)x; }                            \
+    static THIN_INLINE F Splat(float x) { return F{} + x; }                          \
+    static THIN_INLINE D SplatD(double x) { return D{} + x; }                        \
+  };
+THIN_LANES(Lanes8, 8)
+THIN_LANES(Lanes4, 4)
+#undef THIN_LANES
 
 template <class K>
 using C = CxT<typename K::F>;
@@ -84,7 +93,7 @@ THIN_INLINE C<K> Root(const C<K>& eps) {
   const F zero = K::Splat(0.0f);
   const F b = eps.im == zero ? zero : eps.im;  // -0 counts as +0
   D re, im;
-  optics::PrincipalRoot(K::Wide(eps.re), K::Wide(b), re, im, [](D x) { return K::Sqrt(x); });
+  optics::PrincipalRoot<K>(K::Wide(eps.re), K::Wide(b), re, im);
   return {K::Narrow(re), K::Narrow(im)};
 }
 

@@ -2,42 +2,82 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "console/console.h"
 #include "kernel.h"
 #include "optics/dielectric.h"
 #include "platform/pool.h"
+#include "stack_kernels.h"
 
 namespace thin {
 
 namespace {
 
 using kernel::Scalar;
-using kernel::Vector;
-constexpr int kLanes = Vector::kWidth;
 
 // Spectra below this many points x layers are computed on the calling
 // thread when the thread count is left to the routine (bench/stack_bench.cpp
 // measures the break-even; a grid search finds the pool awake).
-constexpr long long kPoolWork = 6000;
-// Points per task of the pool: a few blocks of lanes.
-constexpr std::size_t kTaskPoints = 8 * kLanes;
+constexpr long long kPoolWork = 2000;
+// Points per task of the pool.
+constexpr std::size_t kTaskPoints = 128;
+constexpr std::size_t kMaxLanes = 8;
 
-// One block of kLanes points. The clones let the compiler use the widest
-// vector unit of the machine; the operations of each lane are those of
-// CalcStackResponse, whatever the clone.
-__attribute__((target_clones("avx512f", "avx2", "default"), flatten)) void ResponseBlock(
-    const float* freq, const float* sre, const float* sim, const LayerTables& tables, int nl,
-    const SampleBlock& sample, const SubstrateBlock& substrate, float* out) {
-  Vector::F w, er, ei;
+// One block of K::kWidth points. Each lane runs the operations of
+// CalcStackResponse on its point.
+template <class K>
+THIN_INLINE void ResponseBlock(const float* freq, const float* sre, const float* sim,
+                               const LayerTables& tables, int nl, const SampleBlock& sample,
+                               const SubstrateBlock& substrate, float* out) {
+  typename K::F w, er, ei;
   std::memcpy(&w, freq, sizeof w);
   std::memcpy(&er, sre, sizeof er);
   std::memcpy(&ei, sim, sizeof ei);
-  OpticsBlockT<Vector::F> optics;
-  MatrixBlockT<Vector::F> matrix;
-  const Vector::F y = kernel::StackResponse<Vector>(w, tables, nl, sample, substrate, {er, ei},
-                                                     optics, matrix);
+  OpticsBlockT<typename K::F> optics;
+  MatrixBlockT<typename K::F> matrix;
+  const typename K::F y =
+      kernel::StackResponse<K>(w, tables, nl, sample, substrate, {er, ei}, optics, matrix);
   std::memcpy(out, &y, sizeof y);
+}
+
+// The blocks for each instruction set, with lanes that fit its registers.
+__attribute__((target("avx512f"), flatten)) void Block512(
+    const float* freq, const float* sre, const float* sim, const LayerTables& tables, int nl,
+    const SampleBlock& sample, const SubstrateBlock& substrate, float* out) {
+  ResponseBlock<kernel::Lanes8>(freq, sre, sim, tables, nl, sample, substrate, out);
+}
+__attribute__((target("avx2"), flatten)) void Block256(
+    const float* freq, const float* sre, const float* sim, const LayerTables& tables, int nl,
+    const SampleBlock& sample, const SubstrateBlock& substrate, float* out) {
+  ResponseBlock<kernel::Lanes4>(freq, sre, sim, tables, nl, sample, substrate, out);
+}
+void BlockScalar(const float* freq, const float* sre, const float* sim, const LayerTables& tables,
+                 int nl, const SampleBlock& sample, const SubstrateBlock& substrate, float* out) {
+  OpticsBlock optics;
+  MatrixBlock matrix;
+  *out = kernel::StackResponse<Scalar>(*freq, tables, nl, sample, substrate, {*sre, *sim},
+                                       optics, matrix);
+}
+
+using BlockFn = void (*)(const float*, const float*, const float*, const LayerTables&, int,
+                         const SampleBlock&, const SubstrateBlock&, float*);
+struct Kernel {
+  BlockFn block;
+  std::size_t lanes;
+};
+
+// The kernels the machine runs, widest first.
+const std::vector<Kernel>& Kernels() {
+  static const std::vector<Kernel> kernels = [] {
+    std::vector<Kernel> k;
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) k.push_back({Block512, 8});
+    if (__builtin_cpu_supports("avx2")) k.push_back({Block256, 4});
+    k.push_back({BlockScalar, 1});
+    return k;
+  }();
+  return kernels;
 }
 
 // The points [BEGIN, END) in blocks of lanes; a last short block is padded
@@ -45,17 +85,19 @@ __attribute__((target_clones("avx512f", "avx2", "default"), flatten)) void Respo
 void ResponseRange(std::span<const float> x, const LayerTables& tables, int nl,
                    const SampleBlock& sample, const SubstrateBlock& substrate,
                    std::span<const float> subeps1, std::span<const float> subeps2,
-                   std::span<float> yfit, std::size_t begin, std::size_t end) {
-  alignas(64) float w[kLanes], er[kLanes], ei[kLanes], y[kLanes];
-  for (std::size_t b = begin; b < end; b += kLanes) {
-    const std::size_t count = std::min<std::size_t>(kLanes, end - b);
-    for (std::size_t k = 0; k < kLanes; ++k) {
+                   std::span<float> yfit, std::size_t begin, std::size_t end,
+                   const Kernel& kernel = Kernels().front()) {
+  const std::size_t lanes = kernel.lanes;
+  alignas(64) float w[kMaxLanes], er[kMaxLanes], ei[kMaxLanes], y[kMaxLanes];
+  for (std::size_t b = begin; b < end; b += lanes) {
+    const std::size_t count = std::min(lanes, end - b);
+    for (std::size_t k = 0; k < lanes; ++k) {
       const std::size_t i = b + std::min(k, count - 1);
       w[k] = x[i];
       er[k] = i < subeps1.size() ? subeps1[i] : substrate.subeps.real();
       ei[k] = i < subeps2.size() ? subeps2[i] : substrate.subeps.imag();
     }
-    ResponseBlock(w, er, ei, tables, nl, sample, substrate, y);
+    kernel.block(w, er, ei, tables, nl, sample, substrate, y);
     std::copy(y, y + count, yfit.begin() + static_cast<std::ptrdiff_t>(b));
   }
 }
@@ -117,6 +159,26 @@ void StackResponsesSerial(std::span<const float> x, const LayerTables& tables, i
 std::complex<float> SubstrateEps(float r, float phi) {
   return optics::EpsFromIndex(optics::IndexFromReflectance(r, phi));
 }
+
+namespace detail {
+
+std::vector<int> AvailableLanes() {
+  std::vector<int> lanes;
+  for (const Kernel& k : Kernels()) lanes.push_back(static_cast<int>(k.lanes));
+  return lanes;
+}
+
+void ResponsesWithLanes(int lanes, std::span<const float> x, const LayerTables& tables, int nl,
+                        const SampleBlock& sample, const SubstrateBlock& substrate,
+                        std::span<const float> subeps1, std::span<const float> subeps2,
+                        std::span<float> yfit) {
+  for (const Kernel& k : Kernels())
+    if (static_cast<int>(k.lanes) == lanes)
+      ResponseRange(x, tables, nl, sample, substrate, subeps1, subeps2, yfit, 0,
+                    std::min(x.size(), yfit.size()), k);
+}
+
+}  // namespace detail
 
 bool ApplyThickRule(float vlo, float vhi, int n, float d, SubstrateBlock& substrate) {
   if (substrate.thick || n == 0) return false;

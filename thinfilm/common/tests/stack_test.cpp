@@ -14,6 +14,7 @@
 
 #include "harness.h"
 #include "optics/dielectric.h"
+#include "../src/stack_kernels.h"
 #include "stack_fixture.h"
 
 namespace {
@@ -389,6 +390,11 @@ TEST(StackResponses, BitIdenticalToThePlainLoop) {
       EXPECT_TRUE(SameBits(serial, fast)) << n << " type " << c.s.type << c.s.backside
                                           << c.s.backseen << c.s.thick << c.subdata;
       EXPECT_TRUE(SameBits(serial, one)) << n;
+      for (int lanes : thin::detail::AvailableLanes()) {
+        std::vector<float> k(x.size(), -1.0f);
+        thin::detail::ResponsesWithLanes(lanes, x, t, 4, sample, sub, e1, e2, k);
+        EXPECT_TRUE(SameBits(serial, k)) << n << " lanes " << lanes;
+      }
       for (float v : serial) ASSERT_TRUE(std::isfinite(v));
     }
   }
