@@ -26,16 +26,15 @@ constexpr std::string_view kOutputQuestion = " Output file for PARAMETERS? (<cr>
 
 }  // namespace
 
-bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession& session,
-             int group) {
+bool OpenPrmFile(plat::TextFile& file, std::string& name, PrmSession& session,
+                 std::string_view tag) {
   name = con::Trim(name);
   if (name.empty()) return false;
-  plat::TextFile file;
   for (;;) {
     std::string error;
-    if (plat::FileExists(name) && file.Open(name, error)) break;
+    if (plat::FileExists(name) && file.Open(name, error)) return true;
     // The message's line stays open for the pause text.
-    con::Prompt(con::Alert("?-ReadPrm-E-File not found!"));
+    con::Prompt(con::Alert("?-" + std::string(tag) + "-E-File not found!"));
     con::Pause(con::kRetryPause);
     name.clear();
     if (++session.failures == 5) return false;
@@ -43,27 +42,22 @@ bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession
     name = con::Trim(con::ReadLine(con::kPathLen));
     if (name.empty()) return false;
   }
+}
 
-  con::FileRecords records(file, kLineLen);
-  optics::PrmCounts counts;
-  const optics::PrmStatus status =
-      optics::ReadPrmLines(records, limit, group, table, session.kept_first, &counts);
-  const bool failed = file.Failed();
-  file.Close();
-  if (failed) con::RuntimeError("error reading " + name);
+void PrmReadFailed(optics::PrmStatus status, const optics::PrmCounts& counts, int limit,
+                   std::string_view tag, const std::string& name) {
+  const std::string t = "?-" + std::string(tag) + "-F-";
   switch (status) {
-    case optics::PrmStatus::kOk:
-      return true;
     case optics::PrmStatus::kTooManyTerms:
-      Fatal("?-ReadPRM-F-No. of terms (" + con::FmtI(counts.npar, 3) + ")  > Nparams" +
+      Fatal(t + "No. of terms (" + con::FmtI(counts.npar, 3) + ")  > Nparams" +
             con::FmtI(limit, 3));
     case optics::PrmStatus::kTooManyGroups:
-      Fatal("?-ReadPRM-F-No. of terms for " + con::FmtI(counts.nosc, 3) +
-            " oscillators  > Nparams" + con::FmtI(limit, 3));
+      Fatal(t + "No. of terms for " + con::FmtI(counts.nosc, 3) + " oscillators  > Nparams" +
+            con::FmtI(limit, 3));
     case optics::PrmStatus::kBadCounts:
-      if (counts.npar < 1)
-        Fatal("?-ReadPRM-F-No. of terms (" + con::FmtI(counts.npar, 3) + ")  < 1");
-      Fatal("?-ReadPRM-F-No. of oscillators (" + con::FmtI(counts.nosc, 3) + ")  < 0");
+      if (counts.npar < 1) Fatal(t + "No. of terms (" + con::FmtI(counts.npar, 3) + ")  < 1");
+      Fatal(t + "No. of oscillators (" + con::FmtI(counts.nosc, 3) + ")  < 0");
+    case optics::PrmStatus::kOk:
     case optics::PrmStatus::kNoCounts:
     case optics::PrmStatus::kShort:
     case optics::PrmStatus::kNotNumber:
@@ -72,15 +66,29 @@ bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession
   con::RuntimeError("parameter file " + name + ": " + std::string(optics::PrmProblem(status)));
 }
 
-bool WritParm(const optics::ParamTable& table, std::span<const std::string> head,
-              std::string& outname, std::string& defname, int ngroup) {
+bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession& session,
+             int group) {
+  plat::TextFile file;
+  if (!OpenPrmFile(file, name, session, "ReadPrm")) return false;
+  con::FileRecords records(file, kLineLen);
+  optics::PrmCounts counts;
+  const optics::PrmStatus status =
+      optics::ReadPrmLines(records, limit, group, table, session.kept_first, &counts);
+  const bool failed = file.Failed();
+  file.Close();
+  if (failed) con::RuntimeError("error reading " + name);
+  if (status != optics::PrmStatus::kOk) PrmReadFailed(status, counts, limit, "ReadPRM", name);
+  return true;
+}
+
+bool AskPrmOutputName(std::string_view ask_new, std::string_view ask_default,
+                      std::string& outname, const std::string& defname) {
   if (con::IsBlank(defname)) {
-    con::Prompt(kOutputQuestion);
+    con::Prompt(ask_new);
     outname = con::Trim(con::ReadLine(con::kPathLen));
     if (con::KeepsDefault(outname)) return false;
   } else {
-    con::Prompt(" Output file for PARAMETERS? (<cr> if none, / ==> " +
-                con::FmtA(con::StripPath(con::Trim(defname)), 12) + ") ");
+    con::Prompt(ask_default);
     outname = con::Trim(con::ReadLine(con::kPathLen));
     if (outname.empty()) return false;
     if (outname == "/") outname = con::Trim(defname);
@@ -90,6 +98,22 @@ bool WritParm(const optics::ParamTable& table, std::span<const std::string> head
     outname.clear();
     return false;
   }
+  return true;
+}
+
+void WritePrmFile(const std::string& name, const std::vector<std::string>& records) {
+  plat::OutputFile out;
+  std::string error;
+  if (!out.Open(name, error)) con::RuntimeError("cannot write " + name + ": " + error);
+  for (const std::string& record : records) out.WriteRecord(record);
+  if (!out.Commit(error)) con::RuntimeError("cannot write " + name + ": " + error);
+}
+
+bool WritParm(const optics::ParamTable& table, std::span<const std::string> head,
+              std::string& outname, std::string& defname, int ngroup) {
+  const std::string ask_default = " Output file for PARAMETERS? (<cr> if none, / ==> " +
+                                  con::FmtA(con::StripPath(con::Trim(defname)), 12) + ") ";
+  if (!AskPrmOutputName(kOutputQuestion, ask_default, outname, defname)) return false;
 
   // A value the number layout cannot hold would not read back.
   const int bad = optics::FirstUnwritable(table);
@@ -102,13 +126,7 @@ bool WritParm(const optics::ParamTable& table, std::span<const std::string> head
     return false;
   }
   defname = outname;
-
-  plat::OutputFile out;
-  std::string error;
-  if (!out.Open(outname, error)) con::RuntimeError("cannot write " + outname + ": " + error);
-  for (const std::string& record : optics::PrmRecords(table, head, ngroup))
-    out.WriteRecord(record);
-  if (!out.Commit(error)) con::RuntimeError("cannot write " + outname + ": " + error);
+  WritePrmFile(outname, optics::PrmRecords(table, head, ngroup));
   return true;
 }
 

@@ -278,6 +278,22 @@ void ParseNum(std::string& answer, float* const* values, int m) {
 
 }  // namespace
 
+int CountFields(std::string_view text) {
+  if (KeepsDefault(text)) return 0;
+  std::string answer(text);
+  std::size_t slash = answer.find('/');
+  if (slash != std::string::npos) answer.resize(slash);
+  int l = TrimLen(answer);
+  int count = 0;
+  std::string field;
+  int flen = 0;
+  while (l > 0) {
+    NextField(field, flen, answer, l);
+    ++count;
+  }
+  return count;
+}
+
 void Parse2Num(std::string& answer, float& a, float& b) {
   float* v[] = {&a, &b};
   ParseNum(answer, v, 2);

@@ -83,7 +83,7 @@ PrmStatus ReadPrmList(con::RecordSource& source, int limit, int group, ParamTabl
 }
 
 PrmStatus ReadPrmLines(con::RecordSource& source, int limit, int group, ParamTable& table,
-                       float& kept_first, PrmCounts* counts) {
+                       float& kept_first, PrmCounts* counts, PrmFields fields) {
   PrmCounts c{table.npar, table.nosc};
   const PrmStatus status = ReadPrmCounts(source, std::min(limit, table.Capacity()), group, c);
   if (counts != nullptr) *counts = c;
@@ -112,8 +112,9 @@ PrmStatus ReadPrmLines(con::RecordSource& source, int limit, int group, ParamTab
     const int b = blank != std::string::npos ? static_cast<int>(blank) + 1
                   : line.size() < kLineLen   ? static_cast<int>(line.size()) + 1
                                              : 0;
+    const bool several = fields == PrmFields::kSeparators ? con::CountFields(line) > 1 : l > b;
     con::Parse4Num(line, f, read.parm[k], read.dparm[k], read.sigma[k]);
-    if (l > b) {
+    if (several) {
       read.iter[k] = IterValue(f);
     } else {
       read.iter[k] = i + 1;
@@ -163,13 +164,14 @@ std::vector<std::string> PrmRecords(const ParamTable& table, std::span<const std
     }
   }
   out.push_back(" ");
-  for (const std::string& h : head) {
-    if (con::IsBlank(h) || h.compare(0, 2, "/*") == 0 ||
-        h.find("data points") != std::string::npos)
-      continue;
-    out.push_back(con::Trim(h));
-  }
+  for (const std::string& h : head)
+    if (IsHeadRecord(h)) out.push_back(con::Trim(h));
   return out;
+}
+
+bool IsHeadRecord(std::string_view line) {
+  return !con::IsBlank(line) && line.compare(0, 2, "/*") != 0 &&
+         line.find("data points") == std::string::npos;
 }
 
 int FirstUnwritable(const ParamTable& table) {

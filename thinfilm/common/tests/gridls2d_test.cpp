@@ -170,22 +170,27 @@ TEST(Gridls2d, EscapeReturnsEvaluatedTerms) {
 }
 
 TEST(Gridls2d, EqualScanEndTakesTheMidpoint) {
-  // Data on a plateau of the model: two points of the scan with the same
-  // chi-square end it; the term goes half a step back, with no division.
-  // eps_inf below 1 and above: R of N = sqrt(eps) is symmetric in ln eps
-  // only near 1, so build the plateau from a term without influence past a
-  // point instead: the thickness of a film that the cap has made opaque.
+  // A metal film on glass at 1000 cm-1: from about 9000 Angstrom on it is
+  // opaque and R no longer changes in single precision. The thickness
+  // steps from 3000 to 9000 (chi-square 0, the data's own value) and 15000
+  // (0 again): the scan ends on two equal chi-squares and the term goes
+  // back half a step, to 12000, without a division by their difference.
   const thintest::Osc drude{30000.0f, 0.0f, 300.0f};
-  Search s(Tables({{1.0f, 1e5f, {drude}}, {2.25f, 1e6f}}),
-           Tables({{1.0f, 300.0f, {drude}}, {2.25f, 1e6f}}), 2, 15);
+  const thin::LayerTables truth = Tables({{1.0f, 1e5f, {drude}}, {2.25f, 1e6f}});
+  Search s(truth, Tables({{1.0f, 3000.0f, {drude}}, {2.25f, 1e6f}}), 2, 10);
+  s.x.assign(10, 1000.0f);
+  thin::StackResponsesSerial(s.x, truth, 2, s.stack.sample, {}, {}, {}, s.y);
   s.t.iord[0] = {0, 0, 0, 0, 1};
   s.t.iord[1] = {};
-  s.t.dp[0][4] = 300.0f;
+  s.t.dp[0][4] = 6000.0f;
+  const double c1 = s.Chi(s.t);
+  ASSERT_GT(c1, 0.0);
   s.Pass();
   ASSERT_EQ(s.shown.size(), 1u);
-  EXPECT_TRUE(std::isfinite(s.t.p[0][4]));
-  EXPECT_TRUE(std::isfinite(s.t.sigmap[0][4]));
-  EXPECT_GT(s.t.dp[0][4], 0.0f);
+  EXPECT_EQ(s.shown[0].chisq, 0.0);
+  EXPECT_EQ(s.t.p[0][4], 12000.0f);
+  EXPECT_FLOAT_EQ(s.t.dp[0][4], 6000.0f * 1.0f / 2.114f);
+  EXPECT_FLOAT_EQ(s.t.sigmap[0][4], 6000.0f * std::sqrt(static_cast<float>(2.0 / (3.0 * c1))));
 }
 
 TEST(Gridls2d, Weights) {

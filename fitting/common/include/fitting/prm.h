@@ -6,8 +6,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "optics/prmfile.h"
+#include "platform/files.h"
 
 namespace fit {
 
@@ -16,6 +18,22 @@ struct PrmSession {
   int failures = 0;         // failed opens so far (never reset)
   float kept_first = 0.0f;  // the first field kept from line to line
 };
+
+// The open of a parameter file for reading, with the retry dialogue: a file
+// that cannot be opened writes " ", BEL, "?-TAG-E-File not found!", the pause
+// 'Enter "DIR <filespec>" for directory, <cr> to retry.', blanks NAME and
+// counts the failure in SESSION; the fifth failed open of the run gives up
+// at once, otherwise " File for parameter input? " is asked (a blank answer
+// gives up). True with FILE open; false with NAME blank.
+bool OpenPrmFile(plat::TextFile& file, std::string& name, PrmSession& session,
+                 std::string_view tag);
+
+// The end of a read whose STATUS is not kOk: counts the table cannot hold
+// stop the program with "?-TAG-F-No. of terms (NPAR)  > Nparams LIMIT" (or
+// its fellows for too many oscillators, a count below 1 and a negative
+// oscillator count); anything else is the run-time input error on NAME.
+[[noreturn]] void PrmReadFailed(optics::PrmStatus status, const optics::PrmCounts& counts,
+                                int limit, std::string_view tag, const std::string& name);
 
 // Reads the parameter file NAME (ReadPrmLines) into TABLE, whose capacity is
 // at least LIMIT (152 in Merat and Merune, 100 in Gostar and Dasvel).
@@ -43,6 +61,20 @@ bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession
 // E-message. Returns true when the file was written.
 bool WritParm(const optics::ParamTable& table, std::span<const std::string> head,
               std::string& outname, std::string& defname, int ngroup);
+
+// The name dialogue of the parameter-file writers. DEFNAME blank: ASK_NEW is
+// asked, and a blank answer or "/" writes nothing; otherwise ASK_DEFAULT is
+// asked, a blank answer writes nothing and "/" takes DEFNAME. A name
+// without "." gets ".PRM"; an existing file is replaced only after "Y"
+// (" ?-WritParm-W-File NAME exists. Overwrite? (N) "), another answer asks
+// " Output file for PARAMETERS? (<cr> if none) ". True with OUTNAME the
+// name to write; false with OUTNAME the answer that wrote nothing.
+bool AskPrmOutputName(std::string_view ask_new, std::string_view ask_default,
+                      std::string& outname, const std::string& defname);
+
+// Writes RECORDS as the file NAME (replacing it only when complete); a file
+// that cannot be written is the run-time error.
+void WritePrmFile(const std::string& name, const std::vector<std::string>& records);
 
 // Up to three fix/free flags from a typed answer: each character of a field
 // (up to three) sets the next flag to its digit; an empty field between

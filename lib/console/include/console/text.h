@@ -57,5 +57,9 @@ int ColumnNumber(float v);
 void Parse2Num(std::string& answer, float& a, float& b);
 void Parse3Num(std::string& answer, float& a, float& b, float& c);
 void Parse4Num(std::string& answer, float& a, float& b, float& c, float& d);
+// The number of fields Parse2Num .. Parse4Num cut from ANSWER (blanks,
+// tabs and commas separate, an empty field between commas counts; text from
+// the first "/" on is ignored; a blank answer or "/" has none).
+int CountFields(std::string_view answer);
 
 }  // namespace con

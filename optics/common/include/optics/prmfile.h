@@ -99,8 +99,18 @@ PrmStatus ReadPrmList(con::RecordSource& source, int limit, int group, ParamTabl
 // to line and from file to file (an empty first field keeps the previous
 // one). A number that cannot be read is reported and typed again at the
 // console. COUNTS as for ReadPrmList.
+// How ReadPrmLines tells a line of several fields from a bare value.
+enum class PrmFields {
+  kFirstBlank,  // a blank inside the line's text
+  kSeparators,  // more than one field by Parse4Num's separators (blank, tab, comma)
+};
 PrmStatus ReadPrmLines(con::RecordSource& source, int limit, int group, ParamTable& table,
-                       float& kept_first, PrmCounts* counts = nullptr);
+                       float& kept_first, PrmCounts* counts = nullptr,
+                       PrmFields fields = PrmFields::kFirstBlank);
+
+// Whether a header line goes into a parameter file: not blank, not
+// beginning with "/*" and not holding "data points".
+bool IsHeadRecord(std::string_view line);
 
 // The integer part of a search position (or a flag) read as a real, held to
 // the 16 bits of Iter; NaN gives 0.
