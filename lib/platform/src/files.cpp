@@ -283,13 +283,46 @@ void TextFile::Close() {
   at_end_ = false;
 }
 
+namespace {
+
+// Renames FROM to TO unless TO exists (errno EEXIST then).
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+#if defined(__linux__) && defined(SYS_renameat2)
+  if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                1u /* RENAME_NOREPLACE */) == 0)
+    return true;
+  if (errno != ENOSYS && errno != EINVAL) return false;
+#endif
+  // Without a no-replace rename: a hard link refuses an existing target.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
+}  // namespace
+
 // -------------------------------------------------------------- OutputFile
 
 OutputFile::~OutputFile() { Abandon(); }
 
+bool OutputFile::OpenNew(std::string_view name, std::string& error) {
+  std::string norm = NormalizeName(name);
+  std::string target = ResolveName(norm);
+  struct stat st;
+  if (!norm.empty() && (::lstat(target.c_str(), &st) == 0 || ::lstat(norm.c_str(), &st) == 0)) {
+    Abandon();
+    error = target + ": file exists";
+    return false;
+  }
+  if (!Open(name, error)) return false;
+  new_only_ = true;
+  return true;
+}
+
 bool OutputFile::Open(std::string_view name, std::string& error) {
   Abandon();
   failed_ = false;
+  new_only_ = false;
   error_ = 0;
   std::string norm = NormalizeName(name);
   if (norm.empty() || norm.back() == '/') {
@@ -383,7 +416,12 @@ bool OutputFile::Commit(std::string& error) {
     error_ = errno;
   }
   file_ = nullptr;
-  if (!failed_ && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (!failed_ && new_only_) {
+    if (!RenameNoReplace(temp_, target_)) {
+      failed_ = true;
+      error_ = errno;
+    }
+  } else if (!failed_ && std::rename(temp_.c_str(), target_.c_str()) != 0) {
     failed_ = true;
     error_ = errno;
   }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "signals_internal.h"
@@ -18,6 +19,7 @@ constexpr int kSlots = 16;
 // ever sees whole paths.
 char g_paths[kSlots][PATH_MAX + 1];
 volatile sig_atomic_t g_used[kSlots];
+pid_t g_owner[kSlots];  // the process that made the temporary
 std::atomic<bool> g_installed{false};
 
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -33,10 +35,20 @@ void OnSignal(int sig) {
   errno = saved_errno;
 }
 
+// At exit (a run-time error ends the program with exit()): the
+// temporaries this process made and did not commit (a forked child leaves
+// its parent's alone).
+void RemoveTemporaries() {
+  const pid_t self = ::getpid();
+  for (int i = 0; i < kSlots; ++i)
+    if (g_used[i] && g_owner[i] == self) ::unlink(g_paths[i]);
+}
+
 }  // namespace
 
 void InstallSignalCleanup() {
   if (g_installed.exchange(true)) return;
+  std::atexit(RemoveTemporaries);
   for (int sig : kSignals) {
     struct sigaction old {};
     if (::sigaction(sig, nullptr, &old) != 0) continue;
@@ -55,6 +67,7 @@ int RegisterTemporary(const char* path) {
   for (int i = 0; i < kSlots; ++i) {
     if (g_used[i]) continue;
     std::strcpy(g_paths[i], path);
+    g_owner[i] = ::getpid();
     std::atomic_signal_fence(std::memory_order_seq_cst);
     g_used[i] = 1;
     return i;

@@ -71,6 +71,10 @@ class TextFile {
   // without being opened, so nothing blocks; so is a file that cannot be
   // opened.
   bool Open(std::string_view name, std::string& error);
+  // Opens NAME as a new file: refused (ERROR "file exists") when anything
+  // of that name exists, a link included; Commit then never replaces a file
+  // that appeared in the meantime.
+  bool OpenNew(std::string_view name, std::string& error);
   bool IsOpen() const { return file_ != nullptr; }
   // The next line; false at the end of the file (or at a ^Z).
   bool ReadLine(std::string& line);
@@ -99,7 +103,8 @@ class TextFile {
 // temporary file in the target's directory (created anew, never through a
 // link), which Commit renames over the target. A file that is never committed
 // is removed and the target is left as it was; the temporary is also removed
-// when the program is ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT. When the
+// when the program is ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT, and when
+// it ends through exit() before Commit (a run-time error). When the
 // target (through the resolver) exists, that file is replaced, keeping its
 // permissions, provided MayReplace allows it; otherwise the file is created
 // under the name as given (its directories resolved).
@@ -111,6 +116,10 @@ class OutputFile {
   ~OutputFile();
 
   bool Open(std::string_view name, std::string& error);
+  // Opens NAME as a new file: refused (ERROR "file exists") when anything
+  // of that name exists, a link included; Commit then never replaces a file
+  // that appeared in the meantime.
+  bool OpenNew(std::string_view name, std::string& error);
   bool IsOpen() const { return file_ != nullptr; }
   // Writes the text and CR LF.
   void WriteRecord(std::string_view text);
@@ -134,6 +143,7 @@ class OutputFile {
   std::string temp_;
   int slot_ = -1;  // the temporary's place in the signal clean-up list
   bool failed_ = false;
+  bool new_only_ = false;  // OpenNew: the target must not exist
   int error_ = 0;
 };
 
