@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <vector>
 #include <string>
 
 #include "console/console.h"
@@ -34,9 +35,9 @@ std::string Free(std::initializer_list<float> values) {
   return record;
 }
 
-// The records of an open file, read as the run time reads them: a record
-// for a name, list-directed values, the end of the file.
-class Unit {
+// An open file, read as the run time reads it: a read error or an end of
+// file where a record must follow is the run-time error.
+class Unit : public con::RecordSource {
  public:
   Unit(std::string_view name, std::string_view what) : name_(name) {
     std::string error;
@@ -44,8 +45,7 @@ class Unit {
       con::RuntimeError("cannot open " + std::string(what) + " " + name_ +
                         (error.empty() ? ": no such file" : ": " + error));
   }
-  // The next record; false at the end of the file.
-  bool Next(std::string& record) {
+  bool Next(std::string& record) override {
     const bool ok = file_.ReadLine(record);
     if (file_.Failed()) con::RuntimeError("error reading " + name_);
     return ok;
@@ -56,19 +56,10 @@ class Unit {
     if (!Next(record)) con::RuntimeError("end of file " + name_ + " reading " + std::string(what));
     return record;
   }
-  // List-directed values; false at the end of the file before all are read.
-  bool Values(std::span<float> items) {
-    con::FileRecords records(file_);
-    switch (con::ListRead(records, items)) {
-      case con::ListStatus::kOk:
-        return true;
-      case con::ListStatus::kEnd:
-        if (file_.Failed()) con::RuntimeError("error reading " + name_);
-        return false;
-      case con::ListStatus::kError:
-        break;
-    }
-    con::RuntimeError("bad number in file " + name_);
+  // A value that is not a number is the run-time error; false at the end.
+  bool Checked(con::ListStatus status) {
+    if (status == con::ListStatus::kError) con::RuntimeError("bad number in file " + name_);
+    return status == con::ListStatus::kOk;
   }
   const std::string& Name() const { return name_; }
 
@@ -90,15 +81,12 @@ std::string FileName(std::string record) {
   return name;
 }
 
-// Echoes a spectrum's header: every record up to and including the one
-// that begins with "/*", as a blank and its first 60 characters.
+// Echoes a spectrum's header.
 void EchoHeader(Unit& unit) {
-  for (;;) {
-    std::string record;
-    if (!unit.Next(record)) con::RuntimeError("end of file " + unit.Name() + ": no /* record");
-    con::Write(" " + con::Cut(record, 60));
-    if (record.compare(0, 2, "/*") == 0) return;
-  }
+  std::vector<std::string> echo;
+  const bool complete = ReadHeader(unit, echo);
+  for (const std::string& line : echo) con::Write(" " + line);
+  if (!complete) con::RuntimeError("end of file " + unit.Name() + ": no /* record");
 }
 
 // One triple of the job file.
@@ -125,41 +113,21 @@ void Triple(const std::string& tname, const std::string& rname, const std::strin
 
   float a = 1.0f;
   for (;;) {
-    float tpoint[2] = {0.0f, 0.0f}, rpoint[2] = {0.0f, 0.0f};
-    if (!tfile.Values(tpoint) || !rfile.Values(rpoint)) break;
-    if (std::fabs(tpoint[0] - rpoint[0]) > 0.5f) {
+    float tnu = 0.0f, t = 0.0f, rnu = 0.0f, r = 0.0f;
+    if (!tfile.Checked(ReadPoint(tfile, tnu, t)) || !rfile.Checked(ReadPoint(rfile, rnu, r))) break;
+    if (std::fabs(tnu - rnu) > 0.5f) {
       // The points written so far stay; the run ends as failed.
       if (!out.Commit(error)) con::RuntimeError("cannot write " + oname + ": " + error);
       con::NoteFailure();
       con::Stop("FREQUENCIES DO NOT COINCIDE.");
     }
-    const float nu = tpoint[0], t = tpoint[1], r = rpoint[1];
-    const float a_start = a;
-    float rs = 0.0f, n = 0.0f;
-    for (int pass = 0; pass < 3; ++pass) {
-      rs = r / (t * a + 1.0f);
-      const float s = std::sqrt(rs);
-      n = (1.0f + s) / (1.0f - s);
-      if (show) con::Write(Free({nu, r, rs, n, a}));
-      std::complex<float> root1, root2;
-      int ierr = 0;
-      SolveQuadratic(rs * rs * t, (1.0f - rs) * (1.0f - rs), -t, root1, root2, ierr);
-      a = root1.real();
-    }
-    float k = -std::log(a) / d;
-    k = k / (3.141592f * nu * 4.0f);
-    const std::string record = " " + con::FmtF(nu, 9, 2) + "  " + con::FmtF(n, 10, 3) +
-                               con::FmtF(k, 10, 6) + con::FmtF(rs, 7, 3);
-    if (!(a > 0.0f) || !(rs < 1.0f) || !std::isfinite(n) || !std::isfinite(k) ||
-        record.find('*') != std::string::npos) {
-      // No finite n and k here: the point is left out, and the next one
-      // starts from the last good A.
-      con::Write(con::Alert("?-Palor-W-Point at frequency " + con::FormatNum(nu, 7) +
+    std::string record;
+    if (InvertPoint(tnu, t, r, d, show, a, record)) {
+      out.WriteRecord(record);
+    } else {
+      con::Write(con::Alert("?-Palor-W-Point at frequency " + con::FormatNum(tnu, 7) +
                             " left out: no finite n and k."));
-      a = a_start;
-      continue;
     }
-    out.WriteRecord(record);
   }
   if (!out.Commit(error)) con::RuntimeError("cannot write " + oname + ": " + error);
   con::Write(" OUTPUT FILE IS " + oname);
@@ -167,6 +135,51 @@ void Triple(const std::string& tname, const std::string& rname, const std::strin
 }
 
 }  // namespace
+
+con::ListStatus ReadThickness(con::RecordSource& job, float& d) {
+  return con::ListRead(job, std::span<float>(&d, 1));
+}
+
+bool ReadHeader(con::RecordSource& in, std::vector<std::string>& echo) {
+  std::string record;
+  while (in.Next(record)) {
+    echo.push_back(con::Cut(record, 60));
+    if (record.compare(0, 2, "/*") == 0) return true;
+  }
+  return false;
+}
+
+con::ListStatus ReadPoint(con::RecordSource& in, float& nu, float& v) {
+  float point[2] = {nu, v};
+  const con::ListStatus status = con::ListRead(in, point);
+  nu = point[0];
+  v = point[1];
+  return status;
+}
+
+bool InvertPoint(float nu, float t, float r, float d, bool show, float& a, std::string& record) {
+  float next = a, rs = 0.0f, n = 0.0f;
+  for (int pass = 0; pass < 3; ++pass) {
+    rs = r / (t * next + 1.0f);
+    const float s = std::sqrt(rs);
+    n = (1.0f + s) / (1.0f - s);
+    if (show) con::Write(Free({nu, r, rs, n, next}));
+    std::complex<float> root1, root2;
+    int ierr = 0;
+    SolveQuadratic(rs * rs * t, (1.0f - rs) * (1.0f - rs), -t, root1, root2, ierr);
+    next = root1.real();
+  }
+  float k = -std::log(next) / d;
+  k = k / (3.141592f * nu * 4.0f);
+  record = " " + con::FmtF(nu, 9, 2) + "  " + con::FmtF(n, 10, 3) + con::FmtF(k, 10, 6) +
+           con::FmtF(rs, 7, 3);
+  // No finite n and k: the next point starts from the last good A.
+  if (!(next > 0.0f) || !(rs < 1.0f) || !std::isfinite(n) || !std::isfinite(k) ||
+      record.find('*') != std::string::npos)
+    return false;
+  a = next;
+  return true;
+}
 
 void SolveQuadratic(float a, float b, float c, std::complex<float>& root1,
                     std::complex<float>& root2, int& ierr) {
@@ -226,7 +239,7 @@ void PalorMain() {
   }
   Unit job(kJobFile, "job file");
   float d = 0.0f;
-  if (!job.Values(std::span<float>(&d, 1))) con::RuntimeError("end of file PAL.PRM reading the thickness");
+  if (!job.Checked(ReadThickness(job, d))) con::RuntimeError("end of file PAL.PRM reading the thickness");
   con::Write(" SLAB THICKNESS = " + con::FmtG(d, 14, 6) + " CM");
   con::Write(" ");
 

@@ -15,6 +15,10 @@
 #pragma once
 
 #include <complex>
+#include <string>
+#include <vector>
+
+#include "console/listread.h"
 
 namespace palor {
 
@@ -26,6 +30,26 @@ namespace palor {
 // and (h/a', |Q/a'|).
 void SolveQuadratic(float a, float b, float c, std::complex<float>& root1,
                     std::complex<float>& root2, int& ierr);
+
+// The job file's thickness: the first value of its records, read free-format.
+con::ListStatus ReadThickness(con::RecordSource& job, float& d);
+
+// A spectrum's header: records up to and including the first that begins
+// with "/*", each held as its first 60 characters (in ECHO). False when the
+// records end before one does.
+bool ReadHeader(con::RecordSource& in, std::vector<std::string>& echo);
+
+// The next point of a spectrum: two values read free-format (what follows
+// them on their record is ignored).
+con::ListStatus ReadPoint(con::RecordSource& in, float& nu, float& v);
+
+// The three passes at one point (frequency NU, transmittance T, reflectance
+// R, thickness D in cm) from the internal transmission A, which they update;
+// with SHOW each pass's nu, R, RS, n and A as a console record. RECORD
+// receives the output record (a blank, nu F9.2, two blanks, n F10.3, k
+// F10.6, RS F7.3). False when the point has no finite n and k (A <= 0,
+// RS >= 1, or a value its field cannot hold): A is then as it was.
+bool InvertPoint(float nu, float t, float r, float d, bool show, float& a, std::string& record);
 
 // The program: reads "PAL.PRM" in the current directory and each triple it
 // names, asks whether the passes of every point are to be shown, and writes
