@@ -28,6 +28,8 @@ struct Scalar {
   static THIN_INLINE D Wide(F x) { return static_cast<D>(x); }
   static THIN_INLINE F Narrow(D x) { return static_cast<F>(x); }
   static THIN_INLINE D Sqrt(D x) { return std::sqrt(x); }
+  static THIN_INLINE F Sqrt(F x) { return std::sqrt(x); }
+  static THIN_INLINE F Abs(F x) { return std::fabs(x); }
   static THIN_INLINE I64 Bits(D x) { return std::bit_cast<I64>(x); }
   static THIN_INLINE D FromBits(I64 x) { return std::bit_cast<D>(x); }
   static THIN_INLINE F Splat(float x) { return x; }
@@ -51,6 +53,13 @@ struct Scalar {
       for (int i = 0; i < W; ++i) r[i] = __builtin_sqrt(x[i]);                       \
       return r;                                                                      \
     }                                                                                \
+    static THIN_INLINE F Sqrt(F x) {                                                 \
+      F r;                                                                           \
+      for (int i = 0; i < W; ++i) r[i] = __builtin_sqrtf(x[i]);                      \
+      return r;                                                                      \
+    }                                                                                \
+    typedef int I32 __attribute__((vector_size(4 * W)));                             \
+    static THIN_INLINE F Abs(F x) { return (F)((I32)x & 0x7fffffff); }               \
     static THIN_INLINE I64 Bits(D x) { return (I64)x; }                              \
     static THIN_INLINE D FromBits(I64 x) { return (D)x; }                            \
     static THIN_INLINE F Splat(float x) { return F{} + x; }                          \
@@ -88,13 +97,9 @@ THIN_INLINE C<K> Div(const C<K>& a, const C<K>& b) {
 // The index of eps: optics::PrincipalSqrt over lanes.
 template <class K>
 THIN_INLINE C<K> Root(const C<K>& eps) {
-  using D = typename K::D;
-  using F = typename K::F;
-  const F zero = K::Splat(0.0f);
-  const F b = eps.im == zero ? zero : eps.im;  // -0 counts as +0
-  D re, im;
-  optics::PrincipalRoot<K>(K::Wide(eps.re), K::Wide(b), re, im);
-  return {K::Narrow(re), K::Narrow(im)};
+  C<K> n;
+  optics::PrincipalSqrtOf<K>(eps.re, eps.im, n.re, n.im);
+  return n;
 }
 
 // ---------------------------------------------------- exponential, sin, cos

@@ -16,8 +16,6 @@ namespace {
 // Layer records are read as 80 characters.
 constexpr std::size_t kLineLen = 80;
 
-constexpr std::string_view kRetryText = "Enter \"DIR <filespec>\" for directory, <cr> to retry.";
-
 // The column of one term record, and whether it fits its field.
 std::string Field(float v, int width, bool general) {
   return general ? con::FmtG(v, width, 1) : con::FmtF(v, width, 4);
@@ -117,7 +115,7 @@ InlineRead ReadLayerInline(int l, LayerTables& t, std::string& fname) {
   std::string error;
   if (fname.empty() || !plat::FileExists(fname) || !file.Open(fname, error)) {
     con::Prompt(con::Alert("?-Pulv-W-File not found! "));
-    con::Pause(kRetryText);
+    con::Pause(con::kRetryPause);
     fname.clear();
     return InlineRead::kNotFound;
   }

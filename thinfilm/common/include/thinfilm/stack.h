@@ -38,8 +38,9 @@
 //
 // CalcStackResponse is one point; StackResponses computes a spectrum with the
 // points spread over SIMD lanes and the worker pool. Both run the same
-// operations on every point (the complex division and square root in double,
-// the exponential by one polynomial of our own), so their results are
+// operations on every point (the complex division in double, the principal
+// root of optics::PrincipalSqrt, the exponential by one polynomial of our
+// own), so their results are
 // bit-identical. This library is compiled without fused multiply-add and
 // without errno from the math functions.
 #pragma once
