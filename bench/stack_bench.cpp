@@ -5,7 +5,6 @@
 // measures both once more in the same process, checks that the spectra are
 // bit-identical and prints the speed-up.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "best_time.h"
 #include "platform/pool.h"
 #include "thinfilm/stack.h"
 
@@ -109,37 +109,28 @@ BENCHMARK(BM_StackResponsesBySize)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-// Best of several runs of FN, in milliseconds.
-template <class Fn>
-double BestMs(Fn fn, int runs) {
-  double best = 1e30;
-  for (int i = 0; i < runs; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-  }
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\nSame run, %u usable CPUs:\n", plat::UsableCpus());
+  std::printf("\nStack response, %d points x %d layers, %u usable CPUs (best of several runs):\n",
+              kPoints, kLayers, plat::UsableCpus());
+  constexpr double kTarget = 20.0;
   bool identical = true;
   for (bool thick : {false, true}) {
     std::vector<float> a(kPoints), b(kPoints);
-    const double serial = BestMs([&] { Serial(a, thick); }, 10);
-    const double fast = BestMs([&] { Fast(b, thick, 0); }, 50);
+    const double serial = bench::BestSeconds(10, [&] { Serial(a, thick); }) * 1e3;
+    const double fast = bench::BestSeconds(50, [&] { Fast(b, thick, 0); }) * 1e3;
     const bool same = std::memcmp(a.data(), b.data(), sizeof(float) * kPoints) == 0;
     identical = identical && same;
-    std::printf("  %s: serial loop %.2f ms, StackResponses %.3f ms, speed-up %.1fx, %s\n",
+    std::printf("  %-18s serial loop %6.2f ms | StackResponses %6.3f ms %5.1fx | %s | target %.0fx %s\n",
                 thick ? "thick substrate" : "back surface seen", serial, fast, serial / fast,
-                same ? "bit-identical" : "RESULTS DIFFER");
+                same ? "bit-identical" : "DIFFERENT", kTarget,
+                serial / fast >= kTarget ? "met" : "NOT met");
   }
   return identical ? 0 : 1;
 }
