@@ -20,6 +20,11 @@
 
 namespace fuzz {
 
+// A property every input must keep: the target aborts (a finding) when not.
+inline void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
 inline void QuietConsole() {
   static bool done = false;
   if (!done) {

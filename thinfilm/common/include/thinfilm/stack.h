@@ -34,7 +34,7 @@
 // width adds i 1e30 (its strength not 0) or nothing (strength 0); a layer
 // with eps = 0 takes the index 1e-4 (its limit within the precision of the
 // sums: at N = 0 the interface matrices around it are singular); two
-// neighbouring media with the same index sum 0 are one medium (rho = 0, t = 1).
+// neighbouring media whose indices sum to 0 are one medium (rho = 0, t = 1).
 //
 // CalcStackResponse is one point; StackResponses computes a spectrum with the
 // points spread over SIMD lanes and the worker pool. Both run the same
