@@ -240,7 +240,7 @@ void PalorMain() {
   Unit job(kJobFile, "job file");
   float d = 0.0f;
   if (!job.Checked(ReadThickness(job, d))) con::RuntimeError("end of file PAL.PRM reading the thickness");
-  con::Write(" SLAB THICKNESS = " + con::FmtG(d, 14, 6) + " CM");
+  con::Write(" SLAB THICKNESS = " + con::FormatNum(d, 7) + " CM");
   con::Write(" ");
 
   con::Prompt(" DO YOU WANT TO SEE THE DATA ON THE SCREEN(Y/N)? ");
