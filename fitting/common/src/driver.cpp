@@ -21,6 +21,7 @@
 #include "fitting/gridls.h"
 #include "fitting/sigma.h"
 #include "fitting/spectrum.h"
+#include "platform/files.h"
 #include "platform/screen.h"
 #include "plot/curves.h"
 #include "plot/gfxsetup.h"
@@ -34,6 +35,8 @@ constexpr int kHeadLines = 60;
 constexpr std::size_t kMaxFileWords = 10;
 constexpr std::size_t kMaxSwitchWords = 20;
 constexpr int kEsc = 27;
+// Records of a parameter file read by the free-format reader.
+constexpr std::size_t kRecordLen = 256;
 // Colours of the trial dialogue: the model before and right after a change,
 // the data, the new trial model.
 constexpr int kGrey = 8;
@@ -112,10 +115,6 @@ bool InList(std::span<const int> list, int v) {
   return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-// Sets header line K (1-based) when the table holds it.
-void Note(FitSession& s, int k, const std::string& text) {
-  if (k >= 1 && k <= kHeadLines) s.head[Sz(k - 1)] = con::Cut(text, con::kHeadLen);
-}
 
 // ------------------------------------------------------------- drawing ---
 
@@ -130,17 +129,18 @@ void Quick(FitSession& s, std::vector<float>& v) {
   plot::QQP(s.x, v, s.n, s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
 }
 
-// The answer to a plot question: "Y" starts a new plot with every range
+// The answer to a plot question: "Y" starts a new plot with the ranges
 // asked again, "C" (and blank where CLEAR_BLANK) a new plot on the same
 // ranges; anything else changes nothing.
 void PlotAnswer(FitSession& s, char c, bool clear_blank) {
   plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  const PlotQuestion& q = s.def.plot;
   if (c == 'Y') {
     s.curve = 0;
     s.newplot = true;
     o.AutoRange = o.XNotAsked = o.YNotAsked = false;
-    o.XFixed = o.YFixed = o.XLog = o.YLog = false;
-  } else if (c == 'C' || (clear_blank && c == ' ')) {
+    if (q.y_resets_scales) o.XFixed = o.YFixed = o.XLog = o.YLog = false;
+  } else if (q.clear && (c == 'C' || (clear_blank && c == ' '))) {
     s.curve = 0;
     s.newplot = true;
     o.AutoRange = o.XNotAsked = o.YNotAsked = false;
@@ -148,17 +148,6 @@ void PlotAnswer(FitSession& s, char c, bool clear_blank) {
   }
 }
 
-// The plot step of every cycle.
-void PlotStep(FitSession& s) {
-  if (!s.newplot) {
-    ClearText();
-    PlotAnswer(s, AskChar(" Change plot parameters (Y/N) or clear screen (C)? [C]  "), true);
-  }
-  if (s.newplot && s.have_data) {
-    Quick(s, s.y);
-    if (!s.first) Quick(s, s.yfit);
-  }
-}
 
 // ---------------------------------------------------------- start-up ---
 
@@ -181,39 +170,6 @@ void FileWords(FitSession& s, const std::vector<std::string>& files) {
   if (files.size() > 3) s.prm_out = files[3];
 }
 
-// The data file: read, its leading points without a positive frequency
-// dropped. False when there is none (the grid follows).
-bool ReadData(FitSession& s) {
-  for (;;) {
-    if (con::IsBlank(s.data_name)) {
-      const std::string answer =
-          con::Trim(Ask(" Name of input data file? (Press <RETURN> if none) "));
-      if (con::IsHelpAnswer(answer)) HelpAndEnd(s.def);
-      if (answer.empty() || answer == "/") return false;
-      s.data_name = answer;
-    }
-    const std::string given = s.data_name;
-    int n = 0;
-    const con::ReadResult r = con::READIN(s.x, s.y, s.def.max_points, n, s.icolx, s.icoly,
-                                          s.head, s.labels, s.data_name);
-    if (r == con::ReadResult::kGaveUp) {
-      ClearText();
-      return false;
-    }
-    if (r == con::ReadResult::kRead) {
-      s.n = DropLeadingNonPositive(n, s.x, s.y);
-      if (s.n > 0) break;
-      Message(s, 'E', "No point of " + given + " has a frequency above 0!");
-      if (con::IsCommandLineFile(given)) con::NoteFailure();
-    }
-    s.data_name.clear();
-  }
-  s.have_data = true;
-  s.nh = 1 + static_cast<int>(std::count_if(s.head.begin(), s.head.end(),
-                                            [](const std::string& h) { return !con::IsBlank(h); }));
-  return true;
-}
-
 void SigmasAtInput(FitSession& s) {
   if (!s.sdfile) {
     SigmasFromData(s.y, s.n, 0.005f, s.sigmay);
@@ -228,17 +184,6 @@ void SigmasAtInput(FitSession& s) {
   AskSigmaFile(d, s.x, s.y, s.n, s.sigmay, s.sigma_average);
 }
 
-void PartialRange(FitSession& s) {
-  if (!s.partial) return;
-  const int n = s.n;
-  s.n = KeepInside(s.plo, s.phi, s.n, s.x, s.y, s.sigmay);
-  if (s.n > 0) return;
-  plot::RestoreStartMode();
-  con::RefuseInput(s.def.name, "No point of the " + std::to_string(n) +
-                                   " lies strictly between " + con::FormatNum(s.plo, 7) +
-                                   " and " + con::FormatNum(s.phi, 7) + " (/P).");
-}
-
 void TypeMenu(FitSession& s) {
   if (s.itype != 0) return;
   ClearText();
@@ -248,40 +193,6 @@ void TypeMenu(FitSession& s) {
   s.itype = optics::IterValue(con::GetNthNum(1, answer));
   if (s.itype == 0) s.itype = s.def.type_blank;
   s.model.block.itype = s.itype;
-}
-
-// The parameter source of the first cycle. True when a file was read.
-bool ParameterSource(FitSession& s) {
-  if (con::IsBlank(s.prm_in)) {
-    ClearText();
-    std::string offer;
-    if (s.have_data) offer = BaseName(s.data_name) + "." + std::string(s.def.prm_ext);
-    const std::string answer =
-        con::Trim(Ask(offer.empty() ? std::string(" File for parameter input? ")
-                                    : " File for parameter input? (/ = " + offer + ")"));
-    s.prm_in = answer == "/" ? offer : answer;
-  }
-  if (!con::IsBlank(s.prm_in)) {
-    s.prm_in = con::WithExtension(con::Trim(s.prm_in), s.def.prm_ext);
-    const bool read = s.def.read_params
-                          ? s.def.read_params(s)
-                          : ReadPRM(s.table, s.prm_in, s.def.max_params, s.prm, s.def.group);
-    if (read) {
-      s.prm_default = s.prm_in;
-      s.model.block.nosc = s.table.nosc;
-      std::copy_n(s.table.parm.begin(), s.table.npar, s.start.begin());
-      if (!s.HasEpsInf() && s.def.group * s.Groups() < s.table.npar)
-        s.table.iter[Sz(s.table.npar - 1)] = 0;
-      s.EvaluateModel();
-      Quick(s, s.yfit);
-      return true;
-    }
-    // ReadPRM gave up: the parameters are typed.
-  }
-  s.prm_in.clear();
-  s.typed = true;
-  s.prm_default = std::string(s.def.typed_prm_name);
-  return false;
 }
 
 // ----------------------------------------------------- trial dialogue ---
@@ -295,13 +206,12 @@ std::string Values(const FitSession& s, std::span<const float> v, int k) {
   std::string text;
   for (int i = 0; i < s.def.group; ++i) {
     if (i) text += ",";
-    text += con::FmtF(v[Sz(k + i)], 13, 3);
+    text += con::FmtF(v[Sz(k + i)], 13, i == 0 ? s.def.first_decimals : 3);
   }
   return text;
 }
 
-double TrialChiSq(FitSession& s) {
-  const int nfree = s.fitted ? s.n - s.nfit : s.n - s.SetSize();
+double ChiSqNow(FitSession& s, int nfree) {
   return CalcReducedChiSq(std::span<const float>(s.y).first(Sz(s.n)),
                           std::span<const float>(s.sigmay).first(Sz(s.n)), nfree, s.mode,
                           std::span<const float>(s.yfit).first(Sz(s.n)));
@@ -309,7 +219,7 @@ double TrialChiSq(FitSession& s) {
 
 void ChiSqLine(FitSession& s) {
   if (s.first || !s.have_data) return;
-  s.chisq = TrialChiSq(s);
+  s.chisq = ChiSqNow(s, s.fitted ? s.n - s.nfit : s.n - s.SetSize());
   con::Write(" CHISQ = " + con::FmtG(s.chisq, 10, 2, 1));
 }
 
@@ -325,30 +235,25 @@ void AfterChange(FitSession& s) {
   Curve(s, s.yfit, 0, kTrialColour);
 }
 
+// The most groups the table holds with the constant term after them.
+int MostGroups(const FitSession& s) { return (s.def.max_params - 1) / s.def.group; }
+
 void AskGroupCount(FitSession& s) {
   ClearText();
-  const int limit = (s.def.max_params - 1) / s.def.group - s.extra_groups;
-  for (;;) {
-    const std::string answer = Ask(" How many independent oscillators? (/ ==> " +
-                                   con::FmtI(s.table.nosc, 3) + ") ");
-    if (con::KeepsDefault(answer)) break;
-    const int nosc = optics::IterValue(con::GetNthNum(1, answer));
-    if (nosc < 0 || nosc > limit) {
-      Message(s, 'E', "The number of oscillators must be 0 to " + std::to_string(limit) + "!");
-      continue;
-    }
-    if (s.def.count_moves_eps_inf) {
-      // eps_inf follows the last group.
-      const std::size_t from = Sz(s.def.group * s.Groups());
-      const std::size_t to = Sz(s.def.group * (nosc + s.extra_groups));
-      s.table.parm[to] = s.table.parm[from];
-      s.start[to] = s.start[from];
-    }
-    s.table.nosc = nosc;
-    s.model.block.nosc = nosc;
-    break;
+  const int nosc = AskCount(s, s.def.count_prompt, s.table.nosc, s.def.min_nosc,
+                            MostGroups(s) - s.extra_groups, "oscillators",
+                            s.def.count_on_next_line);
+  if (nosc != s.table.nosc && s.def.count_moves_eps_inf) {
+    // eps_inf follows the last group.
+    const std::size_t from = Sz(s.def.group * s.Groups());
+    const std::size_t to = Sz(s.def.group * (nosc + s.extra_groups));
+    s.table.parm[to] = s.table.parm[from];
+    s.start[to] = s.start[from];
   }
+  s.table.nosc = nosc;
   if (s.def.after_count) s.def.after_count(s);
+  s.model.block.nosc = s.table.nosc;
+  s.model.block.nph = s.extra_groups;
 }
 
 void ReadGroup(FitSession& s, std::string answer, int k) {
@@ -360,62 +265,7 @@ void ReadGroup(FitSession& s, std::string answer, int k) {
   }
 }
 
-void TrialDialogue(FitSession& s) {
-  s.answer = 'L';
-  AskGroupCount(s);
-  const int g = s.def.group;
-  const bool once = s.def.typed_once;
-  for (int j = 1; j <= s.Groups(); ++j) {
-    const int k = g * (j - 1);
-    for (;;) {
-      ClearText();
-      if (!once) ChiSqLine(s);
-      con::Write(GroupLabel(j, s));
-      con::Write("   Start: (" + Values(s, s.start, k) + ") ");
-      const std::string answer = Ask("   / ===> (" + Values(s, s.table.parm, k) + ") ");
-      if (con::KeepsDefault(answer)) break;
-      if (!once) BeforeChange(s);
-      ReadGroup(s, answer, k);
-      if (once) break;
-      AfterChange(s);
-      if (s.first) {
-        s.answer = 'E';
-        break;
-      }
-    }
-  }
-  s.table.npar = g * s.Groups();
-  if (!s.HasEpsInf()) return;
-  s.table.npar += 1;
-  const std::size_t last = Sz(s.table.npar - 1);
-  for (;;) {
-    ClearText();
-    if (!once) ChiSqLine(s);
-    con::Write(" Input value for Eps(inf):");
-    con::Write("   Start:  " + con::FmtF(s.start[last], 9, 3));
-    const std::string answer = Ask("   / ===>  " + con::FmtF(s.table.parm[last], 9, 3) + " ");
-    if (con::KeepsDefault(answer)) return;
-    if (!once) BeforeChange(s);
-    s.table.parm[last] = con::GetNthNum(1, answer);
-    if (once) return;
-    AfterChange(s);
-    if (s.first) {
-      s.answer = 'E';
-      return;
-    }
-  }
-}
-
 // ------------------------------------------------------------ outputs ---
-
-// A set without eps_inf gets it appended (its start value, or 1.0) before
-// it is written.
-void CompleteSet(FitSession& s) {
-  if (s.HasEpsInf() || s.table.npar != s.def.group * s.Groups()) return;
-  s.table.npar += 1;
-  const std::size_t last = Sz(s.table.npar - 1);
-  s.table.parm[last] = s.start[last] != 0.0f ? s.start[last] : 1.0f;
-}
 
 // After writing, eps_inf stays fixed for a data type without it.
 void FixEpsInf(FitSession& s) {
@@ -425,41 +275,29 @@ void FixEpsInf(FitSession& s) {
 // The notes common to the outputs from line K on; returns the next line.
 int InputNote(FitSession& s, int k) {
   if (s.def.file_notes && !con::IsBlank(s.prm_in))
-    Note(s, k++, "Input parameter file was " + con::Trim(s.prm_in));
+    s.Note(k++, "Input parameter file was " + con::Trim(s.prm_in));
   return k;
 }
 
 int WrittenNote(FitSession& s, int k) {
   const std::string out = con::Trim(s.prm_out);
   if (s.def.file_notes && !out.empty() && out != "/")
-    Note(s, k++, "Parameters used written to " + out);
+    s.Note(k++, "Parameters used written to " + out);
   return k;
-}
-
-void WriteSpectrum(FitSession& s, std::string_view ext) {
-  std::string out = s.spectrum_out;  // the third file word, or blank for every output
-  con::Putout(s.have_data ? std::string_view(s.data_name) : s.def.name, out, ext,
-              std::span<const float>(s.x).first(Sz(s.n)),
-              std::span<const float>(s.yfit).first(Sz(s.n)), s.n, s.head, s.labels, s.quick,
-              false);
 }
 
 // B: the end of a trial cycle.
 void EndTrial(FitSession& s) {
-  s.EvaluateModel();
-  Quick(s, s.yfit);
-  s.plotted = true;
+  DrawModel(s);
   if (s.typed) {
-    int k = s.nh;
-    Note(s, k++, std::string(s.def.eyeball_prm_note) + s.ShortName());
+    int k = s.Notes(s.nh, s.def.eyeball_prm_note);
     k = InputNote(s, k);
-    Note(s, k, "");
+    s.Note(k, "");
     CompleteSet(s);
     WritParm(s.table, s.head, s.prm_out, s.prm_default, s.def.group);
     FixEpsInf(s);
   }
-  int k = s.nh;
-  Note(s, k++, std::string(s.def.eyeball_spectrum_note) + s.ShortName());
+  int k = s.Notes(s.nh, s.def.eyeball_spectrum_note);
   k = InputNote(s, k);
   WrittenNote(s, k);
   WriteSpectrum(s, "EYE");
@@ -472,20 +310,27 @@ std::string Marked(bool free, const std::string& value) {
   return (free ? " " : "(") + value + (free ? " " : ")");
 }
 
+std::string FixFreeLabel(int k, const FitSession& s) {
+  if (s.def.fixfree_label) return s.def.fixfree_label(k, s);
+  return "      Osc. str, Center freq, Line width of osc. " + con::FmtI(k, 3);
+}
+
 void FixFreeGroups(FitSession& s) {
   const int g = s.def.group;
   for (int j = 1; j <= s.Groups(); ++j) {
     const int k = g * (j - 1);
+    const bool strength = !s.def.zero_strength_fixed || s.table.parm[Sz(k)] != 0.0f;
     std::array<int, 4> flags{};
     std::string line = " ";
     for (int i = 0; i < g; ++i) {
-      const bool free = s.table.iter[Sz(k + i)] != 0 && s.table.parm[Sz(k)] != 0.0f;
+      const bool free = s.table.iter[Sz(k + i)] != 0 && strength;
       flags[Sz(i)] = free ? 1 : 0;
       if (i) line += ", ";
       line += Marked(free, con::FmtG(s.table.parm[Sz(k + i)], 12, 7));
     }
+    ClearText();
     con::Write(" Enter 0 to fix, >=1 to free up one of ");
-    con::Write("      Osc. str, Center freq, Line width of osc. " + con::FmtI(j, 3));
+    con::Write(FixFreeLabel(j, s));
     std::string answer = Ask(line + "     ");
     if (s.def.fix_flags_as_digits) {
       ReadFixFlags(answer, flags[0], flags[1], flags[2]);
@@ -504,9 +349,10 @@ void FixFreeGroups(FitSession& s) {
       }
     }
   }
-  if (!s.HasEpsInf()) return;
+  if (!s.HasEpsInf() || !s.def.constant_in_fixfree) return;
   const int npar = s.table.npar;
   int& it = s.table.iter[Sz(npar - 1)];
+  ClearText();
   const std::string answer = Ask(" Enter 0 to fix  Eps(inf) at " +
                                  Marked(it != 0, con::FmtF(s.table.parm[Sz(npar - 1)], 8, 3)) +
                                  ", integer to free it:  ");
@@ -532,98 +378,6 @@ void SigmasInSetUp(FitSession& s) {
   AskSigmaFile(d, s.x, s.y, s.n, s.sigmay, s.sigma_average);
 }
 
-// C: the least-squares set-up.
-void SetUp(FitSession& s) {
-  const int npar = s.table.npar;
-  for (int i = 0; i < npar; ++i) s.table.iter[Sz(i)] = std::min(s.table.iter[Sz(i)], npar);
-  s.nfit = static_cast<int>(
-      std::count_if(s.table.iter.begin(), s.table.iter.begin() + npar, [](int v) { return v != 0; }));
-  char fixfree = 'N';
-  if (s.ask_fixfree) {
-    if (s.quick) {
-      fixfree = 'Y';
-    } else {
-      con::Write(" No. of terms to be fitted = " + con::FmtI(s.nfit, 5));
-      fixfree = AskChar(" Do you wish to fix or free up some parameters (Y) ");
-    }
-  }
-  if (fixfree != 'N') FixFreeGroups(s);
-  s.nfit = RepairIterOrder(std::span(s.table.iter).first(Sz(npar)));
-  if (s.ask_mode && !s.quick) {
-    const std::string answer = Ask(" Enter fit mode: 1 ==> 1/Std. Dev; 0 ==> none; -1 ==> 1/abs(y): (" +
-                                   con::FmtI(s.mode, 2) + ")  ");
-    if (!con::KeepsDefault(answer)) s.mode = optics::IterValue(con::GetNthNum(1, answer));
-  }
-  SigmasInSetUp(s);
-  if (s.ask_frac && !s.quick) {
-    con::Write(" No. of terms to be fitted = " + con::FmtI(s.nfit, 5));
-    con::Write(" If you wish to fix each DPARM at a fraction of PARM,");
-    const std::string answer =
-        Ask(" type the fraction, else type 0  (/==> " + con::FmtF(s.frac, 7, 3) + ")  ");
-    if (!con::KeepsDefault(answer)) s.frac = con::GetNthNum(1, answer);
-  }
-  for (int i = 0; i < npar; ++i) {
-    float& d = s.table.dparm[Sz(i)];
-    if (s.frac != 0.0f) d = s.table.parm[Sz(i)] * s.frac;
-    if (d == 0.0f) d = s.table.parm[Sz(i)] / 10.0f;
-  }
-  if (s.quick) return;
-  if (s.ask_tol && s.ask_maxit) {
-    std::string answer = Ask(" Enter tolerance for ChiSq, Max. no. of iterations (/ ==>" +
-                             con::FmtF(s.tol, 7, 3) + "," + con::FmtI(s.maxit, 4) + ") ");
-    float maxit = static_cast<float>(s.maxit);
-    con::Parse2Num(answer, s.tol, maxit);
-    s.maxit = optics::IterValue(maxit);
-  } else if (s.ask_tol) {
-    const std::string answer =
-        Ask(" Enter tolerance for ChiSq, (/ ==>" + con::FmtF(s.tol, 7, 3) + ") ");
-    if (!con::KeepsDefault(answer)) s.tol = con::GetNthNum(1, answer);
-  } else if (s.ask_maxit) {
-    const std::string answer = Ask(" Enter Max. no. of iterations (/ ==>" +
-                                   con::FmtI(s.maxit, 4) + ") ");
-    if (!con::KeepsDefault(answer)) s.maxit = optics::IterValue(con::GetNthNum(1, answer));
-  }
-}
-
-double ChiSqNow(FitSession& s, int nfree) {
-  return CalcReducedChiSq(std::span<const float>(s.y).first(Sz(s.n)),
-                          std::span<const float>(s.sigmay).first(Sz(s.n)), nfree, s.mode,
-                          std::span<const float>(s.yfit).first(Sz(s.n)));
-}
-
-// D: the passes. Returns how they ended.
-PassesDone Passes(FitSession& s, const PassLimits& limits) {
-  const float t0 = con::GetElapsedSec(0.0f);
-  s.fitted = true;
-  s.chisq = ChiSqNow(s, s.n - s.nfit);
-  PassesDone done{.end = PassEnd::kConverged, .passes = 0, .chisq = s.chisq};
-  if (s.nfit > 0) {
-    ClearText();
-    FitRun run;
-    const FitData data{std::span<const float>(s.x).first(Sz(s.n)),
-                       std::span<const float>(s.y).first(Sz(s.n)),
-                       std::span<const float>(s.sigmay).first(Sz(s.n)), s.mode};
-    const int ncolours = std::max<int>(plot::gVideoConfig.colours, 2);
-    done = RunPasses(
-        limits, s.chisq,
-        [&] {
-          const double chisq = GRIDLS(data, s.table.npar, s.table,
-                                      std::span<float>(s.yfit).first(Sz(s.n)), s.model, run);
-          return PassStep{chisq, run.keys.interrupted};
-        },
-        [&](int) {
-          Curve(s, s.yfit, 0, NextPassColour(s.curve, ncolours - 1));
-          s.newplot = false;
-        });
-  }
-  ClearText();
-  ReportPassEnd(s.def.name, done, limits);
-  con::Write(" Elapsed time = " + con::FmtF(con::GetElapsedSec(t0) / 60.0f, 13, 2) + " min");
-  s.chisq = ChiSqNow(s, s.n - s.nfit);
-  con::FlushKeys();
-  return done;
-}
-
 // E: the fitted parameter file and spectrum.
 void FitOutputs(FitSession& s) {
   const int nfree = s.n - s.nfit;
@@ -632,10 +386,9 @@ void FitOutputs(FitSession& s) {
   std::string note = count + " pts. Chisq = " + con::FormatNum(static_cast<float>(s.chisq), 7);
   if (s.def.form.note_n_chisq)
     note += " N*Chisq = " + con::FormatNum(static_cast<float>(s.chisq * nfree), 7);
-  int k = s.nh;
-  Note(s, k++, std::string(s.def.fit_prm_note) + s.ShortName());
+  int k = s.Notes(s.nh, s.def.fit_prm_note);
   k = InputNote(s, k);
-  Note(s, k, note);
+  s.Note(k, note);
   con::Write(" " + note);
   CompleteSet(s);
   // The uncertainties of the grid search stay as they are; the file gets
@@ -648,22 +401,12 @@ void FitOutputs(FitSession& s) {
   WritParm(written, s.head, s.prm_out, s.prm_default, s.def.group);
   FixEpsInf(s);
   const std::string out = con::Trim(s.prm_out);
-  if (!out.empty() && out != "/") s.answer = 'Q';
+  if (s.def.closing_question.empty() && !out.empty() && out != "/") s.answer = 'Q';
 
-  k = s.nh;
-  Note(s, k++, std::string(s.def.fit_spectrum_note) + s.ShortName());
+  k = s.Notes(s.nh, s.def.fit_spectrum_note);
   k = InputNote(s, k);
   WrittenNote(s, k);
   WriteSpectrum(s, "FIT");
-}
-
-// Whether a fit can be made: more points than parameters.
-bool CanFit(FitSession& s) {
-  if (s.have_data && s.n > s.table.npar) return true;
-  ClearText();
-  Message(s, 'E', "Too few points for a fit: " + std::to_string(s.n) + " points, " +
-                      std::to_string(s.table.npar) + " parameters!");
-  return false;
 }
 
 // --------------------------------------------------------- the cycles ---
@@ -676,37 +419,31 @@ void NewCycle(FitSession& s) {
   if (s.def.cycle_start) s.def.cycle_start(s);
 }
 
-// The question after a trial cycle.
+// The question after a trial cycle, as a step.
 Step CycleQuestion(FitSession& s) {
-  for (;;) {
-    char c;
-    if (s.have_data) {
-      c = AskWithDefault(
-          std::string(" More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [") +
-              s.answer + "] ",
-          s.answer);
-    } else {
-      if (s.answer == 'L') s.answer = 'Q';
-      if (s.answer == 'E') s.answer = 'Y';
-      c = AskWithDefault(
-          std::string(" Try with new parameters (Y) or Quit (Q)? [") + s.answer + "] ",
-          s.answer);
-      // Without data there is nothing to fit.
-      if (c != 'Y' && c != 'E' && c != 'Q') continue;
-    }
-    s.answer = c;
-    if (c == 'E' || c == 'Y') {
-      s.typed = true;
-      NewCycle(s);
-      return Step::kTrial;
-    }
-    if (c == 'Q') return Step::kQuit;
-    return Step::kLeastSquares;
+  const char c = TrialQuestion(s);
+  if (c == 'E' || c == 'Y') {
+    s.typed = true;
+    NewCycle(s);
+    return Step::kTrial;
   }
+  if (c == 'Q') return Step::kQuit;
+  return Step::kLeastSquares;
 }
 
 // The question after a least-squares cycle.
 Step FitQuestion(FitSession& s) {
+  if (!s.def.closing_question.empty()) {
+    // The trial question's default goes back to L; Y starts a trial cycle
+    // with the fitted parameters.
+    s.answer = 'L';
+    const char c = AskWithDefault(std::string(s.def.closing_question) + s.closing + "] ",
+                                  s.closing);
+    if (c != 'Y') return Step::kQuit;
+    s.closing = c;
+    NewCycle(s);
+    return s.typed ? Step::kTrial : Step::kEndTrial;
+  }
   const char c = AskWithDefault(
       std::string(" Eyeball fits (E), more Least square (L) fit, or Quit (Q)? [") + s.answer +
           "] ",
@@ -726,25 +463,13 @@ Step FitQuestion(FitSession& s) {
 }
 
 void StartUp(FitSession& s) {
-  plot::KeepStartMode();
-  std::vector<std::string> files, switches;
-  con::ParseCmdLine(files, switches, kMaxFileWords, kMaxSwitchWords);
-  if (con::WantsHelp(files, switches)) HelpAndEnd(s.def);
-  for (const std::string& w : switches) ApplySwitch(s, w);
-  s.model.block.itype = s.itype;
+  const std::vector<std::string> files = CommandLine(s);
   Banner(s, files.empty());
   FileWords(s, files);
   if (ReadData(s)) {
     if (s.def.form.sigma_at_input) SigmasAtInput(s);
   } else {
-    GridRules rules = s.def.grid;
-    rules.tag = s.def.name;
-    rules.limit = s.def.max_points;
-    FrequencyGrid grid;
-    if (!AskFrequencyGrid(rules, s.xhi == s.xlo, s.xlo, s.xhi, s.n, grid)) End();
-    FillGrid(grid, s.x);
-    s.n = grid.n;
-    s.plotted = false;
+    CalculatedGrid(s, s.xhi == s.xlo);
   }
   PartialRange(s);
 }
@@ -773,8 +498,9 @@ FitSession::FitSession(const FitterDef& d)
     table.dparm[Sz(i)] = 0.1f * table.parm[Sz(i)];
   }
   table.nosc = 1;
-  model.block.nosc = 1;
   if (d.start_table) d.start_table(*this);
+  model.block.nosc = table.nosc;
+  model.block.nph = extra_groups;
 }
 
 bool FitSession::HasEpsInf() const { return !InList(def.no_eps_inf, itype); }
@@ -790,6 +516,21 @@ void FitSession::EvaluateModel() {
   const int terms = std::min(def.group * Groups() + 1, table.Capacity());
   Evaluate(model, std::span<const float>(x).first(Sz(n)), table.parm,
            std::max(table.npar, terms), std::span<float>(yfit).first(Sz(n)));
+}
+
+void FitSession::Note(int k, std::string_view text) {
+  if (k >= 1 && k <= kHeadLines) head[Sz(k - 1)] = con::Cut(text, con::kHeadLen);
+}
+
+int FitSession::Notes(int k, std::string_view text) {
+  for (;;) {
+    const std::size_t cut = text.find('\n');
+    if (cut == std::string_view::npos) break;
+    Note(k++, text.substr(0, cut));
+    text.remove_prefix(cut + 1);
+  }
+  Note(k++, std::string(text) + ShortName());
+  return k;
 }
 
 // ------------------------------------------------------------ switches ---
@@ -816,10 +557,12 @@ void ApplySwitch(FitSession& s, const std::string& word) {
     case SwitchDo::kXLog: o.XLog = true; o.XLinear = false; break;
     case SwitchDo::kXNotAsked: o.XNotAsked = true; break;
     case SwitchDo::kXLinear: o.XLinear = true; o.XLog = false; break;
+    case SwitchDo::kXLinearNotAsked: o.XLinear = o.XNotAsked = true; o.XLog = false; break;
     case SwitchDo::kXRange: range(s.xlo, s.xhi); o.XFixed = true; break;
     case SwitchDo::kYLog: o.YLog = true; o.YLinear = false; break;
     case SwitchDo::kYNotAsked: o.YNotAsked = true; break;
     case SwitchDo::kYLinear: o.YLinear = true; o.YLog = false; break;
+    case SwitchDo::kYLinearNotAsked: o.YLinear = o.YNotAsked = true; o.YLog = false; break;
     case SwitchDo::kYRange:
       range(s.ylo, s.yhi);
       o.YNotAsked = false;
@@ -896,6 +639,417 @@ void ShowFitterHelp(const FitterDef& def) {
   }
 }
 
+// ------------------------------------------------------ shared pieces ---
+
+int AskCount(const FitSession& s, std::string_view prompt, int current, int min, int max,
+             std::string_view what, bool on_next_line) {
+  for (;;) {
+    const std::string question = std::string(prompt) + con::FmtI(current, 3) + ") ";
+    const std::string answer = on_next_line ? (con::Write(question), con::ReadLine(80))
+                                            : Ask(question);
+    if (con::KeepsDefault(answer)) return current;
+    const int count = optics::IterValue(con::GetNthNum(1, answer));
+    if (count >= min && count <= max) return count;
+    Message(s, 'E', "The number of " + std::string(what) + " must be " + std::to_string(min) +
+                        " to " + std::to_string(max) + "!");
+  }
+}
+
+void SeriesStartTable(FitSession& s) {
+  std::vector<float>& p = s.table.parm;
+  p[0] = 140.0f;
+  p[1] = 100.0f;
+  p[2] = 5.0f;
+  for (int k = 2; k <= 10; ++k) {
+    const float f = 0.75f * static_cast<float>(k);
+    const std::size_t j = Sz(3 * k - 3);
+    p[j] = 140.0f * f;
+    p[j + 1] = 100.0f * f;
+    p[j + 2] = 5.0f;
+  }
+  p[30] = 4000.0f;
+  p[31] = 1000.0f;
+  p[32] = 250.0f;
+  for (int k = 2; k <= 10; ++k) {
+    const float fk = static_cast<float>(k);
+    const std::size_t j = Sz(33 + 3 * (k - 2));
+    p[j] = p[30] * std::sqrt(fk);
+    p[j + 1] = p[31] * fk * 4.0f;
+    p[j + 2] = p[32] * fk * 4.0f;
+  }
+  for (int i = 0; i < s.table.Capacity(); ++i) s.table.dparm[Sz(i)] = 0.1f * p[Sz(i)];
+  s.table.nosc = 10;
+}
+
+ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
+  const std::string name = con::Trim(s.prm_in);
+  plat::TextFile file;
+  std::string error;
+  if (!plat::FileExists(name) || !file.Open(name, error)) {
+    // The message's line stays open for the pause text.
+    con::Prompt(con::Alert("?-" + Tag(s) + "-W-File not found! "));
+    con::Pause(con::kRetryPause);
+    s.prm_in.clear();
+    return ParamRead::kAskAgain;
+  }
+  con::FileRecords records(file, kRecordLen);
+  optics::ParamTable read(s.def.max_params);
+  optics::PrmCounts counts;
+  const optics::PrmStatus status =
+      optics::ReadPrmList(records, s.def.max_params, s.def.group, read, &counts);
+  const bool failed = file.Failed();
+  file.Close();
+  if (failed) con::RuntimeError("error reading " + name);
+  if (status == optics::PrmStatus::kTooManyTerms ||
+      status == optics::PrmStatus::kTooManyGroups || status == optics::PrmStatus::kBadCounts ||
+      (status == optics::PrmStatus::kOk && read.nosc < s.def.min_nosc)) {
+    plot::RestoreStartMode();
+    con::Write(con::Alert("?-" + std::string(fatal_tag) + "-F-No. of terms > Nparams"));
+    con::FatalStop(con::kDefaultStop);
+  }
+  if (status != optics::PrmStatus::kOk)
+    con::RuntimeError("parameter file " + name + ": " + std::string(optics::PrmProblem(status)));
+  optics::ParamTable& t = s.table;
+  const std::size_t npar = Sz(read.npar);
+  std::copy_n(read.parm.begin(), npar, t.parm.begin());
+  std::copy_n(read.dparm.begin(), npar, t.dparm.begin());
+  std::copy_n(read.sigma.begin(), npar, t.sigma.begin());
+  std::copy_n(read.iter.begin(), npar, t.iter.begin());
+  t.npar = read.npar;
+  t.nosc = read.nosc;
+  // The model takes its constant term from the slot after the groups.
+  const std::size_t slot = Sz(s.def.group * t.nosc);
+  if (read.npar == s.def.group * t.nosc && slot < t.parm.size()) t.parm[slot] = 1.0f;
+  return ParamRead::kRead;
+}
+
+// --------------------------------------------------------------- steps ---
+
+std::vector<std::string> CommandLine(FitSession& s) {
+  plot::KeepStartMode();
+  std::vector<std::string> files, switches;
+  con::ParseCmdLine(files, switches, kMaxFileWords, kMaxSwitchWords);
+  if (con::WantsHelp(files, switches)) HelpAndEnd(s.def);
+  for (const std::string& w : switches) ApplySwitch(s, w);
+  s.model.block.itype = s.itype;
+  return files;
+}
+
+bool ReadData(FitSession& s) {
+  for (;;) {
+    if (con::IsBlank(s.data_name)) {
+      const std::string answer =
+          con::Trim(Ask(" Name of input data file? (Press <RETURN> if none) "));
+      if (con::IsHelpAnswer(answer)) HelpAndEnd(s.def);
+      if (answer.empty() || answer == "/") return false;
+      s.data_name = answer;
+    }
+    const std::string given = s.data_name;
+    int n = 0;
+    const con::ReadResult r = con::READIN(s.x, s.y, s.def.max_points, n, s.icolx, s.icoly,
+                                          s.head, s.labels, s.data_name);
+    if (r == con::ReadResult::kGaveUp) {
+      ClearText();
+      return false;
+    }
+    if (r == con::ReadResult::kRead) {
+      s.n = DropLeadingNonPositive(n, s.x, s.y);
+      if (s.n > 0) break;
+      Message(s, 'E', "No point of " + given + " has a frequency above 0!");
+      if (con::IsCommandLineFile(given)) con::NoteFailure();
+    }
+    s.data_name.clear();
+  }
+  s.have_data = true;
+  s.nh = 1 + static_cast<int>(std::count_if(s.head.begin(), s.head.end(),
+                                            [](const std::string& h) { return !con::IsBlank(h); }));
+  return true;
+}
+
+void CalculatedGrid(FitSession& s, bool ask_range) {
+  GridRules rules = s.def.grid;
+  rules.tag = s.def.name;
+  rules.limit = s.def.max_points;
+  FrequencyGrid grid;
+  if (!AskFrequencyGrid(rules, ask_range, s.xlo, s.xhi, s.n, grid)) End();
+  FillGrid(grid, s.x);
+  s.n = grid.n;
+  s.plotted = false;
+}
+
+void PartialRange(FitSession& s) {
+  if (!s.partial) return;
+  const int n = s.n;
+  s.n = KeepInside(s.plo, s.phi, s.n, s.x, s.y, s.sigmay);
+  if (s.n > 0) return;
+  plot::RestoreStartMode();
+  con::RefuseInput(s.def.name, "No point of the " + std::to_string(n) +
+                                   " lies strictly between " + con::FormatNum(s.plo, 7) +
+                                   " and " + con::FormatNum(s.phi, 7) + " (/P).");
+}
+
+void PlotStep(FitSession& s) {
+  const PlotQuestion& q = s.def.plot;
+  if (!s.newplot) {
+    ClearText();
+    PlotAnswer(s, AskChar(q.prompt), q.blank_clears);
+  }
+  if (s.newplot && s.have_data) {
+    Quick(s, s.y);
+    if (!s.first && q.redraw_model) Quick(s, s.yfit);
+  }
+}
+
+bool ParameterSource(FitSession& s) {
+  for (;;) {
+    bool typed_name = false;
+    if (con::IsBlank(s.prm_in)) {
+      ClearText();
+      std::string offer;
+      if (s.have_data) offer = BaseName(s.data_name) + "." + std::string(s.def.prm_ext);
+      const std::string answer =
+          con::Trim(Ask(offer.empty() ? std::string(" File for parameter input? ")
+                                      : " File for parameter input? (/ = " + offer + ")"));
+      typed_name = answer != "/";
+      s.prm_in = typed_name ? answer : offer;
+    }
+    if (con::IsBlank(s.prm_in)) break;
+    s.prm_in = con::Trim(s.prm_in);
+    if (!typed_name || s.def.extend_typed_prm)
+      s.prm_in = con::WithExtension(s.prm_in, s.def.prm_ext);
+    ParamRead read = ParamRead::kTyped;
+    if (s.def.read_params) {
+      read = s.def.read_params(s);
+    } else if (ReadPRM(s.table, s.prm_in, s.def.max_params, s.prm, s.def.group)) {
+      read = ParamRead::kRead;
+    }
+    if (read == ParamRead::kAskAgain) {
+      s.prm_in.clear();
+      continue;
+    }
+    if (read == ParamRead::kTyped) break;
+    s.prm_default = s.prm_in;
+    s.model.block.nosc = s.table.nosc;
+    s.model.block.nph = s.extra_groups;
+    std::copy_n(s.table.parm.begin(), s.table.npar, s.start.begin());
+    if (!s.HasEpsInf() && s.def.group * s.Groups() < s.table.npar)
+      s.table.iter[Sz(s.table.npar - 1)] = 0;
+    s.EvaluateModel();
+    Quick(s, s.yfit);
+    return true;
+  }
+  s.prm_in.clear();
+  s.typed = true;
+  s.prm_default = std::string(s.def.typed_prm_name);
+  return false;
+}
+
+void TrialDialogue(FitSession& s) {
+  s.answer = 'L';
+  AskGroupCount(s);
+  const int g = s.def.group;
+  const bool once = s.def.typed_once;
+  for (int j = 1; j <= s.Groups(); ++j) {
+    const int k = g * (j - 1);
+    for (;;) {
+      ClearText();
+      if (!once) ChiSqLine(s);
+      con::Write(GroupLabel(j, s));
+      con::Write("   Start: (" + Values(s, s.start, k) + ") ");
+      const std::string answer = Ask("   / ===> (" + Values(s, s.table.parm, k) + ") ");
+      if (con::KeepsDefault(answer)) break;
+      if (!once) BeforeChange(s);
+      ReadGroup(s, answer, k);
+      if (once) break;
+      AfterChange(s);
+      if (s.first) {
+        s.answer = 'E';
+        break;
+      }
+    }
+  }
+  s.table.npar = g * s.Groups();
+  if (!s.HasEpsInf()) return;
+  s.table.npar += 1;
+  const std::size_t last = Sz(s.table.npar - 1);
+  for (;;) {
+    ClearText();
+    if (!once) ChiSqLine(s);
+    con::Write(s.def.constant_label);
+    con::Write("   Start:  " + con::FmtF(s.start[last], 9, 3));
+    const std::string answer = Ask("   / ===>  " + con::FmtF(s.table.parm[last], 9, 3) + " ");
+    if (con::KeepsDefault(answer)) return;
+    if (!once) BeforeChange(s);
+    s.table.parm[last] = con::GetNthNum(1, answer);
+    if (once) return;
+    AfterChange(s);
+    if (s.first) {
+      s.answer = 'E';
+      return;
+    }
+  }
+}
+
+void DrawModel(FitSession& s) {
+  s.EvaluateModel();
+  Quick(s, s.yfit);
+  s.plotted = true;
+}
+
+void CompleteSet(FitSession& s) {
+  if (s.table.npar != s.def.group * s.Groups()) return;
+  if (s.HasEpsInf() && !s.def.append_constant) return;
+  s.table.npar += 1;
+  const std::size_t last = Sz(s.table.npar - 1);
+  s.table.parm[last] = s.start[last] != 0.0f ? s.start[last] : 1.0f;
+}
+
+void WriteSpectrum(FitSession& s, std::string_view ext) {
+  // Points where the model has no finite value stay out of the file.
+  std::vector<float> x, y;
+  x.reserve(Sz(s.n));
+  y.reserve(Sz(s.n));
+  for (int i = 0; i < s.n; ++i) {
+    if (!std::isfinite(s.yfit[Sz(i)])) continue;
+    x.push_back(s.x[Sz(i)]);
+    y.push_back(s.yfit[Sz(i)]);
+  }
+  const int n = static_cast<int>(x.size());
+  if (n < s.n)
+    Message(s, 'W', "The model has no finite value at " + std::to_string(s.n - n) + " of the " +
+                        std::to_string(s.n) + " points; they are left out.");
+  if (s.n > 0 && n == 0) {
+    Message(s, 'E', std::string("No point of the model can be written; no ") +
+                        std::string(ext) + " spectrum.");
+    con::NoteFailure();
+    return;
+  }
+  std::string out = s.spectrum_out;  // the third file word, or blank for every output
+  const std::string_view base = s.def.output_base.empty() ? s.def.name : s.def.output_base;
+  con::Putout(s.have_data ? std::string_view(s.data_name) : base, out, ext, x, y, n, s.head,
+              s.labels, s.quick, false);
+}
+
+char TrialQuestion(FitSession& s, bool e_without_data) {
+  for (;;) {
+    char c;
+    if (s.have_data) {
+      c = AskWithDefault(
+          std::string(" More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [") +
+              s.answer + "] ",
+          s.answer);
+    } else {
+      if (s.answer == 'L') s.answer = 'Q';
+      if (s.answer == 'E') s.answer = 'Y';
+      c = AskWithDefault(
+          std::string(" Try with new parameters (Y) or Quit (Q)? [") + s.answer + "] ",
+          s.answer);
+      // Without data there is nothing to fit.
+      if (c != 'Y' && c != 'Q' && !(e_without_data && c == 'E')) continue;
+    }
+    s.answer = c;
+    return c;
+  }
+}
+
+bool CanFit(FitSession& s) {
+  if (s.have_data && s.n > s.table.npar) return true;
+  ClearText();
+  Message(s, 'E', "Too few points for a fit: " + std::to_string(s.n) + " points, " +
+                      std::to_string(s.table.npar) + " parameters!");
+  return false;
+}
+
+void LeastSquaresSetUp(FitSession& s) {
+  const int npar = s.table.npar;
+  for (int i = 0; i < npar; ++i) s.table.iter[Sz(i)] = std::min(s.table.iter[Sz(i)], npar);
+  s.nfit = static_cast<int>(std::count_if(s.table.iter.begin(), s.table.iter.begin() + npar,
+                                          [](int v) { return v != 0; }));
+  ClearText();
+  char fixfree = 'N';
+  if (s.ask_fixfree) {
+    if (s.quick) {
+      fixfree = 'Y';
+    } else {
+      con::Write(" No. of terms to be fitted = " + con::FmtI(s.nfit, 5));
+      fixfree = AskChar(" Do you wish to fix or free up some parameters (Y) ");
+    }
+  }
+  if (fixfree != 'N') FixFreeGroups(s);
+  s.nfit = RepairIterOrder(std::span(s.table.iter).first(Sz(npar)));
+  if (s.ask_mode && !s.quick) {
+    ClearText();
+    const std::string answer = Ask(" Enter fit mode: 1 ==> 1/Std. Dev; 0 ==> none; -1 ==> 1/abs(y): (" +
+                                   con::FmtI(s.mode, 2) + ")  ");
+    if (!con::KeepsDefault(answer)) s.mode = optics::IterValue(con::GetNthNum(1, answer));
+  }
+  SigmasInSetUp(s);
+  if (s.ask_frac && !s.quick) {
+    ClearText();
+    con::Write(" No. of terms to be fitted = " + con::FmtI(s.nfit, 5));
+    con::Write(" If you wish to fix each DPARM at a fraction of PARM,");
+    const std::string answer =
+        Ask(" type the fraction, else type 0  (/==> " + con::FmtF(s.frac, 7, 3) + ")  ");
+    if (!con::KeepsDefault(answer)) s.frac = con::GetNthNum(1, answer);
+  }
+  for (int i = 0; i < npar; ++i) {
+    float& d = s.table.dparm[Sz(i)];
+    if (s.frac != 0.0f) d = s.table.parm[Sz(i)] * s.frac;
+    if (d == 0.0f) d = s.table.parm[Sz(i)] / 10.0f;
+  }
+  if (s.quick) return;
+  if (s.ask_tol && s.ask_maxit) {
+    std::string answer = Ask(" Enter tolerance for ChiSq, Max. no. of iterations (/ ==>" +
+                             con::FmtF(s.tol, 7, 3) + "," + con::FmtI(s.maxit, 4) + ") ");
+    float maxit = static_cast<float>(s.maxit);
+    con::Parse2Num(answer, s.tol, maxit);
+    s.maxit = optics::IterValue(maxit);
+  } else if (s.ask_tol) {
+    const std::string answer =
+        Ask(" Enter tolerance for ChiSq, (/ ==>" + con::FmtF(s.tol, 7, 3) + ") ");
+    if (!con::KeepsDefault(answer)) s.tol = con::GetNthNum(1, answer);
+  } else if (s.ask_maxit) {
+    const std::string answer = Ask(" Enter Max. no. of iterations (/ ==>" +
+                                   con::FmtI(s.maxit, 4) + ") ");
+    if (!con::KeepsDefault(answer)) s.maxit = optics::IterValue(con::GetNthNum(1, answer));
+  }
+}
+
+PassesDone Passes(FitSession& s) {
+  const PassLimits limits{.rule = s.def.form.stop, .tol = s.tol, .maxit = s.maxit};
+  const float t0 = con::GetElapsedSec(0.0f);
+  s.fitted = true;
+  s.model.block.nosc = s.table.nosc;
+  s.model.block.nph = s.extra_groups;
+  s.chisq = ChiSqNow(s, s.n - s.nfit);
+  PassesDone done{.end = PassEnd::kConverged, .passes = 0, .chisq = s.chisq};
+  if (s.nfit > 0) {
+    ClearText();
+    FitRun run;
+    const FitData data{std::span<const float>(s.x).first(Sz(s.n)),
+                       std::span<const float>(s.y).first(Sz(s.n)),
+                       std::span<const float>(s.sigmay).first(Sz(s.n)), s.mode};
+    const int ncolours = std::max<int>(plot::gVideoConfig.colours, 2);
+    done = RunPasses(
+        limits, s.chisq,
+        [&] {
+          const double chisq = GRIDLS(data, s.table.npar, s.table,
+                                      std::span<float>(s.yfit).first(Sz(s.n)), s.model, run);
+          return PassStep{chisq, run.keys.interrupted};
+        },
+        [&](int) {
+          Curve(s, s.yfit, 0, NextPassColour(s.curve, ncolours - 1));
+          s.newplot = false;
+        });
+  }
+  ClearText();
+  ReportPassEnd(s.def.name, done, limits, s.def.interrupt_control);
+  con::Write(" Elapsed time = " + con::FmtF(con::GetElapsedSec(t0) / 60.0f, 13, 2) + " min");
+  s.chisq = ChiSqNow(s, s.n - s.nfit);
+  con::FlushKeys();
+  return done;
+}
+
 // -------------------------------------------------------------- cycles ---
 
 void RunFitterSession(FitSession& s) {
@@ -904,7 +1058,6 @@ void RunFitterSession(FitSession& s) {
   TypeMenu(s);
   if (s.def.cycle_start) s.def.cycle_start(s);
   Step step = ParameterSource(s) ? Step::kEndTrial : Step::kTrial;
-  const PassLimits limits_form{.rule = s.def.form.stop};
   for (;;) {
     switch (step) {
       case Step::kTrial:
@@ -915,20 +1068,16 @@ void RunFitterSession(FitSession& s) {
         EndTrial(s);
         step = CycleQuestion(s);
         break;
-      case Step::kLeastSquares: {
+      case Step::kLeastSquares:
         if (!CanFit(s)) {
           step = CycleQuestion(s);
           break;
         }
-        SetUp(s);
-        PassLimits limits = limits_form;
-        limits.tol = s.tol;
-        limits.maxit = s.maxit;
-        Passes(s, limits);
+        LeastSquaresSetUp(s);
+        Passes(s);
         FitOutputs(s);
         step = FitQuestion(s);
         break;
-      }
       case Step::kQuit:
         plot::RestoreStartMode();
         return;

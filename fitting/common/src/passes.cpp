@@ -50,10 +50,11 @@ PassesDone RunPasses(const PassLimits& limits, double chisq, const std::function
   }
 }
 
-void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimits& limits) {
+void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimits& limits,
+                   char control) {
   const std::string t(tag);
   if (done.end == PassEnd::kInterrupted) {
-    con::Write(con::Alert("?-" + t + "-W-Interrupted by user!"));
+    con::Write(std::string(1, control) + con::kBell + "?-" + t + "-W-Interrupted by user!");
   } else if (done.end == PassEnd::kRising) {
     con::Write(con::Alert("?-" + t + "-W-Chi-square rose in " +
                           std::to_string(std::max(limits.maxit, 1)) +

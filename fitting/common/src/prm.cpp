@@ -67,7 +67,7 @@ void PrmReadFailed(optics::PrmStatus status, const optics::PrmCounts& counts, in
 }
 
 bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession& session,
-             int group) {
+             int group, int min_nosc) {
   plat::TextFile file;
   if (!OpenPrmFile(file, name, session, "ReadPrm")) return false;
   con::FileRecords records(file, kLineLen);
@@ -78,6 +78,9 @@ bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession
   file.Close();
   if (failed) con::RuntimeError("error reading " + name);
   if (status != optics::PrmStatus::kOk) PrmReadFailed(status, counts, limit, "ReadPRM", name);
+  if (counts.nosc < min_nosc)
+    Fatal("?-ReadPRM-F-No. of oscillators (" + con::FmtI(counts.nosc, 3) + ")  < " +
+          std::to_string(min_nosc));
   return true;
 }
 

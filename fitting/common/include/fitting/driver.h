@@ -35,10 +35,12 @@ enum class SwitchDo {
   kXLog,        // XLog set, XLinear cleared
   kXNotAsked,   // XNotAsked set
   kXLinear,     // XLinear set, XLog cleared
+  kXLinearNotAsked,  // XLinear and XNotAsked set, XLog cleared
   kXRange,      // X lo,hi or X hi: the plot range, XFixed set
   kYLog,
   kYNotAsked,
   kYLinear,
+  kYLinearNotAsked,
   kYRange,      // as kXRange, and YNotAsked cleared
   kColumns,     // C i,j: the data columns
   kQuick,       // quick: XNotAsked and YNotAsked set
@@ -103,7 +105,27 @@ inline constexpr DriverForm kOlderDriver{.mode = 0,
 
 using HelpLines = std::span<const std::string_view>;
 
-// ------------------------------------------------------------ a program ---
+// The plot question that starts a later cycle once a fit has been drawn (or
+// after the first cycle in Merat), and what its answers do.
+struct PlotQuestion {
+  std::string_view prompt = " Change plot parameters (Y/N) or clear screen (C)? [C]  ";
+  // "C" starts a new plot on the same ranges (XFixed and YFixed set).
+  bool clear = true;
+  // A blank answer acts as "C".
+  bool blank_clears = true;
+  // "Y" also clears XFixed, YFixed, XLog and YLog (otherwise only AutoRange,
+  // XNotAsked and YNotAsked).
+  bool y_resets_scales = true;
+  // The new plot shows the current model over the data.
+  bool redraw_model = true;
+};
+
+// What the program's reader of a parameter file found.
+enum class ParamRead {
+  kRead,      // the table holds the file's set
+  kTyped,     // none read: the parameters are typed
+  kAskAgain,  // none read: the parameter-file question again
+};
 
 struct FitterDef {
   std::string_view name;  // "Merat": message tag, header notes, output base name
@@ -127,9 +149,12 @@ struct FitterDef {
   int type_blank = 4;
 
   std::string_view typed_prm_name;  // default parameter output name of typed sets
+  // The base of the output names of a calculated spectrum; empty: NAME.
+  std::string_view output_base;
   GridRules grid;  // the calculated grid (its tag and limit: the name and max_points)
 
-  // Header notes, each followed by the data file's name without its path.
+  // Header notes, each followed by the data file's name without its path
+  // (a note of two lines holds a line break; the name follows the second).
   std::string_view eyeball_prm_note;       // "Merat parameters from eyeball fit to data in "
   std::string_view eyeball_spectrum_note;  // "Spectrum calculated by Merat from eyeball ..."
   std::string_view fit_prm_note;
@@ -142,20 +167,51 @@ struct FitterDef {
   // chi-square and the curves redrawn, until it is answered blank (the
   // first cycle asks each group once).
   bool typed_once = false;
+  // The count question, its limits (the most: as many groups as the table
+  // holds with the constant term after them) and whether the answer is typed
+  // on the next line.
+  std::string_view count_prompt = " How many independent oscillators? (/ ==> ";
+  int min_nosc = 0;
+  bool count_on_next_line = false;
   // A new oscillator count moves eps_inf (and its start value) to the entry
   // after the last group.
   bool count_moves_eps_inf = true;
+  // Decimals of the first value of a group in the start and current lines.
+  int first_decimals = 3;
+  // The question of the constant term after the groups.
+  std::string_view constant_label = " Input value for Eps(inf):";
+  // A set without its constant term gets it before it is written, whatever
+  // the data type (false: only for the types without eps_inf).
+  bool append_constant = false;
   // The fix/free flags of a group: digits (ReadFixFlags: "011"), or numbers
   // separated by blanks or commas, truncated (false).
   bool fix_flags_as_digits = true;
-  // Added to a typed parameter-file name without ".", and offered after the
-  // data file's base name.
+  // A group whose first value (its strength) is 0 is shown fixed.
+  bool zero_strength_fixed = true;
+  // The constant term is offered in the fix/free dialogue (when the data
+  // type has it).
+  bool constant_in_fixfree = true;
+  // Added to a parameter-file name without ".", and offered after the data
+  // file's base name; EXTEND_TYPED_PRM false leaves a typed name as it is.
   std::string_view prm_ext = "PRM";
+  bool extend_typed_prm = true;
+  PlotQuestion plot;
+  // The question after a least-squares fit. Empty: " Eyeball fits (E),
+  // more Least square (L) fit, or Quit (Q)? [" with the cycle's default;
+  // otherwise this text with its own remembered answer (initially "Y"):
+  // "Y" starts a new trial cycle with the fitted parameters, anything else
+  // ends the program.
+  std::string_view closing_question;
+  // Carriage control of the interrupt message after a fit.
+  char interrupt_control = ' ';
 
   // Hooks (optional).
   // The label line of parameter group K (1-based) in the trial dialogue;
   // default " Input (Osc. str, Center freq, Line width) no. " and K.
   std::string (*group_label)(int k, const FitSession& s) = nullptr;
+  // The second line of the fix/free prompt of group K; default
+  // "      Osc. str, Center freq, Line width of osc. " and K.
+  std::string (*fixfree_label)(int k, const FitSession& s) = nullptr;
   // The program's help routine, in place of ShowFitterHelp(def).
   void (*show_help)() = nullptr;
   // A switch of the program's own (SwitchDo::kProgram).
@@ -170,8 +226,8 @@ struct FitterDef {
   // temperature).
   void (*cycle_start)(FitSession& s) = nullptr;
   // Reads the parameter file FitSession::prm_in into the table in place of
-  // ReadPRM; false when it gave up (the parameters are then typed).
-  bool (*read_params)(FitSession& s) = nullptr;
+  // ReadPRM (whose giving up is kTyped).
+  ParamRead (*read_params)(FitSession& s) = nullptr;
 };
 
 // ------------------------------------------------------------ the state ---
@@ -214,7 +270,8 @@ struct FitSession {
   bool first = true, typed = false, have_data = false;
   bool newplot = true, plotted = true;
   int curve = 0;
-  char answer = 'L';  // default of the cycle questions
+  char answer = 'L';   // default of the cycle questions
+  char closing = 'Y';  // remembered answer of FitterDef::closing_question
 
   double chisq = 0.0;
   int nfit = 0;
@@ -222,6 +279,10 @@ struct FitSession {
 
   // Groups of the model beside its NOSC oscillators (Gostar's phonons).
   int extra_groups = 0;
+  // A temperature the driver keeps apart from the parameters (kelvin), and
+  // whether it is asked (Brenix: not after /K).
+  float temperature = 0.0f;
+  bool ask_temperature = true;
 
   // The parameter groups: NOSC + extra_groups. eps_inf follows them.
   int Groups() const { return table.nosc + extra_groups; }
@@ -234,6 +295,11 @@ struct FitSession {
   std::string ShortName() const;
   // The model of the current parameters into YFIT.
   void EvaluateModel();
+  // Header line K (1-based) when the table holds it.
+  void Note(int k, std::string_view text);
+  // The note TEXT from line K on, a line for each of its lines, the short
+  // name after the last; returns the next line.
+  int Notes(int k, std::string_view text);
 };
 
 // The unknown-switch warning and the table's effect of one switch word.
@@ -246,6 +312,71 @@ int NextPassColour(int& curve, int m = 15);
 
 // The help pages with the form's wait between them.
 void ShowFitterHelp(const FitterDef& def);
+
+// A count typed for the question PROMPT (" How many ... (/ ==> "), shown
+// with CURRENT (three digits) and ") ": a blank answer or "/" keeps CURRENT,
+// otherwise the integer part of the first number, which must lie in MIN ..
+// MAX, else " ?-TAG-E-The number of WHAT must be MIN to MAX!" and the
+// question again. ON_NEXT_LINE: the question ends its line.
+int AskCount(const FitSession& s, std::string_view prompt, int current, int min, int max,
+             std::string_view what = "oscillators", bool on_next_line = false);
+
+// The start-up table of the later programs (Brenix, Wosek): 140, 100, 5,
+// then nine triples (140 F, 100 F, 5) with F = 0.75 k (k = 2 .. 10), then
+// 4000, 1000, 250 and nine triples (4000 sqrt(k), 4000 k, 1000 k); the rest
+// 1.0; DPARM = 0.1 PARM; NOSC = 10.
+void SeriesStartTable(FitSession& s);
+
+// The free-format reader of the later programs in place of ReadPRM
+// (optics::ReadPrmList with the program's limit and group size): a file that
+// cannot be opened gives " ", BEL, "?-TAG-W-File not found! ", the retry
+// pause and kAskAgain (no limit to the tries); counts beyond the table
+// (more than MAX_PARAMS terms, fewer than MIN_NOSC or more groups than it
+// holds) stop the program with "?-FATAL_TAG-F-No. of terms > Nparams"; a
+// file shorter than its NPAR is the run-time input error. A set without its
+// constant term gets 1 in the term's slot. The start values are the values
+// read.
+ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag);
+
+// ------------------------------------------- steps, for an own cycle ---
+// The steps the driver runs, for a program that runs a cycle of its own
+// (Navol). Each works on the session as the driver's cycle does.
+
+// The command line: help (and the end), the switches. Returns the file words.
+std::vector<std::string> CommandLine(FitSession& s);
+// The data file (asked when there is no name): false when there is none.
+bool ReadData(FitSession& s);
+// The calculated grid; a blank range answer ends the program. ASK_RANGE
+// false takes an X range given by a switch.
+void CalculatedGrid(FitSession& s, bool ask_range);
+// The partial range of /P (refused when it keeps no point).
+void PartialRange(FitSession& s);
+// The plot step of every cycle (FitterDef::plot).
+void PlotStep(FitSession& s);
+// The parameter source of the first cycle: true when a file was read, false
+// when the parameters are typed.
+bool ParameterSource(FitSession& s);
+// The typed entry of the groups and the constant term.
+void TrialDialogue(FitSession& s);
+// The model of the current parameters drawn over the data.
+void DrawModel(FitSession& s);
+// A set without its constant term gets it (its start value, or 1.0).
+void CompleteSet(FitSession& s);
+// The model spectrum through Putout with extension EXT (points where the
+// model is not finite left out, with one warning).
+void WriteSpectrum(FitSession& s, std::string_view ext);
+// The question after a trial cycle; returns the answer (E, Y, Q, or
+// anything else for a fit). Without data the default L becomes Q and E
+// becomes Y, and only Y, Q (and E when E_WITHOUT_DATA) are taken.
+char TrialQuestion(FitSession& s, bool e_without_data = true);
+// Whether a fit can be made (data, more points than parameters); otherwise
+// an E-message.
+bool CanFit(FitSession& s);
+// The least-squares set-up.
+void LeastSquaresSetUp(FitSession& s);
+// The passes, the report of their end and the chi-square of the result
+// (reduced by N - NFIT).
+PassesDone Passes(FitSession& s);
 
 // Runs the program (after con::Start) and ends it.
 [[noreturn]] void RunFitter(const FitterDef& def);

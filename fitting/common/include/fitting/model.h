@@ -17,6 +17,7 @@ struct FitModelBlock {
   int nosc = 1;       // oscillators (groups) of the model
   int itype = 0;      // output quantity; 0: not chosen yet
   float temp = 0.0f;  // temperature in cm-1 (models that have one)
+  int nph = 0;        // phonons coupled to the band (the Rice model)
 };
 
 // Y(i) = the model quantity at frequency X(i) for the parameter table P,

@@ -63,9 +63,10 @@ std::optional<PassEnd> StopAfterPass(const PassLimits& limits, int count, int& w
 PassesDone RunPasses(const PassLimits& limits, double chisq, const std::function<PassStep()>& pass,
                      const std::function<void(int)>& after);
 
-// How the loop ended, for the console: " ", BEL, "?-TAG-W-Interrupted by
-// user!" after ESC; " ", BEL, "?-TAG-W-Chi-square rose in N passes in a
-// row; fit ended." after kRising; nothing otherwise.
-void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimits& limits);
+// How the loop ended, for the console: CONTROL (the carriage control), BEL,
+// "?-TAG-W-Interrupted by user!" after ESC; " ", BEL, "?-TAG-W-Chi-square
+// rose in N passes in a row; fit ended." after kRising; nothing otherwise.
+void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimits& limits,
+                   char control = ' ');
 
 }  // namespace fit

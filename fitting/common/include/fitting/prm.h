@@ -44,11 +44,11 @@ bool OpenPrmFile(plat::TextFile& file, std::string& name, PrmSession& session,
 // up too. Giving up reads nothing: TABLE stays as it was and NAME is blank
 // (the caller's give-up path). Counts the table cannot hold stop the program
 // with "?-ReadPRM-F-No. of terms (NPAR)  > Nparams LIMIT" (or its fellows
-// for a count below 1 and for too many oscillators); a file without a
-// readable count line, or shorter than its NPAR, is the run-time input error.
-// Returns true when the file was read.
+// for a count below 1, for fewer than MIN_NOSC and for too many
+// oscillators); a file without a readable count line, or shorter than its
+// NPAR, is the run-time input error. Returns true when the file was read.
 bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession& session,
-             int group = 3);
+             int group = 3, int min_nosc = 0);
 
 // The output-name dialogue, then the file (PrmRecords of TABLE with HEAD and
 // the group size NGROUP). DEFNAME blank: " Output file for PARAMETERS? (<cr>
