@@ -17,11 +17,6 @@ constexpr L kBanner[] = {
     L(" Fits (sigma, eps, refl, refr, alpha) to Drude Lorentz model."),
     L(" Can also be used to calculate these functions. "),
 };
-constexpr L kBanner34a[] = {
-    L(" Merat -- Vers. 3.4a"),
-    L(" Fits (sigma, eps, refl, refr, alpha) to Drude Lorentz model."),
-    L(" Can also be used to calculate these functions. "),
-};
 
 constexpr L kPage1[] = {
     L(" Merat does least-squares fits to the dielectric function,"),
@@ -42,18 +37,17 @@ constexpr L kPage1[] = {
     L(""),
 };
 
-#define MERAT_EXAMPLES                                                       \
-  L(" Examples:"), L("   Merat F1A006.S1 /S F1A006.PRM "),                  \
-      L("   ==> Fit file F1A006.S1, which is Sigma_1, using F1A006.PRM"), \
-      L("   Merat F1A006.S1 /T.001 /I25"),                                  \
-      L("   ==> Fit file F1A006.S1, tol=.001; max iterations = 25"),       \
-      L("   Merat F1A006.S1 /P220,1050"),                                   \
-      L("   ==> Fit data in F1A006.S1 over frequencies 220 -- 1050"), L(""), \
-      L("   Switches may be introduced with `/' or `-', have optional"),    \
-      L("   spaces between them, and may be in upper or lower case.")
-
 constexpr L kPage2[] = {
-    MERAT_EXAMPLES,
+    L(" Examples:"),
+    L("   Merat F1A006.S1 /S F1A006.PRM "),
+    L("   ==> Fit file F1A006.S1, which is Sigma_1, using F1A006.PRM"),
+    L("   Merat F1A006.S1 /T.001 /I25"),
+    L("   ==> Fit file F1A006.S1, tol=.001; max iterations = 25"),
+    L("   Merat F1A006.S1 /P220,1050"),
+    L("   ==> Fit data in F1A006.S1 over frequencies 220 -- 1050"),
+    L(""),
+    L("   Switches may be introduced with `/' or `-', have optional"),
+    L("   spaces between them, and may be in upper or lower case."),
     L(""),
     L("   PRM file format is Iter, Parm, DeltaParm, SigmaParm"),
     L(""),
@@ -61,16 +55,6 @@ constexpr L kPage2[] = {
     L(""),
     L(""),
 };
-constexpr L kPage2_34a[] = {
-    MERAT_EXAMPLES, L(""), L(""), L(""), L(""), L(""), L(""),
-};
-
-#define MERAT_TUNING_SWITCHES                                              \
-  L("   /M#      --- Mode 1 = std dev; 0 = none; -1 = 1/data"),            \
-      L("   /F#      --- Fraction of parameter used for initial step"),    \
-      L("   /I###    --- Maximum number of Iterations in least sq. fit"),  \
-      L("   /T###    --- ### is Tolerance (chisq has to decrease by at"),  \
-      L("                    least TOL to continue least square fits)")
 
 constexpr L kPage3[] = {
     L(" Switches:  "),
@@ -84,46 +68,40 @@ constexpr L kPage3[] = {
     L("   /P###,###--- Partial fit to data between frequencies given"),
     L("   /D       --- Read Std dev file"),
     L("   /Z       --- Do not ask about fix/free parameters"),
-    MERAT_TUNING_SWITCHES,
+    L("   /M#      --- Mode 1 = std dev; 0 = none; -1 = 1/data"),
+    L("   /F#      --- Fraction of parameter used for initial step"),
+    L("   /I###    --- Maximum number of Iterations in least sq. fit"),
+    L("   /T###    --- ### is Tolerance (chisq has to decrease by at"),
+    L("                    least TOL to continue least square fits)"),
 };
-constexpr L kPage3_34a[] = {
-    L(" Switches:  "),
-    L("   /H or /? --- get Help.                /Q   --- Quick"),
-    L("   /Ci,j    --- Data are in columns i and j"),
-    L("   /S       --- Data are Sigma_1"),
-    L("   /E       --- Data are Epsilon_1"),
-    L("   /R       --- Data are Reflectance     /RPH --- in Ix file"),
-    L("   /L       --- Data are Loss function"),
-    L("   /N       --- Data are Refractive index"),
-    L("   /A       --- Data are Absorption coeff."),
-    L("   /P###,###--- Partial fit to data between frequencies given"),
-    MERAT_TUNING_SWITCHES,
-    L(""),
-};
-
 constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, kPage3};
-constexpr fit::HelpLines kHelp34a[] = {kPage1, kPage2_34a, kPage3_34a};
 
 // The switches in the order they are tested.
-#define MERAT_PLOT_SWITCHES                                                    \
-  {"XL", SwitchDo::kXLog}, {"XA", SwitchDo::kXNotAsked}, {"XR", SwitchDo::kXLinear}, \
-      {"X", SwitchDo::kXRange}, {"YL", SwitchDo::kYLog}, {"YA", SwitchDo::kYNotAsked}, \
-      {"YR", SwitchDo::kYLinear}, {"Y", SwitchDo::kYRange}, {"C", SwitchDo::kColumns}, \
-      {"Q", SwitchDo::kQuick}, {"P", SwitchDo::kPartial}, {"M", SwitchDo::kMode}
-#define MERAT_TYPE_SWITCHES                                                     \
-  {"RPH", SwitchDo::kPhaseFile, fit::kReflectance}, {"E", SwitchDo::kEpsilon},  \
-      {"S", SwitchDo::kQuantity, fit::kSigma1}, {"L", SwitchDo::kQuantity, fit::kLoss}, \
-      {"R", SwitchDo::kQuantity, fit::kReflectance},                            \
-      {"N", SwitchDo::kQuantity, fit::kIndexN}, {"A", SwitchDo::kQuantity, fit::kAlpha}
-
 constexpr fit::SwitchDef kSwitches[] = {
-    MERAT_PLOT_SWITCHES,          {"D", SwitchDo::kSigmaFile}, {"F", SwitchDo::kFraction},
-    {"T", SwitchDo::kTolerance},  {"Z", SwitchDo::kNoFixFree}, {"I", SwitchDo::kMaxPasses},
-    MERAT_TYPE_SWITCHES,
-};
-constexpr fit::SwitchDef kSwitches34a[] = {
-    MERAT_PLOT_SWITCHES,         {"F", SwitchDo::kFraction}, {"T", SwitchDo::kTolerance},
-    {"I", SwitchDo::kMaxPasses}, MERAT_TYPE_SWITCHES,
+    {"XL", SwitchDo::kXLog},
+    {"XA", SwitchDo::kXNotAsked},
+    {"XR", SwitchDo::kXLinear},
+    {"X", SwitchDo::kXRange},
+    {"YL", SwitchDo::kYLog},
+    {"YA", SwitchDo::kYNotAsked},
+    {"YR", SwitchDo::kYLinear},
+    {"Y", SwitchDo::kYRange},
+    {"C", SwitchDo::kColumns},
+    {"Q", SwitchDo::kQuick},
+    {"P", SwitchDo::kPartial},
+    {"M", SwitchDo::kMode},
+    {"D", SwitchDo::kSigmaFile},
+    {"F", SwitchDo::kFraction},
+    {"T", SwitchDo::kTolerance},
+    {"Z", SwitchDo::kNoFixFree},
+    {"I", SwitchDo::kMaxPasses},
+    {"RPH", SwitchDo::kPhaseFile, fit::kReflectance},
+    {"E", SwitchDo::kEpsilon},
+    {"S", SwitchDo::kQuantity, fit::kSigma1},
+    {"L", SwitchDo::kQuantity, fit::kLoss},
+    {"R", SwitchDo::kQuantity, fit::kReflectance},
+    {"N", SwitchDo::kQuantity, fit::kIndexN},
+    {"A", SwitchDo::kQuantity, fit::kAlpha},
 };
 
 constexpr L kTypeMenu[] = {
@@ -160,21 +138,9 @@ fit::FitterDef MeratDef() {
   return d;
 }
 
-fit::FitterDef Merat34aDef() {
-  fit::FitterDef d = MeratDef();
-  d.banner = kBanner34a;
-  d.help_title = "Merat 3.4a";
-  d.help = kHelp34a;
-  d.switches = kSwitches34a;
-  d.form = fit::kOlderDriver;
-  d.show_help = nullptr;
-  return d;
-}
-
 }  // namespace
 
 const fit::FitterDef kMerat = MeratDef();
-const fit::FitterDef kMerat34a = Merat34aDef();
 
 void ShowMeratHelp() { fit::ShowFitterHelp(kMerat); }
 

@@ -13,8 +13,4 @@ extern const fit::FitterDef kMerat;
 // Its three help pages; ESC after the first or second ends them.
 void ShowMeratHelp();
 
-// The older build 3.4a: the older form of the driver with Merat's model and
-// texts. Not a program of its own (the tests run it).
-extern const fit::FitterDef kMerat34a;
-
 }  // namespace merat

@@ -42,31 +42,50 @@ float EpsInfOf(std::span<const float> p, int nosc) {
   return p.empty() ? 0.0f : p[static_cast<std::size_t>(3 * nosc)];
 }
 
-// Points are evaluated in blocks: the oscillators one after the other over
-// the whole block, then the quantity. Every point gets the operations of
-// one point alone, in the same order.
-constexpr std::size_t kBlock = 256;
-
 template <float (*Q)(float, float, float)>
 inline void QuantityLoop(const float* re, const float* im, const float* w, float* __restrict y,
                          std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) y[i] = Q(re[i], im[i], w[i]);
 }
 
-// The clones let the compiler use the widest vector unit of the machine.
-__attribute__((target_clones("avx512f", "avx2", "default")))
+// The Drude-Lorentz model over one block.
 void ValuesBlock(const float* __restrict w, std::size_t n, const float* __restrict p, int nosc,
                  float eps_inf, int itype, float* __restrict y) {
-  alignas(64) float re[kBlock];
-  alignas(64) float im[kBlock];
+  alignas(64) float re[kModelBlock];
+  alignas(64) float im[kModelBlock];
   for (std::size_t i = 0; i < n; ++i) {
     re[i] = eps_inf;
     im[i] = 0.0f;
   }
-  for (int j = 0; j < nosc; ++j) {
+  AddOscillatorsBlock(w, n, p, nosc, re, im);
+  EpsQuantityBlock(re, im, w, n, itype, y);
+}
+
+// One point, the plain way: the sum over the oscillators, then the
+// quantity. Kept out of line: it is the reference the block loop is checked
+// and measured against.
+__attribute__((noinline)) float ValueAt(float w, std::span<const float> p,
+                                        const FitModelBlock& block) {
+  const int nosc = UsableOscillators(block.nosc, p.size());
+  return DrudeLorentzQuantity(optics::OscillatorSum(w, p, nosc, EpsInfOf(p, nosc)), w,
+                              block.itype);
+}
+
+}  // namespace
+
+// The clones let the compiler use the widest vector unit of the machine.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void AddOscillatorsBlock(const float* __restrict w, std::size_t n, const float* __restrict p,
+                         int count, float* __restrict re, float* __restrict im) {
+  for (int j = 0; j < count; ++j) {
     const float s = p[3 * j], w0 = p[3 * j + 1], g = p[3 * j + 2];
     for (std::size_t i = 0; i < n; ++i) optics::AddOscillator(w[i], s, w0, g, re[i], im[i]);
   }
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void EpsQuantityBlock(const float* __restrict re, const float* __restrict im,
+                      const float* __restrict w, std::size_t n, int itype, float* __restrict y) {
   switch (itype) {
     case kSigma1:
       QuantityLoop<Sigma1Of>(re, im, w, y, n);
@@ -91,18 +110,6 @@ void ValuesBlock(const float* __restrict w, std::size_t n, const float* __restri
       break;
   }
 }
-
-// One point, the plain way: the sum over the oscillators, then the
-// quantity. Kept out of line: it is the reference the block loop is checked
-// and measured against.
-__attribute__((noinline)) float ValueAt(float w, std::span<const float> p,
-                                        const FitModelBlock& block) {
-  const int nosc = UsableOscillators(block.nosc, p.size());
-  return DrudeLorentzQuantity(optics::OscillatorSum(w, p, nosc, EpsInfOf(p, nosc)), w,
-                              block.itype);
-}
-
-}  // namespace
 
 float DrudeLorentzQuantity(optics::Complex eps, float w, int itype) {
   const float re = eps.real(), im = eps.imag();
@@ -139,8 +146,8 @@ void DrudeLorentzValues(std::span<const float> x, std::span<const float> p,
   const std::size_t n = std::min(x.size(), y.size());
   const int nosc = UsableOscillators(block.nosc, p.size());
   const float eps_inf = EpsInfOf(p, nosc);
-  for (std::size_t b = 0; b < n; b += kBlock) {
-    ValuesBlock(x.data() + b, std::min(kBlock, n - b), p.data(), nosc, eps_inf, block.itype,
+  for (std::size_t b = 0; b < n; b += kModelBlock) {
+    ValuesBlock(x.data() + b, std::min(kModelBlock, n - b), p.data(), nosc, eps_inf, block.itype,
                 y.data() + b);
   }
 }

@@ -1,6 +1,7 @@
 // Merat end to end: scripted sessions on the headless screen, their EYE,
 // FIT and PRM files held to the Drude-Lorentz model computed here on its
-// own, the dialogues' edge cases, the mended faults and the older build.
+// own, the dialogues' edge cases and the mended faults. The older form of
+// the driver is tested with Gostar, which runs on it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "datafiles.h"
+#include "fitfiles.h"
 #include "harness.h"
 
 namespace {
@@ -38,45 +40,17 @@ double Sigma1(double w, const std::vector<Osc>& osc) { return w * Eps(w, osc, 0)
 
 // ---------------------------------------------------------- the files ---
 
-struct Prm {
-  int npar = 0, nosc = 0;
-  std::vector<int> iter;
-  std::vector<double> parm, dparm, sigma;
-  std::vector<std::string> notes;  // the lines after the parameters
-};
-
-Prm ReadPrm(const std::string& text) {
-  Prm p;
-  std::vector<std::string> lines = e2e::Lines(text);
-  if (lines.empty()) return p;
-  std::istringstream(lines[0]) >> p.npar >> p.nosc;
-  std::size_t k = 1;
-  while (k < lines.size() && static_cast<int>(p.iter.size()) < p.npar) {
-    std::istringstream in(lines[k++]);
-    int it;
-    double a, b, c;
-    if (!(in >> it >> a >> b >> c)) continue;
-    p.iter.push_back(it);
-    p.parm.push_back(a);
-    p.dparm.push_back(b);
-    p.sigma.push_back(c);
-  }
-  for (; k < lines.size(); ++k)
-    if (lines[k].find_first_not_of(' ') != std::string::npos) p.notes.push_back(lines[k]);
-  return p;
-}
+using fitfiles::Has;
+using fitfiles::NoteChiSq;
+using fitfiles::Prm;
+using fitfiles::ReadPrm;
+using fitfiles::WorstRelative;
 
 // The oscillators and eps_inf of a parameter set of NOSC triples.
 std::vector<Osc> Oscillators(const Prm& p) {
   std::vector<Osc> o;
   for (int j = 0; j < p.nosc; ++j) o.push_back({p.parm[3 * j], p.parm[3 * j + 1], p.parm[3 * j + 2]});
   return o;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
-  for (const std::string& l : lines)
-    if (l == line) return true;
-  return false;
 }
 
 // One Lorentz oscillator in the reflectance, 200 .. 2000 cm-1.
@@ -100,16 +74,6 @@ const char* const kStart =
 e2e::Run Merat(std::vector<std::string> args, std::string input,
                std::map<std::string, std::string> files = {}) {
   return {"merat", std::move(args), std::move(input), {}, std::move(files)};
-}
-
-// The largest relative difference between a file's points and F.
-double WorstRelative(const std::string& text, const std::function<double(double)>& f) {
-  double worst = 0;
-  for (const std::vector<double>& row : e2e::Numbers(text)) {
-    const double want = f(row[0]);
-    worst = std::max(worst, std::fabs(row[1] - want) / std::fabs(want));
-  }
-  return worst;
 }
 
 // -------------------------------------------------------- trial cycles ---
@@ -203,15 +167,6 @@ TEST(MeratE2e, EscapeLeavesAParameterFileAndASpectrumThatBelongTogether) {
   const std::vector<Osc> osc = Oscillators(p);
   EXPECT_LT(WorstRelative(r.File("fit.dat"), [&](double w) { return Reflectance(w, osc, p.parm[3]); }),
             3e-5);
-}
-
-// The reduced chi-square of a result note.
-double NoteChiSq(const Prm& p) {
-  for (const std::string& n : p.notes) {
-    const std::size_t k = n.find("Chisq = ");
-    if (k != std::string::npos) return std::strtod(n.c_str() + k + 8, nullptr);
-  }
-  return -1;
 }
 
 TEST(MeratE2e, UncertaintiesAreScaledOnceForEachFile) {
@@ -352,78 +307,6 @@ TEST(MeratE2e, HelpPagesEndWithEscapeOrAfterTheThird) {
   r = e2e::Execute(Merat({}, "/h\n\x1b\n"));
   EXPECT_NE(r.out.find("Enter ? or /h for help."), std::string::npos);
   EXPECT_NE(r.out.find("Merat 4.1"), std::string::npos);
-}
-
-// ------------------------------------------------------ older build ---
-
-e2e::Run Older(std::vector<std::string> args, std::string input,
-               std::map<std::string, std::string> files = {}) {
-  e2e::Run r = Merat(std::move(args), std::move(input), std::move(files));
-  r.program = MERAT34A_PATH;
-  r.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
-  return r;
-}
-
-TEST(MeratOlderBuild, HelpBannerAndSwitches) {
-  e2e::Result r = e2e::Execute(Older({"/h"}, "\n\n"));
-  EXPECT_EQ(e2e::Count(r.out, "Merat 3.4a"), 3);
-  EXPECT_EQ(e2e::Count(r.out, "Hit <cr> for more help. "), 2);
-  EXPECT_EQ(r.out.find("/E2"), std::string::npos);
-  EXPECT_EQ(r.out.find("PRM file format"), std::string::npos);
-  EXPECT_NE(r.out.find("/A       --- Data are Absorption coeff."), std::string::npos);
-  r = e2e::Execute(Older({"/D"}, "\n\n\n"));
-  EXPECT_NE(r.out.find("Merat -- Vers. 3.4a"), std::string::npos);
-  EXPECT_NE(r.out.find("?-Merat-W-Ignoring unknown command! /D"), std::string::npos);
-}
-
-TEST(MeratOlderBuild, ItsSetUpStopRuleAndUnscaledUncertainties) {
-  // The same fit in both builds, made to run four passes: MAXIT 3 in the
-  // current build (MAXIT + 1 passes), 4 in the older one, and a tolerance
-  // no pass meets.
-  const std::map<std::string, std::string> files = {{"lor.dat", LorentzData()},
-                                                    {"start.prm", kStart}};
-  const e2e::Result now = e2e::Execute(Merat({"lor.dat", "start.prm", "/R", "/XA", "/YA", "/Z"},
-                                             "s.eye\nL\n0\n\n-1,3\nfit.prm\nfit.dat\nQ\n", files));
-  ASSERT_EQ(now.status, 0) << now.out << now.err;
-  // The older build knows no /Z: it asks the fix/free question ("N").
-  const e2e::Result old = e2e::Execute(
-      Older({"lor.dat", "start.prm", "/R", "/XA", "/YA"}, "s.eye\nL\nN\n0\n\n-1,4\nfit.prm\nfit.dat\nQ\n",
-            files));
-  ASSERT_EQ(old.status, 0) << old.out << old.err;
-  EXPECT_NE(old.out.find("-1 ==> 1/abs(y): ( 0)  0"), std::string::npos) << old.out;
-  EXPECT_NE(old.out.find("Max. no. of iterations (/ ==>   .002,  20) "), std::string::npos);
-  EXPECT_EQ(e2e::Count(now.out, "Iteration no."), 4);
-  EXPECT_EQ(e2e::Count(old.out, "Iteration no."), 4);
-  const Prm pn = ReadPrm(now.File("fit.prm")), po = ReadPrm(old.File("fit.prm"));
-  ASSERT_EQ(po.npar, 4);
-  EXPECT_EQ(pn.parm, po.parm);
-  const double c = NoteChiSq(po);
-  for (int i = 0; i < 4; ++i)
-    EXPECT_NEAR(pn.sigma[i], po.sigma[i] * std::sqrt(c), 1e-5 * pn.sigma[i]) << i;
-  // The older result note also gives the chi-square times the degrees of
-  // freedom (181 points, 4 free parameters).
-  const std::string& note = po.notes.back();
-  const std::size_t k = note.find(" N*Chisq = ");
-  ASSERT_NE(k, std::string::npos) << note;
-  EXPECT_NEAR(std::strtod(note.c_str() + k + 11, nullptr), c * 177, 1e-5 * c * 177);
-}
-
-TEST(MeratOlderBuild, AsksForDeviationsInTheSetUpForAnyPositiveMode) {
-  // MODE 2 weights by the deviations too: the file question follows the
-  // mode; a file that matches after the partial range is taken.
-  Rows sd;
-  for (int i = 0; i < 181; ++i) sd.push_back({200.0 + 10 * i, 0.001});
-  const e2e::Result r = e2e::Execute(
-      Older({"lor.dat", "start.prm", "/R", "/Q", "/M2", "/P300,1500"},
-            "s.eye\nL\n\n\nlor.sd\nfit.prm\nfit.dat\nQ\n",
-            {{"lor.dat", LorentzData()}, {"start.prm", kStart},
-             {"lor.sd", e2e::DataText("deviations", sd)}}));
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("File with st. dev. data?"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("-E-"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("Iteration no."), std::string::npos);
-  const Prm p = ReadPrm(r.File("fit.prm"));
-  EXPECT_EQ(p.notes.back().rfind("119 pts. Chisq = ", 0), 0u) << p.notes.back();
 }
 
 }  // namespace

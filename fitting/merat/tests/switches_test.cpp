@@ -87,26 +87,16 @@ TEST(MeratSwitches, EachSpellingDoesWhatItsTestSays) {
   EXPECT_EQ(s.maxit, 200);
   EXPECT_FLOAT_EQ(s.frac, 0.033f);
   EXPECT_FLOAT_EQ(s.tol, 0.002f);
-  const fit::FitSession old(merat::kMerat34a);
-  EXPECT_EQ(old.mode, 0);
-  EXPECT_EQ(old.maxit, 20);
 }
 
 TEST(MeratSwitches, UnknownOnesAreReportedWithAPause) {
-  // "/D" and "/Z" are unknown to the older build.
-  e2e::Result r = e2e::RunInChild(e2e::ScratchDir("switches"), "\n\n\n", [] {
-    fit::FitSession s(merat::kMerat34a);
-    fit::ApplySwitch(s, "D");
-    fit::ApplySwitch(s, "Z");
+  e2e::Result r = e2e::RunInChild(e2e::ScratchDir("switches"), "\n", [] {
     fit::FitSession now(merat::kMerat);
     fit::ApplySwitch(now, "W5");
-    if (s.sdfile || !s.ask_fixfree) con::FatalStop("an unknown switch was applied");
   });
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("\a?-Merat-W-Ignoring unknown command! /D"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("?-Merat-W-Ignoring unknown command! /Z"), std::string::npos);
-  EXPECT_NE(r.out.find("?-Merat-W-Ignoring unknown command! /W5"), std::string::npos);
-  EXPECT_EQ(e2e::Count(r.out, "Pause - Please enter a blank line"), 3);
+  EXPECT_NE(r.out.find("\a?-Merat-W-Ignoring unknown command! /W5"), std::string::npos) << r.out;
+  EXPECT_EQ(e2e::Count(r.out, "Pause - Please enter a blank line"), 1);
 }
 
 }  // namespace

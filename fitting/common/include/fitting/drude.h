@@ -7,6 +7,7 @@
 // eps_inf from the last entry instead.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "fitting/model.h"
@@ -44,6 +45,18 @@ void DrudeLorentzValues(std::span<const float> x, std::span<const float> p,
 // bits of.
 void DrudeLorentzPlainValues(std::span<const float> x, std::span<const float> p,
                              const FitModelBlock& block, std::span<float> y);
+
+// Pieces of the span models of the fitters, over a block of at most
+// kModelBlock points: every point gets the operations of one point alone, in
+// the same order, so the blocks give the bits of a plain loop over points.
+inline constexpr std::size_t kModelBlock = 256;
+// RE, IM += the terms of the COUNT oscillator triples at P (AddOscillator),
+// one triple after the other over the whole block.
+void AddOscillatorsBlock(const float* w, std::size_t n, const float* p, int count, float* re,
+                         float* im);
+// Y = the quantity ITYPE (kEps1 .. kEps2, any other eps1) of eps = RE + i IM.
+void EpsQuantityBlock(const float* re, const float* im, const float* w, std::size_t n,
+                      int itype, float* y);
 
 // The Drude-Lorentz model bound for Evaluate and GRIDLS, and the same bound
 // to the plain loop.

@@ -31,17 +31,25 @@ using Complex = std::complex<float>;
 // a vector of float lanes (the thin-film stack runs it over lanes). Returns
 // |D|^2: 0 marks the pole (g = 0 with W at w0), where the term is 0 / 0.
 // Code using it is compiled without fused multiply-add.
+//
+// AddResonance is the same term with its numerator C and squared centre
+// frequency W02 given: C / D, D = W02 - (W + i g) W (the phonon terms of the
+// Rice model).
 template <class F>
-inline __attribute__((always_inline)) F AddOscillator(F w, float s, float w0, float g, F& re,
-                                                      F& im) {
-  const float s2 = s * s;
-  const float w02 = w0 * w0;
+inline __attribute__((always_inline)) F AddResonance(F w, float c, float w02, float g, F& re,
+                                                     F& im) {
   const F dr = w02 - w * w;
   const F di = 0.0f - g * w;
   const F dd = dr * dr + di * di;
-  re = re + s2 * dr / dd;
-  im = im + -(s2 * di) / dd;
+  re = re + c * dr / dd;
+  im = im + -(c * di) / dd;
   return dd;
+}
+
+template <class F>
+inline __attribute__((always_inline)) F AddOscillator(F w, float s, float w0, float g, F& re,
+                                                      F& im) {
+  return AddResonance(w, s * s, w0 * w0, g, re, im);
 }
 
 // eps_inf + the terms of the first NOSC triples (strength, centre frequency,

@@ -1,0 +1,78 @@
+// What the fitters' end-to-end tests read back: parameter files, the result
+// note, and how far a written spectrum lies from a model.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datafiles.h"
+
+namespace fitfiles {
+
+struct Prm {
+  int npar = 0, nosc = 0;
+  std::vector<int> iter;
+  std::vector<double> parm, dparm, sigma;
+  std::vector<std::string> notes;  // the lines after the parameters
+};
+
+inline Prm ReadPrm(const std::string& text) {
+  Prm p;
+  std::vector<std::string> lines = e2e::Lines(text);
+  if (lines.empty()) return p;
+  std::istringstream(lines[0]) >> p.npar >> p.nosc;
+  std::size_t k = 1;
+  while (k < lines.size() && static_cast<int>(p.iter.size()) < p.npar) {
+    std::istringstream in(lines[k++]);
+    int it;
+    double a, b, c;
+    if (!(in >> it >> a >> b >> c)) continue;
+    p.iter.push_back(it);
+    p.parm.push_back(a);
+    p.dparm.push_back(b);
+    p.sigma.push_back(c);
+  }
+  for (; k < lines.size(); ++k)
+    if (lines[k].find_first_not_of(' ') != std::string::npos) p.notes.push_back(lines[k]);
+  return p;
+}
+
+inline bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The largest relative difference between a file's points and F.
+inline double WorstRelative(const std::string& text, const std::function<double(double)>& f) {
+  double worst = 0;
+  for (const std::vector<double>& row : e2e::Numbers(text)) {
+    const double want = f(row[0]);
+    worst = std::max(worst, std::fabs(row[1] - want) / std::fabs(want));
+  }
+  return worst;
+}
+
+// The reduced chi-square of a result note; -1 without one.
+inline double NoteChiSq(const Prm& p) {
+  for (const std::string& n : p.notes) {
+    const std::size_t k = n.find("Chisq = ");
+    if (k != std::string::npos) return std::strtod(n.c_str() + k + 8, nullptr);
+  }
+  return -1;
+}
+
+// The chi-square times the degrees of freedom of an older result note; -1
+// without one.
+inline double NoteNChiSq(const Prm& p) {
+  for (const std::string& n : p.notes) {
+    const std::size_t k = n.find("N*Chisq = ");
+    if (k != std::string::npos) return std::strtod(n.c_str() + k + 10, nullptr);
+  }
+  return -1;
+}
+
+}  // namespace fitfiles

@@ -1,0 +1,198 @@
+// Gostar's description: texts, switches, the Rice model and the dialogue of
+// its band and phonons.
+#include "gostar.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/fixedfmt.h"
+#include "console/text.h"
+#include "fitting/drude.h"
+#include "rice.h"
+
+namespace gostar {
+
+namespace {
+
+using L = std::string_view;
+using fit::SwitchDo;
+
+// The table holds 100 terms: at most 33 groups with eps_inf after them.
+constexpr int kMaxParams = 100;
+constexpr int kMostGroups = (kMaxParams - 1) / 3;
+
+constexpr L kBanner[] = {
+    L(" Gostar -- v. 1.1b"),
+    L(" Fits (sigma, eps, refl, refr, alpha) to Rice model."),
+    L(" Can also be used to calculate these functions. "),
+};
+
+constexpr L kPage1[] = {
+    L(" Gostar does least-squares fits to the dielectric function,"),
+    L("   conductivity, loss function, bulk reflectance, refractive"),
+    L("   index and absorption coefficient with the Rice model of"),
+    L("   coupling a set of phonons to the electrons of a band, plus"),
+    L("   independent Lorentz oscillators."),
+    L(""),
+    L(" It will prompt you for the parameters"),
+    L("   needed, in groups of three: w_p, w_0 and gamma; or, lambda"),
+    L("   w_alpha, and gam_alpha; also eps_infty."),
+    L(""),
+    L(" The parameters come from the keyboard or from a file. You"),
+    L("   can change them and look at the model over the data, then"),
+    L("   have the program adjust them by least squares. Files and"),
+    L("   switches come from the command line, or the program asks"),
+    L("   for them."),
+    L(""),
+};
+
+constexpr L kPage2[] = {
+    L(" Examples:"),
+    L("   Gostar F1A006.S1 /S F1A006.PRM"),
+    L("   ==> Fit file F1A006.S1, which is Sigma_1, using F1A006.PRM"),
+    L("   Gostar F1A006.S1 /T.001 /I25"),
+    L("   ==> Fit file F1A006.S1, tol=.001; max iterations = 25"),
+    L("   Gostar F1A006.S1 /P220,1050"),
+    L("   ==> Fit data in F1A006.S1 over frequencies 220 -- 1050"),
+    L(""),
+    L("   Switches may be introduced with `/' or `-', have optional"),
+    L("   spaces between them, and may be in upper or lower case."),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+};
+
+constexpr L kPage3[] = {
+    L(" Switches:"),
+    L("   /H or /? --- get Help.                /Q   --- Quick"),
+    L("   /Ci,j    --- Data are in columns i and j"),
+    L("   /S       --- Data are Sigma_1"),
+    L("   /E       --- Data are Epsilon_1"),
+    L("   /R       --- Data are Reflectance     /RPH --- in Ix file"),
+    L("   /L       --- Data are Loss function"),
+    L("   /N       --- Data are Refractive index"),
+    L("   /A       --- Data are Absorption coeff."),
+    L("   /P###,###--- Partial fit to data between frequencies given"),
+    L("   /M#      --- Mode 1 = std dev; 0 = none; -1 = 1/data"),
+    L("   /F#      --- Fraction of parameter used for initial step"),
+    L("   /I###    --- Maximum number of Iterations in least sq. fit"),
+    L("   /T###    --- ### is Tolerance (chisq has to decrease by at"),
+    L("                    least TOL to continue least square fits)"),
+    L(""),
+};
+
+constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, kPage3};
+
+// The switches in the order they are tested; "E" is always eps1.
+constexpr fit::SwitchDef kSwitches[] = {
+    {"XL", SwitchDo::kXLog},
+    {"XA", SwitchDo::kXNotAsked},
+    {"XR", SwitchDo::kXLinear},
+    {"X", SwitchDo::kXRange},
+    {"YL", SwitchDo::kYLog},
+    {"YA", SwitchDo::kYNotAsked},
+    {"YR", SwitchDo::kYLinear},
+    {"Y", SwitchDo::kYRange},
+    {"C", SwitchDo::kColumns},
+    {"Q", SwitchDo::kQuick},
+    {"P", SwitchDo::kPartial},
+    {"M", SwitchDo::kMode},
+    {"F", SwitchDo::kFraction},
+    {"T", SwitchDo::kTolerance},
+    {"I", SwitchDo::kMaxPasses},
+    {"RPH", SwitchDo::kPhaseFile, fit::kReflectance},
+    {"E", SwitchDo::kQuantity, fit::kEps1},
+    {"S", SwitchDo::kQuantity, fit::kSigma1},
+    {"L", SwitchDo::kQuantity, fit::kLoss},
+    {"R", SwitchDo::kQuantity, fit::kReflectance},
+    {"N", SwitchDo::kQuantity, fit::kIndexN},
+    {"A", SwitchDo::kQuantity, fit::kAlpha},
+};
+
+constexpr L kTypeMenu[] = {
+    L(" Type <1> for Eps_1, <2> for Sigma_1, <3> for Loss function,"),
+    L("      <4> for Refl., <5> for Refr. Index, <6> for Alpha:"),
+    L("      <cr> => Refl.   "),
+};
+
+// sigma1 does not depend on eps_inf.
+constexpr int kNoEpsInf[] = {fit::kSigma1};
+
+// The band, then the phonons (the session's extra groups), then the
+// oscillators numbered on from 2.
+std::string GroupLabel(int k, const fit::FitSession& s) {
+  const int nph = s.extra_groups;
+  if (k == 1) return " Input (Osc. str, Center freq, Line width) band " + con::FmtI(1, 3);
+  if (k <= nph + 1) return " Input (Lambda, Center freq, Line width) phonon " + con::FmtI(k - 1, 3);
+  return " Input (Osc. str, Center freq, Line width) no. " + con::FmtI(k - nph, 3);
+}
+
+void StartTable(fit::FitSession& s) { s.extra_groups = 1; }
+
+void AskPhonons(fit::FitSession& s) {
+  s.extra_groups = fit::AskCount(s, " How many phonons coupled to band 1? (/ ==> ",
+                                 s.extra_groups, 0, kMostGroups - s.table.nosc, "phonons");
+}
+
+// ReadPRM, then NPH = NPAR / 3 - NOSC. A file with more oscillators than its
+// triples is refused (the table keeps what it held) and the question comes
+// again.
+fit::ParamRead ReadParams(fit::FitSession& s) {
+  optics::ParamTable read = s.table;
+  if (!fit::ReadPRM(read, s.prm_in, kMaxParams, s.prm, 3, 1)) return fit::ParamRead::kTyped;
+  const int nph = read.npar / 3 - read.nosc;
+  if (nph < 0) {
+    con::Write(con::Alert("?-Gostar-E-" + con::Trim(s.prm_in) + " has " +
+                          std::to_string(read.npar) + " terms, too few for its " +
+                          std::to_string(read.nosc) + " oscillators!"));
+    return fit::ParamRead::kAskAgain;
+  }
+  s.table = std::move(read);
+  s.extra_groups = nph;
+  return fit::ParamRead::kRead;
+}
+
+fit::FitterDef GostarDef() {
+  fit::FitterDef d;
+  d.name = "Gostar";
+  d.banner = kBanner;
+  d.help_title = "Program Gostar";
+  d.help = kHelp;
+  d.switches = kSwitches;
+  d.form = fit::kOlderDriver;
+  d.model = RiceModel();
+  d.max_params = kMaxParams;
+  d.group = 3;
+  d.no_eps_inf = kNoEpsInf;
+  d.type_menu = kTypeMenu;
+  d.type_blank = fit::kReflectance;
+  d.typed_prm_name = "Gostar.PRM";
+  d.grid.log_floor = 100.0f;
+  d.grid.default_step = [](float, float vhi) { return vhi / 100.0f; };
+  d.eyeball_prm_note = "Gostar parameters from eyeball fit to data in ";
+  d.eyeball_spectrum_note = "Spectrum calculated by Gostar from eyeball fit to data in ";
+  d.fit_prm_note = "Gostar parameters from least-sq fit to data in ";
+  d.fit_spectrum_note = "Spectrum calculated by Gostar from least-sqr fit to data in ";
+  d.file_notes = false;
+  d.min_nosc = 1;
+  d.count_moves_eps_inf = false;
+  d.first_decimals = 4;
+  d.append_constant = true;
+  d.group_label = GroupLabel;
+  d.start_table = StartTable;
+  d.after_count = AskPhonons;
+  d.read_params = ReadParams;
+  return d;
+}
+
+}  // namespace
+
+const fit::FitterDef kGostar = GostarDef();
+
+void ShowGostarHelp() { fit::ShowFitterHelp(kGostar); }
+
+}  // namespace gostar

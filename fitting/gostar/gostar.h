@@ -1,0 +1,15 @@
+// Gostar: least-squares fits of the Rice model (a band coupled to phonons,
+// Lorentz oscillators, eps_inf) to one spectrum, on the older form of the
+// fitting driver; without data it calculates the model on a frequency grid.
+#pragma once
+
+#include "fitting/driver.h"
+
+namespace gostar {
+
+extern const fit::FitterDef kGostar;
+
+// Its three help pages, each of the first two followed by a wait for Enter.
+void ShowGostarHelp();
+
+}  // namespace gostar
