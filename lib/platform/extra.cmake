@@ -1,13 +1,14 @@
 # Graphics: fonts through FreeType, PNG snapshots through libpng and, when
 # the X11 headers are there, a live window through Xlib.
+target_link_libraries(ss_platform PUBLIC ${CMAKE_DL_LIBS})
 find_package(Freetype REQUIRED)
 find_package(PNG REQUIRED)
 target_link_libraries(ss_platform PUBLIC Freetype::Freetype PNG::PNG)
 find_package(X11)
 if(X11_FOUND AND X11_X11_INCLUDE_PATH)
   target_compile_definitions(ss_platform PRIVATE SOLIDSPEC_HAVE_X11=1)
+  # Only the headers: the library is loaded when a window is first wanted.
   target_include_directories(ss_platform PRIVATE ${X11_X11_INCLUDE_PATH})
-  target_link_libraries(ss_platform PUBLIC ${X11_X11_LIB})
 else()
   message(STATUS "X11 headers not found: the programs will have no live window")
 endif()

@@ -1,6 +1,7 @@
 // Dob at a terminal with its live plot window on a virtual X display: the
 // region picked with the pointer, answers typed into the window, the window
-// gone once the text screen is back. Needs Xvfb and xdotool.
+// gone once the text screen is back; and without the window library, the
+// same session by keys at the terminal. Needs Xvfb and xdotool.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -267,6 +268,22 @@ std::string FindWindow(const std::string& display, const std::string& name) {
   return ids.substr(0, ids.find('\n'));
 }
 
+// One spectrum cut in two overlapping pieces, the second twice as high.
+std::map<std::string, std::string> SessionFiles() {
+  return {{"a.dat", dobruns::Spectrum("Piece A", 100, 600, 10, dobruns::Smooth)},
+          {"b.dat", dobruns::Spectrum("Piece B", 400, 1000, 10,
+                                      [](double x) { return 2 * dobruns::Smooth(x); })},
+          {"out.LOF", "a.dat\nb.dat\n"}};
+}
+
+// The session of the tests from a script: a region 50 pixels either side of
+// the plot's centre, taken back, picked again, the factor left to the areas.
+e2e::Result ScriptedSession() {
+  using namespace pickkeys;
+  return e2e::Execute(
+      dobruns::Dob({"out"}, kRegion + "n\n" + kRegion + "/\n" + "y\n\n\n", SessionFiles()));
+}
+
 TEST(DobLiveWindow, MousePicksAndWindowKeysGiveTheMergeOfTheKeyScript) {
   if (OnPath("Xvfb").empty() || OnPath("xdotool").empty())
     GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool); "
@@ -275,17 +292,8 @@ TEST(DobLiveWindow, MousePicksAndWindowKeysGiveTheMergeOfTheKeyScript) {
   const std::string display = StartXvfb(server);
   ASSERT_FALSE(display.empty()) << "Xvfb did not start";
 
-  // One spectrum cut in two overlapping pieces, the second twice as high.
-  const std::map<std::string, std::string> files = {
-      {"a.dat", dobruns::Spectrum("Piece A", 100, 600, 10, dobruns::Smooth)},
-      {"b.dat", dobruns::Spectrum("Piece B", 400, 1000, 10,
-                                  [](double x) { return 2 * dobruns::Smooth(x); })},
-      {"out.LOF", "a.dat\nb.dat\n"}};
-  // The same session from a script: a region 50 pixels either side of the
-  // plot's centre, taken back, picked again, the factor left to the areas.
-  using namespace pickkeys;
-  const e2e::Result keys =
-      e2e::Execute(dobruns::Dob({"out"}, kRegion + "n\n" + kRegion + "/\n" + "y\n\n\n", files));
+  const std::map<std::string, std::string> files = SessionFiles();
+  const e2e::Result keys = ScriptedSession();
   ASSERT_EQ(keys.status, 0) << keys.out << keys.err;
   ASSERT_TRUE(Contains(keys.out, "   .5000   2.0000\n")) << keys.out;
 
@@ -357,6 +365,53 @@ TEST(DobLiveWindow, MousePicksAndWindowKeysGiveTheMergeOfTheKeyScript) {
   const std::string merged = e2e::ReadFile(dir / "out.MRG");
   EXPECT_FALSE(merged.empty());
   EXPECT_EQ(merged, keys.RawFile("out.MRG"));
+}
+
+
+// Xlib is loaded only when a window is wanted: a library of that name that
+// does not load (here a file that is none) leaves the program without a
+// window, picking by keys at the terminal, and changes nothing else.
+TEST(DobLiveWindow, WithoutTheWindowLibraryTheSessionRunsByKeys) {
+  if (OnPath("Xvfb").empty() || OnPath("xdotool").empty())
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool); "
+                    "the live window is not tested";
+  Child server;
+  const std::string display = StartXvfb(server);
+  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  const e2e::Result keys = ScriptedSession();
+  ASSERT_EQ(keys.status, 0) << keys.out << keys.err;
+
+  const fs::path dir = e2e::ScratchDir("dob-nolib");
+  for (const auto& [name, text] : SessionFiles()) e2e::WriteFile(dir / name, text);
+  e2e::WriteFile(dir / "lib" / "libX11.so.6", "not a library\n");
+  AtTerminal dob(dir, "dob", {"out"},
+                 {{"DISPLAY", display}, {"LD_LIBRARY_PATH", (dir / "lib").string()}});
+  ASSERT_TRUE(dob.started());
+
+  // The keys of a region, typed once the pick waits for them.
+  const std::string left = "\x1b[D", right = "\x1b[C";
+  const std::string region = pickkeys::Times(5, left) + "1" + pickkeys::Times(10, right) + "2";
+  const std::string ready = "Press any number when ready ";
+  ASSERT_TRUE(dob.WaitForText(ready)) << dob.out();
+  EXPECT_TRUE(FindWindow(display, "dob").empty());
+  dob.Type(region);
+  ASSERT_TRUE(dob.WaitForText("Is this acceptable? (Y) ")) << dob.out();
+  dob.Type("n\n");
+  ASSERT_TRUE(dob.WaitForText(ready, 2)) << dob.out();
+  dob.Type(region);
+  ASSERT_TRUE(dob.WaitForText("Enter new scalefactor, or a / (& I will do it) ")) << dob.out();
+  dob.Type("/\n");
+  ASSERT_TRUE(dob.WaitForText("Is this acceptable? (Y) ", 2)) << dob.out();
+  dob.Type("y\n");
+  ASSERT_TRUE(dob.WaitForText("Previous: b.dat.  Next?  ")) << dob.out();
+  dob.Type("\n");
+  ASSERT_TRUE(dob.WaitForText("Enter A,B:")) << dob.out();
+  dob.Type("\n");
+  EXPECT_EQ(dob.Wait(), 0) << dob.out();
+
+  EXPECT_FALSE(Contains(dob.out(), "Use Mouse")) << dob.out();
+  EXPECT_TRUE(Contains(dob.out(), "   .5000   2.0000\r\n")) << dob.out();
+  EXPECT_EQ(e2e::ReadFile(dir / "out.MRG"), keys.RawFile("out.MRG"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The live window: shows the framebuffer on an X display, scaled, and feeds
 // its keys into the key queue and its pointer into the mouse. Built only when
-// the X11 headers were found; otherwise there is never a window.
+// the X11 headers were found; otherwise there is never a window. Xlib itself
+// is loaded when a window is first wanted; without it there is no window.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -20,12 +21,41 @@
 
 #include <chrono>
 #include <vector>
+
+#include "shared_library.h"
 #endif
 
 namespace plat {
 
 #ifdef SOLIDSPEC_HAVE_X11
 namespace {
+
+#define SOLIDSPEC_XLIB_FUNCTIONS(F)                                                         \
+  F(XOpenDisplay) F(XCloseDisplay) F(XCreateWindow) F(XDestroyWindow) F(XStoreName)         \
+  F(XInternAtom) F(XSetWMProtocols) F(XCreateGC) F(XFreeGC) F(XMapWindow) F(XFlush)         \
+  F(XCreateImage) F(XPutImage) F(XAllocColor) F(XLookupString) F(XPending) F(XNextEvent)    \
+  F(XWarpPointer)
+
+struct Xlib {
+  SOLIDSPEC_XLIB_FUNCTIONS(SOLIDSPEC_FUNCTION_SLOT)
+};
+
+// Xlib's functions, or nullptr when the library or one of them is missing.
+const Xlib* LoadXlib() {
+  static const Xlib* const loaded = []() -> const Xlib* {
+    static Xlib table;
+    bool ok = false;
+    if (void* lib = detail::OpenSharedLibrary("libX11.so.6")) {
+      ok = true;
+      SOLIDSPEC_XLIB_FUNCTIONS(SOLIDSPEC_RESOLVE_SLOT)
+    }
+    return ok ? &table : nullptr;
+  }();
+  return loaded;
+}
+
+// Only called while a window is open, which needs the library loaded.
+const Xlib& Xl() { return *LoadXlib(); }
 
 struct X {
   Display* display = nullptr;
@@ -67,8 +97,9 @@ bool MakeImage() {
   int depth = DefaultDepth(x.display, screen);
   char* data = static_cast<char*>(std::calloc(static_cast<std::size_t>(x.width) * x.height, 4));
   if (data == nullptr) return false;
-  x.image = XCreateImage(x.display, visual, static_cast<unsigned>(depth), ZPixmap, 0, data,
-                         static_cast<unsigned>(x.width), static_cast<unsigned>(x.height), 32, 0);
+  x.image = Xl().XCreateImage(x.display, visual, static_cast<unsigned>(depth), ZPixmap, 0, data,
+                              static_cast<unsigned>(x.width), static_cast<unsigned>(x.height),
+                              32, 0);
   if (x.image == nullptr) {
     std::free(data);
     return false;
@@ -102,7 +133,8 @@ unsigned long PixelValue(int index) {
         c.blue = static_cast<unsigned short>((rgb & 255) * 257);
         c.flags = DoRed | DoGreen | DoBlue;
         Colormap cm = DefaultColormap(x.display, DefaultScreen(x.display));
-        x.pixels[i] = XAllocColor(x.display, cm, &c) ? c.pixel : (i ? WhitePixel(x.display, 0) : 0);
+        x.pixels[i] =
+            Xl().XAllocColor(x.display, cm, &c) ? c.pixel : (i ? WhitePixel(x.display, 0) : 0);
       }
     }
     x.pixels_known = true;
@@ -123,9 +155,9 @@ void Draw() {
     const uint8_t* row = fb + sy * kScreenWidth;
     for (int i = 0; i < x.width; ++i) XPutPixel(x.image, i, j, pix[row[src_x[i]] & 15]);
   }
-  XPutImage(x.display, x.window, x.gc, x.image, 0, 0, 0, 0, static_cast<unsigned>(x.width),
-            static_cast<unsigned>(x.height));
-  XFlush(x.display);
+  Xl().XPutImage(x.display, x.window, x.gc, x.image, 0, 0, 0, 0,
+                 static_cast<unsigned>(x.width), static_cast<unsigned>(x.height));
+  Xl().XFlush(x.display);
   x.shown = detail::ChangeCount();
   x.last_refresh = std::chrono::steady_clock::now();
 }
@@ -138,7 +170,7 @@ void PushExtended(int scan) {
 void Key(XKeyEvent& e) {
   char buf[8];
   KeySym sym = 0;
-  int n = XLookupString(&e, buf, sizeof buf, &sym, nullptr);
+  int n = Xl().XLookupString(&e, buf, sizeof buf, &sym, nullptr);
   switch (sym) {
     case XK_Up: case XK_KP_Up: PushExtended(72); return;
     case XK_Down: case XK_KP_Down: PushExtended(80); return;
@@ -186,7 +218,8 @@ void OpenWindowIfWanted() {
   if (!GetEnv("DISPLAY", display) || display.empty()) return;
   if (GetEnv("SOLIDSPEC_WINDOW", want) && want == "0") return;
   if (!StdinIsTerminal()) return;
-  x.display = XOpenDisplay(nullptr);
+  if (LoadXlib() == nullptr) return;
+  x.display = Xl().XOpenDisplay(nullptr);
   if (x.display == nullptr) return;
   int screen = DefaultScreen(x.display);
   int scale = DisplayHeight(x.display, screen) >= 2 * kScreenHeight + 120 ? 2 : 1;
@@ -198,17 +231,17 @@ void OpenWindowIfWanted() {
   attr.backing_store = Always;
   attr.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                     PointerMotionMask | StructureNotifyMask;
-  x.window = XCreateWindow(x.display, RootWindow(x.display, screen), 0, 0,
-                           static_cast<unsigned>(x.width), static_cast<unsigned>(x.height), 0,
-                           CopyFromParent, InputOutput, CopyFromParent,
-                           CWBackPixel | CWBackingStore | CWEventMask, &attr);
+  x.window = Xl().XCreateWindow(x.display, RootWindow(x.display, screen), 0, 0,
+                                static_cast<unsigned>(x.width), static_cast<unsigned>(x.height),
+                                0, CopyFromParent, InputOutput, CopyFromParent,
+                                CWBackPixel | CWBackingStore | CWEventMask, &attr);
   std::string title = ProgramName();
-  XStoreName(x.display, x.window, title.c_str());
-  x.wm_delete = XInternAtom(x.display, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(x.display, x.window, &x.wm_delete, 1);
-  x.gc = XCreateGC(x.display, x.window, 0, nullptr);
-  XMapWindow(x.display, x.window);
-  XFlush(x.display);
+  Xl().XStoreName(x.display, x.window, title.c_str());
+  x.wm_delete = Xl().XInternAtom(x.display, "WM_DELETE_WINDOW", False);
+  Xl().XSetWMProtocols(x.display, x.window, &x.wm_delete, 1);
+  x.gc = Xl().XCreateGC(x.display, x.window, 0, nullptr);
+  Xl().XMapWindow(x.display, x.window);
+  Xl().XFlush(x.display);
   x.shown = ~uint64_t{0};
 #endif
 }
@@ -218,9 +251,9 @@ void CloseWindow() {
   X& x = W();
   if (x.display == nullptr) return;
   FreeImage();
-  XFreeGC(x.display, x.gc);
-  XDestroyWindow(x.display, x.window);
-  XCloseDisplay(x.display);
+  Xl().XFreeGC(x.display, x.gc);
+  Xl().XDestroyWindow(x.display, x.window);
+  Xl().XCloseDisplay(x.display);
   x = X{};
 #endif
 }
@@ -254,9 +287,9 @@ void PumpWindowEvents() {
   // as they were before anyone read them: the pump stops at a change of the
   // buttons and leaves the rest to the next one, so that every state is seen.
   bool buttons_changed = false;
-  while (!buttons_changed && XPending(x.display) > 0) {
+  while (!buttons_changed && Xl().XPending(x.display) > 0) {
     XEvent e;
-    XNextEvent(x.display, &e);
+    Xl().XNextEvent(x.display, &e);
     switch (e.type) {
       case Expose:
         expose = true;
@@ -316,8 +349,8 @@ void WindowWarpPointer([[maybe_unused]] int x, [[maybe_unused]] int y) {
   w.mouse_y = std::clamp(y, 0, kScreenHeight - 1);
   int wx = static_cast<int>(static_cast<long>(w.mouse_x) * w.width / kScreenWidth);
   int wy = static_cast<int>(static_cast<long>(w.mouse_y) * w.height / kScreenHeight);
-  XWarpPointer(w.display, None, w.window, 0, 0, 0, 0, wx, wy);
-  XFlush(w.display);
+  Xl().XWarpPointer(w.display, None, w.window, 0, 0, 0, 0, wx, wy);
+  Xl().XFlush(w.display);
 #endif
 }
 
