@@ -1,13 +1,18 @@
 # Graphics: fonts through FreeType, PNG snapshots through libpng and, when
-# the X11 headers are there, a live window through Xlib.
+# the X11 headers are there, a live window through Xlib. The build takes
+# only their headers: each library is loaded when a run first draws text,
+# writes a picture or opens a window (see src/shared_library.h).
 target_link_libraries(ss_platform PUBLIC ${CMAKE_DL_LIBS})
 find_package(Freetype REQUIRED)
 find_package(PNG REQUIRED)
-target_link_libraries(ss_platform PUBLIC Freetype::Freetype PNG::PNG)
+target_include_directories(ss_platform PRIVATE
+  $<TARGET_PROPERTY:Freetype::Freetype,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:PNG::PNG,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(ss_platform PRIVATE
+  $<TARGET_PROPERTY:PNG::PNG,INTERFACE_COMPILE_DEFINITIONS>)
 find_package(X11)
 if(X11_FOUND AND X11_X11_INCLUDE_PATH)
   target_compile_definitions(ss_platform PRIVATE SOLIDSPEC_HAVE_X11=1)
-  # Only the headers: the library is loaded when a window is first wanted.
   target_include_directories(ss_platform PRIVATE ${X11_X11_INCLUDE_PATH})
 else()
   message(STATUS "X11 headers not found: the programs will have no live window")

@@ -1,6 +1,7 @@
 // Fonts: registration from a path pattern, selection by option string,
 // metrics, graphic text, and the cell font of the text window. Glyphs are
-// rendered by FreeType in monochrome (the palette has no greys).
+// rendered by FreeType in monochrome (the palette has no greys); the library
+// is loaded when fonts are first needed.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -22,9 +23,32 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "screen_internal.h"
+#include "shared_library.h"
 
 namespace plat {
 namespace {
+
+#define SOLIDSPEC_FREETYPE_FUNCTIONS(F)                                                  \
+  F(FT_Init_FreeType) F(FT_New_Memory_Face) F(FT_Done_Face) F(FT_Get_Char_Index)         \
+  F(FT_Load_Glyph) F(FT_Render_Glyph) F(FT_Select_Size) F(FT_Set_Char_Size)               \
+  F(FT_Set_Pixel_Sizes)
+
+struct FreeType {
+  SOLIDSPEC_FREETYPE_FUNCTIONS(SOLIDSPEC_FUNCTION_SLOT)
+  bool Resolve(void* lib) {
+    bool ok = true;
+    SOLIDSPEC_FREETYPE_FUNCTIONS(SOLIDSPEC_RESOLVE_SLOT)
+    return ok;
+  }
+};
+
+// FreeType's functions, or nullptr when the library or one of them is missing.
+const FreeType* LoadFreeType() {
+  return detail::LoadFunctions<FreeType>("libfreetype.so.6", true);
+}
+
+// Only called once Library() has succeeded, which needs the library loaded.
+const FreeType& Ft() { return *LoadFreeType(); }
 
 namespace fs = std::filesystem;
 
@@ -74,7 +98,7 @@ bool Library() {
   FontState& f = F();
   if (f.lib != nullptr) return true;
   if (f.lib_failed) return false;
-  if (FT_Init_FreeType(&f.lib) != 0) {
+  if (LoadFreeType() == nullptr || Ft().FT_Init_FreeType(&f.lib) != 0) {
     f.lib = nullptr;
     f.lib_failed = true;
     return false;
@@ -139,17 +163,17 @@ bool FaceUsable(FT_Face face) {
   if (face->num_glyphs <= 0) return false;
   FT_Error e;
   if (FT_IS_SCALABLE(face)) {
-    e = FT_Set_Pixel_Sizes(face, 0, 16);
+    e = Ft().FT_Set_Pixel_Sizes(face, 0, 16);
   } else {
     if (face->num_fixed_sizes <= 0) return false;
-    e = FT_Select_Size(face, 0);
+    e = Ft().FT_Select_Size(face, 0);
   }
   if (e != 0) return false;
   for (FT_ULong c : {FT_ULong('0'), FT_ULong('A')}) {
-    FT_UInt g = FT_Get_Char_Index(face, c);
+    FT_UInt g = Ft().FT_Get_Char_Index(face, c);
     if (g == 0) continue;
-    if (FT_Load_Glyph(face, g, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
-      return false;
+    const FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+    if (Ft().FT_Load_Glyph(face, g, flags) != 0) return false;
   }
   return true;
 }
@@ -170,8 +194,8 @@ Load LoadFile(const fs::path& path, std::vector<Font>& out) {
       return Load::kDamaged;
   }
   FT_Face face = nullptr;
-  FT_Error e = FT_New_Memory_Face(F().lib, data->data(), static_cast<FT_Long>(data->size()), 0,
-                                  &face);
+  FT_Error e = Ft().FT_New_Memory_Face(F().lib, data->data(),
+                                       static_cast<FT_Long>(data->size()), 0, &face);
   if (e == FT_Err_Out_Of_Memory) return Load::kNoMemory;
   if (e != 0) return LooksLikeFont(*data) ? Load::kDamaged : Load::kNotFont;
   long faces = std::clamp<long>(face->num_faces, 1, 64);
@@ -180,10 +204,10 @@ Load LoadFile(const fs::path& path, std::vector<Font>& out) {
   for (long i = 0; i < faces; ++i) {
     if (i > 0) {
       face = nullptr;
-      e = FT_New_Memory_Face(F().lib, data->data(), static_cast<FT_Long>(data->size()), i,
-                             &face);
+      e = Ft().FT_New_Memory_Face(F().lib, data->data(), static_cast<FT_Long>(data->size()),
+                                  i, &face);
       if (e == FT_Err_Out_Of_Memory) {
-        for (Font& f : loaded) FT_Done_Face(f.face);
+        for (Font& f : loaded) Ft().FT_Done_Face(f.face);
         return Load::kNoMemory;
       }
       if (e != 0) {
@@ -192,7 +216,7 @@ Load LoadFile(const fs::path& path, std::vector<Font>& out) {
       }
     }
     if (!FaceUsable(face)) {
-      FT_Done_Face(face);
+      Ft().FT_Done_Face(face);
       damaged = true;
       continue;
     }
@@ -214,8 +238,8 @@ Load LoadFile(const fs::path& path, std::vector<Font>& out) {
 bool ApplySize(const Selected& sel) {
   if (sel.index < 0 || sel.index >= static_cast<int>(F().fonts.size())) return false;
   FT_Face face = F().fonts[sel.index].face;
-  FT_Error e = sel.scalable ? FT_Set_Char_Size(face, 0, sel.char_height, 72, 72)
-                            : FT_Select_Size(face, sel.strike);
+  FT_Error e = sel.scalable ? Ft().FT_Set_Char_Size(face, 0, sel.char_height, 72, 72)
+                            : Ft().FT_Select_Size(face, sel.strike);
   return e == 0;
 }
 
@@ -223,8 +247,8 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_M
 
 // Advance of a character in whole pixels (0 when it cannot be loaded).
 int Advance(FT_Face face, char32_t c) {
-  FT_UInt g = FT_Get_Char_Index(face, c);
-  if (FT_Load_Glyph(face, g, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return 0;
+  FT_UInt g = Ft().FT_Get_Char_Index(face, c);
+  if (Ft().FT_Load_Glyph(face, g, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return 0;
   return static_cast<int>((face->glyph->advance.x + 32) >> 6);
 }
 
@@ -253,25 +277,25 @@ void LoadCellFont() {
     if (LoadFile(p, loaded) != Load::kOk) continue;
     FT_Face face = loaded.front().face;
     if (!FT_IS_SCALABLE(face)) {
-      for (Font& x : loaded) FT_Done_Face(x.face);
+      for (Font& x : loaded) Ft().FT_Done_Face(x.face);
       continue;
     }
     // The largest size whose cell fits 8 x 16 pixels.
     int ppem = 16;
     for (; ppem > 6; --ppem) {
-      if (FT_Set_Pixel_Sizes(face, 0, ppem) != 0) continue;
+      if (Ft().FT_Set_Pixel_Sizes(face, 0, ppem) != 0) continue;
       int adv = Advance(face, U'M');
       int asc = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
       int desc = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
       if (adv <= kCellWidth && asc + desc <= kCellHeight) break;
     }
-    FT_Set_Pixel_Sizes(face, 0, ppem);
+    Ft().FT_Set_Pixel_Sizes(face, 0, ppem);
     int asc = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     int desc = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
     f.cell_ascent = asc + (kCellHeight - asc - desc) / 2;
     f.cell_face = face;
     f.cell_data = loaded.front().data;
-    for (std::size_t i = 1; i < loaded.size(); ++i) FT_Done_Face(loaded[i].face);
+    for (std::size_t i = 1; i < loaded.size(); ++i) Ft().FT_Done_Face(loaded[i].face);
     return;
   }
 }
@@ -283,10 +307,10 @@ const std::array<uint8_t, kCellHeight>& CellGlyph(char32_t c) {
   std::array<uint8_t, kCellHeight> rows{};
   if (f.cell_face != nullptr && c != U' ') {
     FT_Face face = f.cell_face;
-    FT_UInt g = FT_Get_Char_Index(face, c);
-    if (FT_Load_Glyph(face, g, kLoadFlags) == 0 &&
+    FT_UInt g = Ft().FT_Get_Char_Index(face, c);
+    if (Ft().FT_Load_Glyph(face, g, kLoadFlags) == 0 &&
         (face->glyph->format == FT_GLYPH_FORMAT_BITMAP ||
-         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0)) {
+         Ft().FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0)) {
       const FT_GlyphSlot slot = face->glyph;
       int adv = static_cast<int>((slot->advance.x + 32) >> 6);
       int x0 = slot->bitmap_left + (kCellWidth - adv) / 2;
@@ -341,7 +365,8 @@ int RegisterFonts(std::string_view pattern) {
   }
   if (files.empty()) return -1;
   std::sort(files.begin(), files.end());
-  if (!Library()) return -4;
+  // Without the font renderer no file can be read as a font.
+  if (!Library()) return LoadFreeType() == nullptr ? -2 : -4;
   int count = 0;
   bool damaged = false, memory = false;
   for (const fs::path& file : files) {
@@ -367,7 +392,7 @@ int RegisterFonts(std::string_view pattern) {
 
 void UnregisterFonts() {
   FontState& f = F();
-  for (Font& font : f.fonts) FT_Done_Face(font.face);
+  for (Font& font : f.fonts) Ft().FT_Done_Face(font.face);
   f.fonts.clear();
   f.sel = Selected{};
 }
@@ -541,11 +566,11 @@ void OutGText(std::string_view text) {
   detail::PixelSet set(vp);
   long pen = 0;
   for (char32_t c : detail::DecodeText(text)) {
-    FT_UInt g = FT_Get_Char_Index(face, c);
-    if (FT_Load_Glyph(face, g, kLoadFlags) != 0) continue;
+    FT_UInt g = Ft().FT_Get_Char_Index(face, c);
+    if (Ft().FT_Load_Glyph(face, g, kLoadFlags) != 0) continue;
     FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-        FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
+        Ft().FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
       continue;
     for (unsigned y = 0; y < slot->bitmap.rows; ++y)
       for (unsigned x = 0; x < slot->bitmap.width; ++x) {

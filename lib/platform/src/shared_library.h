@@ -4,25 +4,19 @@
 // program, about a millisecond together, though most runs never draw.
 // A library that cannot be loaded leaves its feature absent.
 //
-// Each library's functions are reached through a table with a member named
-// after each function and typed from the library's own header:
-//
-//   #define MY_FUNCTIONS(F) F(FT_Init_FreeType) F(FT_Done_Face)
-//   struct FreeType { MY_FUNCTIONS(SOLIDSPEC_FUNCTION_SLOT) };
-//   ...
-//   FreeType table;
-//   bool ok = false;
-//   if (void* lib = plat::detail::OpenSharedLibrary("libfreetype.so.6")) {
-//     ok = true;
-//     MY_FUNCTIONS(SOLIDSPEC_RESOLVE_SLOT)   // uses `lib`, `table`, `ok`
-//   }
+// A library's functions are reached through a table: a struct with a member
+// named after each function, typed from the library's own header, declared
+// by a list macro F(name) F(name) ... expanded with SOLIDSPEC_FUNCTION_SLOT,
+// and a member `bool Resolve(void* lib)` that expands the list with
+// SOLIDSPEC_RESOLVE_SLOT.
 #pragma once
 
 namespace plat::detail {
 
 // The library SONAME, opened with every symbol bound at once and kept for
-// the rest of the process; nullptr when it cannot be loaded.
-void* OpenSharedLibrary(const char* soname);
+// the rest of the process; nullptr when it cannot be loaded, and then, when
+// REPORT is set, the loader's reason (which names the file) on stderr.
+void* OpenSharedLibrary(const char* soname, bool report);
 
 // The address of the symbol NAME in the library LIB; nullptr when it has none.
 void* SharedLibrarySymbol(void* lib, const char* name);
@@ -34,7 +28,19 @@ bool ResolveFunction(void* lib, const char* name, Function*& slot) {
   return slot != nullptr;
 }
 
+// The table of a library, filled from SONAME at the first call; nullptr when
+// the library or one of the functions is missing.
+template <typename Table>
+const Table* LoadFunctions(const char* soname, bool report) {
+  static const Table* const loaded = [&]() -> const Table* {
+    static Table table;
+    void* lib = OpenSharedLibrary(soname, report);
+    return lib != nullptr && table.Resolve(lib) ? &table : nullptr;
+  }();
+  return loaded;
+}
+
 }  // namespace plat::detail
 
 #define SOLIDSPEC_FUNCTION_SLOT(f) decltype(&::f) f = nullptr;
-#define SOLIDSPEC_RESOLVE_SLOT(f) ok = ::plat::detail::ResolveFunction(lib, #f, table.f) && ok;
+#define SOLIDSPEC_RESOLVE_SLOT(f) ok = ::plat::detail::ResolveFunction(lib, #f, f) && ok;

@@ -1,5 +1,6 @@
 // PNG pictures of the framebuffer: on request, and numbered snapshots into
-// the directory named by SOLIDSPEC_SNAPSHOTS.
+// the directory named by SOLIDSPEC_SNAPSHOTS. libpng is loaded when the
+// first picture is written; without it no picture is written.
 #include <png.h>
 
 #include <algorithm>
@@ -16,19 +17,49 @@
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "screen_internal.h"
+#include "shared_library.h"
 
 namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
 
+#define SOLIDSPEC_PNG_FUNCTIONS(F)                                                      \
+  F(png_create_write_struct) F(png_create_info_struct) F(png_destroy_write_struct)      \
+  F(png_set_longjmp_fn) F(png_init_io) F(png_set_IHDR) F(png_set_PLTE) F(png_write_info) \
+  F(png_write_row) F(png_write_end)
+
+struct LibPng {
+  SOLIDSPEC_PNG_FUNCTIONS(SOLIDSPEC_FUNCTION_SLOT)
+  bool Resolve(void* lib) {
+    bool ok = true;
+    SOLIDSPEC_PNG_FUNCTIONS(SOLIDSPEC_RESOLVE_SLOT)
+    return ok;
+  }
+};
+
+#define SOLIDSPEC_STRING(x) #x
+#define SOLIDSPEC_NUMBER(x) SOLIDSPEC_STRING(x)
+
+// The library of the header's version, "libpng16.so.16".
+constexpr const char* kLibPng =
+    "libpng" SOLIDSPEC_NUMBER(PNG_LIBPNG_VER_DLLNUM) ".so." SOLIDSPEC_NUMBER(PNG_LIBPNG_VER_SONUM);
+
+// libpng's functions, or nullptr when the library or one of them is missing.
+const LibPng* LoadPng() { return detail::LoadFunctions<LibPng>(kLibPng, true); }
+
+// Only called once LoadPng() has succeeded.
+const LibPng& Png() { return *LoadPng(); }
+
 // Writes the 4-bit palette picture to an open file.
 bool WritePngFile(std::FILE* out) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (LoadPng() == nullptr) return false;
+  png_structp png =
+      Png().png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
+  png_infop info = Png().png_create_info_struct(png);
   if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
+    Png().png_destroy_write_struct(&png, nullptr);
     return false;
   }
   // Rows are prepared before the jump point so that nothing with a destructor
@@ -47,18 +78,24 @@ bool WritePngFile(std::FILE* out) {
     palette[i].green = static_cast<png_byte>(rgb >> 8);
     palette[i].blue = static_cast<png_byte>(rgb);
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  // The library checks the size of the jump buffer (no buffer: another ABI).
+  std::jmp_buf* jump = Png().png_set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf));
+  if (jump == nullptr) {
+    Png().png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, out);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
+  if (setjmp(*jump)) {
+    Png().png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  Png().png_init_io(png, out);
+  Png().png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, kColours);
-  png_write_info(png, info);
-  for (int y = 0; y < kScreenHeight; ++y) png_write_row(png, &rows[y * (kScreenWidth / 2)]);
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
+  Png().png_set_PLTE(png, info, palette, kColours);
+  Png().png_write_info(png, info);
+  for (int y = 0; y < kScreenHeight; ++y) Png().png_write_row(png, &rows[y * (kScreenWidth / 2)]);
+  Png().png_write_end(png, info);
+  Png().png_destroy_write_struct(&png, &info);
   return true;
 }
 

@@ -38,21 +38,16 @@ namespace {
 
 struct Xlib {
   SOLIDSPEC_XLIB_FUNCTIONS(SOLIDSPEC_FUNCTION_SLOT)
+  bool Resolve(void* lib) {
+    bool ok = true;
+    SOLIDSPEC_XLIB_FUNCTIONS(SOLIDSPEC_RESOLVE_SLOT)
+    return ok;
+  }
 };
 
-// Xlib's functions, or nullptr when the library or one of them is missing.
-const Xlib* LoadXlib() {
-  static const Xlib* const loaded = []() -> const Xlib* {
-    static Xlib table;
-    bool ok = false;
-    if (void* lib = detail::OpenSharedLibrary("libX11.so.6")) {
-      ok = true;
-      SOLIDSPEC_XLIB_FUNCTIONS(SOLIDSPEC_RESOLVE_SLOT)
-    }
-    return ok ? &table : nullptr;
-  }();
-  return loaded;
-}
+// Xlib's functions, or nullptr when the library or one of them is missing
+// (then there is simply no window).
+const Xlib* LoadXlib() { return detail::LoadFunctions<Xlib>("libX11.so.6", false); }
 
 // Only called while a window is open, which needs the library loaded.
 const Xlib& Xl() { return *LoadXlib(); }

@@ -444,6 +444,33 @@ TEST(IxE2E, TailPlotTakesItsRangesFromTheData) {
   EXPECT_TRUE(Has(r.File("OUT.RPH"), "Extrapolation: WA = 500000., De = 2.2, Cond = 0."));
 }
 
+// The drawing libraries are loaded only when a run draws. With libraries of
+// their names that do not load (files that are none), a run that does not
+// plot writes the same file as ever; one that plots stops at its fonts, and
+// stderr names the library.
+TEST(IxE2E, OnlyPlotsNeedTheDrawingLibraries) {
+  const std::filesystem::path libs = e2e::ScratchDir("ix-nolibs");
+  for (const char* name : {"libX11.so.6", "libfreetype.so.6", "libpng16.so.16"})
+    e2e::WriteFile(libs / name, "not a library\n");
+  e2e::Run run = Ix({"R.DAT", "OUT.RPH", "/Q"});
+  const e2e::Result plain = e2e::Execute(run);
+  ASSERT_EQ(plain.status, 0) << plain.out << plain.err;
+  run.env["LD_LIBRARY_PATH"] = libs.string();
+  const e2e::Result r = e2e::Execute(run);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.RawFile("OUT.RPH"), plain.RawFile("OUT.RPH"));
+  EXPECT_EQ(r.err, "");
+
+  e2e::Run plot = Ix({"R.DAT", "OUT.RPH", "/Q", "/I"}, "2.2, 5e5\n/\n\n");
+  plot.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
+  plot.env["LD_LIBRARY_PATH"] = libs.string();
+  const e2e::Result p = e2e::Execute(plot);
+  EXPECT_EQ(p.status, 1) << p.out << p.err;
+  EXPECT_TRUE(Has(p.out, ".FON file(s) not valid font files.")) << p.out;
+  EXPECT_TRUE(Has(p.err, "libfreetype.so.6")) << p.err;
+  EXPECT_FALSE(p.Exists("OUT.RPH"));
+}
+
 // Physics check: the reflectance of a Drude-Lorentz metal, computed in double
 // precision from 30 to 1E6 cm-1 (2000 points, log-spaced), through ix with
 // the same model below the data (/C-5) and a w^-4 tail, gives back the exact
