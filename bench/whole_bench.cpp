@@ -6,8 +6,9 @@
 //    awk '{printf "%.7g %.7g\r\n", 1e7/$1, $2}'.
 // Every process runs with its input from /dev/null and its console output
 // thrown away; the programs' own files are removed before each run. After
-// the timed runs the program repeats each a few times and prints the
-// figures and whether the targets are met.
+// the timed runs the program repeats each a few times, in rounds of one run
+// of each so that a change in the machine's load meets all of them alike,
+// and prints the figures and whether the targets are met.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -148,16 +149,24 @@ struct Range {
   double best = 1e30, median = 0, worst = 0;
 };
 
-Range Time(bool (*run)(), int reps) {
-  std::vector<double> t;
-  for (int i = 0; i < reps; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    if (!run()) return {};
-    const auto t1 = std::chrono::steady_clock::now();
-    t.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+// The times of ROUNDS rounds of one call of each of RUNS, in milliseconds;
+// empty when a run failed.
+std::vector<Range> TimeInRounds(const std::vector<bool (*)()>& runs, int rounds) {
+  std::vector<std::vector<double>> t(runs.size());
+  for (int r = 0; r < rounds; ++r) {
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      const auto t0 = std::chrono::steady_clock::now();
+      if (!runs[k]()) return {};
+      const auto t1 = std::chrono::steady_clock::now();
+      t[k].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
   }
-  std::sort(t.begin(), t.end());
-  return {t.front(), t[t.size() / 2], t.back()};
+  std::vector<Range> ranges;
+  for (std::vector<double>& v : t) {
+    std::sort(v.begin(), v.end());
+    ranges.push_back({v.front(), v[v.size() / 2], v.back()});
+  }
+  return ranges;
 }
 
 void Print(const char* what, const Range& r) {
@@ -173,15 +182,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  const Range sum = Time(RunSerialSum, 5);
-  const Range ixr = Time(RunIx, 15);
-  const Range awk = Time(RunAwk, 15);
-  const Range qenuf = Time(RunQenuf, 15);
+  const std::vector<Range> times = TimeInRounds({RunSerialSum, RunIx, RunAwk, RunQenuf}, 15);
   fs::remove_all(TheFiles().dir);
-  if (ixr.median == 0 || awk.median == 0 || qenuf.median == 0) {
+  if (times.empty()) {
     std::printf("a run failed\n");
     return 1;
   }
+  const Range &sum = times[0], &ixr = times[1], &awk = times[2], &qenuf = times[3];
   std::printf("\nWhole programs, median of the runs (best .. worst):\n");
   Print("ix phase sum, plain serial loop", sum);
   Print("ix on 11980 points (whole process)", ixr);
