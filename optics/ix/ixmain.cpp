@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "console/cmdline.h"
@@ -19,9 +22,11 @@
 #include "lowfreq.h"
 #include "phase.h"
 #include "platform/files.h"
+#include "platform/pool.h"
 #include "platform/screen.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
+#include "trapsum.h"
 
 namespace ix {
 namespace {
@@ -351,6 +356,25 @@ void ShowIxHelp() {
   }
 }
 
+namespace {
+
+// The sum of a spectrum large enough for the worker pool comes right after
+// the reading of it, so the workers are started before it is read: they come
+// up (a millisecond or more on a virtual machine) while it is. The file's
+// size stands in for its count of points, at no fewer than 12 characters a
+// line ("1.5 .9831" and its line end, with room to spare).
+void StartPoolForLargeInput(const std::string& inname) {
+  constexpr std::uintmax_t kLineBytes = 12;
+  std::uintmax_t points = 1;
+  while (static_cast<long long>(points * points) < kPoolBreakEven) ++points;
+  std::error_code ec;
+  const std::uintmax_t bytes =
+      std::filesystem::file_size(plat::ResolveName(con::Trim(inname)), ec);
+  if (!ec && bytes >= points * kLineBytes) plat::StartPool();
+}
+
+}  // namespace
+
 void IxMain() {
   IxState s;
   plot::KeepStartMode();
@@ -383,6 +407,7 @@ void IxMain() {
   std::vector<std::string> head(kNhead, std::string());
   std::array<std::string, 2> labels;
   int n = 0, icx = 0, icy = 0;
+  StartPoolForLargeInput(inname);
   con::READIN(x, y, kNmax, n, icx, icy, head, labels, inname);
   if (con::IsBlank(inname)) con::Exit();
 

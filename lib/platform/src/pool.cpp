@@ -53,6 +53,17 @@ class Pool {
  public:
   Pool() : workers_(UsableCpus() - 1) {}
 
+  // Starts the workers (when a call does not hold the pool); they find no
+  // call open and wait for the first.
+  void StartEarly() {
+    if (workers_ == 0 || busy_.exchange(true)) return;
+    if (!started_) {
+      started_ = true;
+      StartWorkers();
+    }
+    busy_.store(false);
+  }
+
   // Runs the call on the pool; false when another thread's call holds it.
   bool TryRun(std::size_t count, const std::function<void(std::size_t)>& task,
               unsigned threads) {
@@ -270,6 +281,8 @@ unsigned UsableCpus() {
                                 reinterpret_cast<const cpu_set_t*>(mask.data()));
   return count > 0 ? static_cast<unsigned>(count) : 1u;
 }
+
+void StartPool() { ThePool().StartEarly(); }
 
 void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task,
               unsigned threads) {

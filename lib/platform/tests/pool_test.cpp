@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -149,6 +150,28 @@ TEST(Pool, ExceptionReachesTheCallerAfterTheRunningTasks) {
   std::atomic<int> n{0};
   plat::RunTasks(50, [&](std::size_t) { ++n; });
   EXPECT_EQ(n.load(), 50);
+}
+
+// StartPool starts the workers before any call, and a later call (or a
+// second StartPool) starts none: in a fresh process, which the death-test
+// child is.
+TEST(PoolDeathTest, StartPoolStartsTheWorkersOnce) {
+  if (plat::UsableCpus() < 2) GTEST_SKIP() << "one CPU: nothing is ever started";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::size_t want = plat::UsableCpus();  // the workers and this thread
+        plat::StartPool();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ThreadCount() < want && std::chrono::steady_clock::now() < until)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (ThreadCount() != want) std::_Exit(1);
+        std::atomic<int> n{0};
+        plat::RunTasks(100, [&](std::size_t) { ++n; });
+        plat::StartPool();
+        std::_Exit(n.load() == 100 && ThreadCount() == want ? 0 : 2);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // The count follows the affinity mask, not the machine.

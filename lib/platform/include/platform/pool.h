@@ -27,4 +27,11 @@ unsigned UsableCpus();
 void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task,
               unsigned threads = 0);
 
+// Starts the pool's workers now, unless they run already (or the process may
+// use only one CPU), and returns at once: for a program that will soon make a
+// large call and has other work to do first (reading its input), so that the
+// workers come up meanwhile. Starting threads takes a millisecond or two on a
+// virtual machine, which a first call would otherwise spend with fewer hands.
+void StartPool();
+
 }  // namespace plat
