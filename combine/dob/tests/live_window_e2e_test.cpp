@@ -284,14 +284,23 @@ e2e::Result ScriptedSession() {
       dobruns::Dob({"out"}, kRegion + "n\n" + kRegion + "/\n" + "y\n\n\n", SessionFiles()));
 }
 
-TEST(DobLiveWindow, MousePicksAndWindowKeysGiveTheMergeOfTheKeyScript) {
-  if (OnPath("Xvfb").empty() || OnPath("xdotool").empty())
-    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool); "
-                    "the live window is not tested";
-  Child server;
-  const std::string display = StartXvfb(server);
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+// Each test on a virtual display of its own.
+class DobLiveWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (OnPath("Xvfb").empty() || OnPath("xdotool").empty())
+      GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool); "
+                      "the live window is not tested";
+    display = StartXvfb(server_);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+  }
+  std::string display;
 
+ private:
+  Child server_;
+};
+
+TEST_F(DobLiveWindow, MousePicksAndWindowKeysGiveTheMergeOfTheKeyScript) {
   const std::map<std::string, std::string> files = SessionFiles();
   const e2e::Result keys = ScriptedSession();
   ASSERT_EQ(keys.status, 0) << keys.out << keys.err;
@@ -371,13 +380,7 @@ TEST(DobLiveWindow, MousePicksAndWindowKeysGiveTheMergeOfTheKeyScript) {
 // Xlib is loaded only when a window is wanted: a library of that name that
 // does not load (here a file that is none) leaves the program without a
 // window, picking by keys at the terminal, and changes nothing else.
-TEST(DobLiveWindow, WithoutTheWindowLibraryTheSessionRunsByKeys) {
-  if (OnPath("Xvfb").empty() || OnPath("xdotool").empty())
-    GTEST_SKIP() << "Xvfb or xdotool is not installed (Debian packages xvfb, xdotool); "
-                    "the live window is not tested";
-  Child server;
-  const std::string display = StartXvfb(server);
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+TEST_F(DobLiveWindow, WithoutTheWindowLibraryTheSessionRunsByKeys) {
   const e2e::Result keys = ScriptedSession();
   ASSERT_EQ(keys.status, 0) << keys.out << keys.err;
 

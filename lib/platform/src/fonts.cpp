@@ -34,12 +34,7 @@ namespace {
   F(FT_Set_Pixel_Sizes)
 
 struct FreeType {
-  SOLIDSPEC_FREETYPE_FUNCTIONS(SOLIDSPEC_FUNCTION_SLOT)
-  bool Resolve(void* lib) {
-    bool ok = true;
-    SOLIDSPEC_FREETYPE_FUNCTIONS(SOLIDSPEC_RESOLVE_SLOT)
-    return ok;
-  }
+  SOLIDSPEC_FUNCTION_TABLE(SOLIDSPEC_FREETYPE_FUNCTIONS)
 };
 
 // FreeType's functions, or nullptr when the library or one of them is missing.

@@ -4,11 +4,10 @@
 // program, about a millisecond together, though most runs never draw.
 // A library that cannot be loaded leaves its feature absent.
 //
-// A library's functions are reached through a table: a struct with a member
-// named after each function, typed from the library's own header, declared
-// by a list macro F(name) F(name) ... expanded with SOLIDSPEC_FUNCTION_SLOT,
-// and a member `bool Resolve(void* lib)` that expands the list with
-// SOLIDSPEC_RESOLVE_SLOT.
+// A library's functions are reached through a table: a struct whose body is
+// SOLIDSPEC_FUNCTION_TABLE(LIST), LIST being a macro F(name) F(name) ... of
+// the functions. It holds a member named after each function, typed from the
+// library's own header, and `bool Resolve(void* lib)`, which fills them in.
 #pragma once
 
 namespace plat::detail {
@@ -44,3 +43,10 @@ const Table* LoadFunctions(const char* soname, bool report) {
 
 #define SOLIDSPEC_FUNCTION_SLOT(f) decltype(&::f) f = nullptr;
 #define SOLIDSPEC_RESOLVE_SLOT(f) ok = ::plat::detail::ResolveFunction(lib, #f, f) && ok;
+#define SOLIDSPEC_FUNCTION_TABLE(LIST)      \
+  LIST(SOLIDSPEC_FUNCTION_SLOT)             \
+  bool Resolve(void* lib) {                 \
+    bool ok = true;                         \
+    LIST(SOLIDSPEC_RESOLVE_SLOT)            \
+    return ok;                              \
+  }

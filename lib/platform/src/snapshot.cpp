@@ -30,12 +30,7 @@ namespace fs = std::filesystem;
   F(png_write_row) F(png_write_end)
 
 struct LibPng {
-  SOLIDSPEC_PNG_FUNCTIONS(SOLIDSPEC_FUNCTION_SLOT)
-  bool Resolve(void* lib) {
-    bool ok = true;
-    SOLIDSPEC_PNG_FUNCTIONS(SOLIDSPEC_RESOLVE_SLOT)
-    return ok;
-  }
+  SOLIDSPEC_FUNCTION_TABLE(SOLIDSPEC_PNG_FUNCTIONS)
 };
 
 #define SOLIDSPEC_STRING(x) #x

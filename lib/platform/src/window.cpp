@@ -37,12 +37,7 @@ namespace {
   F(XWarpPointer)
 
 struct Xlib {
-  SOLIDSPEC_XLIB_FUNCTIONS(SOLIDSPEC_FUNCTION_SLOT)
-  bool Resolve(void* lib) {
-    bool ok = true;
-    SOLIDSPEC_XLIB_FUNCTIONS(SOLIDSPEC_RESOLVE_SLOT)
-    return ok;
-  }
+  SOLIDSPEC_FUNCTION_TABLE(SOLIDSPEC_XLIB_FUNCTIONS)
 };
 
 // Xlib's functions, or nullptr when the library or one of them is missing
