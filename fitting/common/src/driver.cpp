@@ -51,21 +51,9 @@ void Message(const FitSession& s, char severity, const std::string& text) {
   con::Write(con::Alert("?-" + Tag(s) + "-" + severity + "-" + text));
 }
 
-void ClearText() {
-  plat::ClearScreen(plat::kGWindow);
-  if (plat::GraphicsOn()) plat::SetTextPosition(1, 1);
-}
-
 std::string Ask(std::string_view prompt) {
   con::Prompt(prompt);
   return con::ReadLine(80);
-}
-
-// The one-character answer of a question, upper-cased; ' ' for a blank one.
-char AskChar(std::string_view prompt) {
-  const std::string answer = Ask(prompt);
-  if (answer.empty()) return ' ';
-  return con::UpCase(answer[0]);
 }
 
 // A one-character answer that keeps DEF when blank or "/".
@@ -175,7 +163,7 @@ void SigmasAtInput(FitSession& s) {
     SigmasFromData(s.y, s.n, 0.005f, s.sigmay);
     return;
   }
-  ClearText();
+  ClearTextWindow();
   const SigmaDialogue d{.tag = s.def.name,
                         .data_name = s.data_name,
                         .max_points = s.def.max_points,
@@ -186,7 +174,7 @@ void SigmasAtInput(FitSession& s) {
 
 void TypeMenu(FitSession& s) {
   if (s.itype != 0) return;
-  ClearText();
+  ClearTextWindow();
   const std::size_t last = s.def.type_menu.size();
   for (std::size_t i = 0; i + 1 < last; ++i) con::Write(s.def.type_menu[i]);
   const std::string answer = last ? Ask(s.def.type_menu[last - 1]) : std::string();
@@ -239,7 +227,7 @@ void AfterChange(FitSession& s) {
 int MostGroups(const FitSession& s) { return (s.def.max_params - 1) / s.def.group; }
 
 void AskGroupCount(FitSession& s) {
-  ClearText();
+  ClearTextWindow();
   const int nosc = AskCount(s, s.def.count_prompt, s.table.nosc, s.def.min_nosc,
                             MostGroups(s) - s.extra_groups, "oscillators",
                             s.def.count_on_next_line);
@@ -328,7 +316,7 @@ void FixFreeGroups(FitSession& s) {
       if (i) line += ", ";
       line += Marked(free, con::FmtG(s.table.parm[Sz(k + i)], 12, 7));
     }
-    ClearText();
+    ClearTextWindow();
     con::Write(" Enter 0 to fix, >=1 to free up one of ");
     con::Write(FixFreeLabel(j, s));
     std::string answer = Ask(line + "     ");
@@ -352,7 +340,7 @@ void FixFreeGroups(FitSession& s) {
   if (!s.HasEpsInf() || !s.def.constant_in_fixfree) return;
   const int npar = s.table.npar;
   int& it = s.table.iter[Sz(npar - 1)];
-  ClearText();
+  ClearTextWindow();
   const std::string answer = Ask(" Enter 0 to fix  Eps(inf) at " +
                                  Marked(it != 0, con::FmtF(s.table.parm[Sz(npar - 1)], 8, 3)) +
                                  ", integer to free it:  ");
@@ -366,7 +354,7 @@ void FixFreeGroups(FitSession& s) {
 
 void SigmasInSetUp(FitSession& s) {
   if (s.def.form.sigma_at_input || s.mode <= 0) return;
-  ClearText();
+  ClearTextWindow();
   const SigmaDialogue d{.tag = s.def.name,
                         .data_name = s.data_name,
                         .max_points = s.def.max_points,
@@ -454,7 +442,7 @@ Step FitQuestion(FitSession& s) {
     return s.typed ? Step::kTrial : Step::kEndTrial;
   }
   if (c == 'L') {
-    PlotAnswer(s, AskChar(" Change plot parameters (Y) or clear screen (C)? [N]  "), false);
+    PlotAnswer(s, AskLetter(" Change plot parameters (Y) or clear screen (C)? [N]  "), false);
     Quick(s, s.y);
     Quick(s, s.yfit);
     return Step::kLeastSquares;
@@ -681,6 +669,25 @@ void SeriesStartTable(FitSession& s) {
   s.table.nosc = 10;
 }
 
+FitterDef LaterFitterDef() {
+  FitterDef d;
+  d.form = kOlderDriver;
+  d.form.frac = 0.1f;
+  d.form.tol = 0.01f;
+  d.max_params = 100;
+  d.start_table = SeriesStartTable;
+  d.typed_once = true;
+  d.count_moves_eps_inf = false;
+  d.fix_flags_as_digits = false;
+  d.append_constant = true;
+  d.file_notes = false;
+  d.grid.default_step = [](float, float vhi) { return vhi * 0.01f; };
+  d.plot.prompt = " Change plot parameters (Y) or clear screen (C)? [N]  ";
+  d.plot.blank_clears = false;
+  d.closing_question = " Another least square fit (Y), or Quit (Q)? [";
+  return d;
+}
+
 ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
   const std::string name = con::Trim(s.prm_in);
   plat::TextFile file;
@@ -725,6 +732,17 @@ ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
 
 // --------------------------------------------------------------- steps ---
 
+void ClearTextWindow() {
+  plat::ClearScreen(plat::kGWindow);
+  if (plat::GraphicsOn()) plat::SetTextPosition(1, 1);
+}
+
+char AskLetter(std::string_view prompt) {
+  const std::string answer = Ask(prompt);
+  if (answer.empty()) return ' ';
+  return con::UpCase(answer[0]);
+}
+
 std::vector<std::string> CommandLine(FitSession& s) {
   plot::KeepStartMode();
   std::vector<std::string> files, switches;
@@ -749,7 +767,7 @@ bool ReadData(FitSession& s) {
     const con::ReadResult r = con::READIN(s.x, s.y, s.def.max_points, n, s.icolx, s.icoly,
                                           s.head, s.labels, s.data_name);
     if (r == con::ReadResult::kGaveUp) {
-      ClearText();
+      ClearTextWindow();
       return false;
     }
     if (r == con::ReadResult::kRead) {
@@ -791,8 +809,8 @@ void PartialRange(FitSession& s) {
 void PlotStep(FitSession& s) {
   const PlotQuestion& q = s.def.plot;
   if (!s.newplot) {
-    ClearText();
-    PlotAnswer(s, AskChar(q.prompt), q.blank_clears);
+    ClearTextWindow();
+    PlotAnswer(s, AskLetter(q.prompt), q.blank_clears);
   }
   if (s.newplot && s.have_data) {
     Quick(s, s.y);
@@ -804,7 +822,7 @@ bool ParameterSource(FitSession& s) {
   for (;;) {
     bool typed_name = false;
     if (con::IsBlank(s.prm_in)) {
-      ClearText();
+      ClearTextWindow();
       std::string offer;
       if (s.have_data) offer = BaseName(s.data_name) + "." + std::string(s.def.prm_ext);
       const std::string answer =
@@ -845,14 +863,15 @@ bool ParameterSource(FitSession& s) {
 }
 
 void TrialDialogue(FitSession& s) {
-  s.answer = 'L';
+  const bool once = s.def.typed_once;
+  // A dialogue that asks again sets its own default (E after a first change).
+  if (!once) s.answer = 'L';
   AskGroupCount(s);
   const int g = s.def.group;
-  const bool once = s.def.typed_once;
   for (int j = 1; j <= s.Groups(); ++j) {
     const int k = g * (j - 1);
     for (;;) {
-      ClearText();
+      ClearTextWindow();
       if (!once) ChiSqLine(s);
       con::Write(GroupLabel(j, s));
       con::Write("   Start: (" + Values(s, s.start, k) + ") ");
@@ -873,7 +892,7 @@ void TrialDialogue(FitSession& s) {
   s.table.npar += 1;
   const std::size_t last = Sz(s.table.npar - 1);
   for (;;) {
-    ClearText();
+    ClearTextWindow();
     if (!once) ChiSqLine(s);
     con::Write(s.def.constant_label);
     con::Write("   Start:  " + con::FmtF(s.start[last], 9, 3));
@@ -954,7 +973,7 @@ char TrialQuestion(FitSession& s, bool e_without_data) {
 
 bool CanFit(FitSession& s) {
   if (s.have_data && s.n > s.table.npar) return true;
-  ClearText();
+  ClearTextWindow();
   Message(s, 'E', "Too few points for a fit: " + std::to_string(s.n) + " points, " +
                       std::to_string(s.table.npar) + " parameters!");
   return false;
@@ -965,27 +984,27 @@ void LeastSquaresSetUp(FitSession& s) {
   for (int i = 0; i < npar; ++i) s.table.iter[Sz(i)] = std::min(s.table.iter[Sz(i)], npar);
   s.nfit = static_cast<int>(std::count_if(s.table.iter.begin(), s.table.iter.begin() + npar,
                                           [](int v) { return v != 0; }));
-  ClearText();
+  ClearTextWindow();
   char fixfree = 'N';
   if (s.ask_fixfree) {
     if (s.quick) {
       fixfree = 'Y';
     } else {
       con::Write(" No. of terms to be fitted = " + con::FmtI(s.nfit, 5));
-      fixfree = AskChar(" Do you wish to fix or free up some parameters (Y) ");
+      fixfree = AskLetter(" Do you wish to fix or free up some parameters (Y) ");
     }
   }
   if (fixfree != 'N') FixFreeGroups(s);
   s.nfit = RepairIterOrder(std::span(s.table.iter).first(Sz(npar)));
   if (s.ask_mode && !s.quick) {
-    ClearText();
+    ClearTextWindow();
     const std::string answer = Ask(" Enter fit mode: 1 ==> 1/Std. Dev; 0 ==> none; -1 ==> 1/abs(y): (" +
                                    con::FmtI(s.mode, 2) + ")  ");
     if (!con::KeepsDefault(answer)) s.mode = optics::IterValue(con::GetNthNum(1, answer));
   }
   SigmasInSetUp(s);
   if (s.ask_frac && !s.quick) {
-    ClearText();
+    ClearTextWindow();
     con::Write(" No. of terms to be fitted = " + con::FmtI(s.nfit, 5));
     con::Write(" If you wish to fix each DPARM at a fraction of PARM,");
     const std::string answer =
@@ -1024,7 +1043,7 @@ PassesDone Passes(FitSession& s) {
   s.chisq = ChiSqNow(s, s.n - s.nfit);
   PassesDone done{.end = PassEnd::kConverged, .passes = 0, .chisq = s.chisq};
   if (s.nfit > 0) {
-    ClearText();
+    ClearTextWindow();
     FitRun run;
     const FitData data{std::span<const float>(s.x).first(Sz(s.n)),
                        std::span<const float>(s.y).first(Sz(s.n)),
@@ -1042,7 +1061,7 @@ PassesDone Passes(FitSession& s) {
           s.newplot = false;
         });
   }
-  ClearText();
+  ClearTextWindow();
   ReportPassEnd(s.def.name, done, limits, s.def.interrupt_control);
   con::Write(" Elapsed time = " + con::FmtF(con::GetElapsedSec(t0) / 60.0f, 13, 2) + " min");
   s.chisq = ChiSqNow(s, s.n - s.nfit);

@@ -327,6 +327,17 @@ int AskCount(const FitSession& s, std::string_view prompt, int current, int min,
 // 1.0; DPARM = 0.1 PARM; NOSC = 10.
 void SeriesStartTable(FitSession& s);
 
+// The description the later programs on the older form start from (Brenix,
+// Wosek): the older form with the step fraction 0.1 and the tolerance 0.01,
+// a table of 100 terms with the start-up table above, each group typed once
+// (a new count leaves eps_inf where it is), fix/free flags as numbers, the
+// constant term appended before a set is written whatever the data type, no
+// notes of the input and written parameter files, a linear grid's step
+// Vhi / 100, the plot question " Change plot parameters
+// (Y) or clear screen (C)? [N]  " and the closing question " Another least
+// square fit (Y), or Quit (Q)? [".
+FitterDef LaterFitterDef();
+
 // The free-format reader of the later programs in place of ReadPRM
 // (optics::ReadPrmList with the program's limit and group size): a file that
 // cannot be opened gives " ", BEL, "?-TAG-W-File not found! ", the retry
@@ -342,6 +353,11 @@ ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag);
 // The steps the driver runs, for a program that runs a cycle of its own
 // (Navol). Each works on the session as the driver's cycle does.
 
+// Clears the text window and puts the cursor home (the screen, before
+// graphics are on).
+void ClearTextWindow();
+// The one-letter answer of a question, upper-cased; ' ' for a blank one.
+char AskLetter(std::string_view prompt);
 // The command line: help (and the end), the switches. Returns the file words.
 std::vector<std::string> CommandLine(FitSession& s);
 // The data file (asked when there is no name): false when there is none.

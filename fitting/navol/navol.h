@@ -1,0 +1,19 @@
+// Navol: least-squares fits of the Kivelson-Emery model (with Lorentz
+// oscillators, at a temperature) to a conductivity spectrum, on the early
+// form of the fitting dialogue; without data it calculates the model on a
+// frequency grid.
+#pragma once
+
+#include "fitting/driver.h"
+
+namespace navol {
+
+extern const fit::FitterDef kNavol;
+
+// The program: set-up, then cycles of trial sets and least-squares fits.
+[[noreturn]] void NavolMain();
+
+// Its three help pages, each of the first two followed by a wait for Enter.
+void ShowNavolHelp();
+
+}  // namespace navol

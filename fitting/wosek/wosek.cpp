@@ -1,0 +1,157 @@
+// Wosek's description: texts, switches and the factorised model of
+// longitudinal and transverse phonons, in groups of four.
+#include "wosek.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/fixedfmt.h"
+#include "coupled.h"
+#include "fitting/drude.h"
+
+namespace wosek {
+
+namespace {
+
+using L = std::string_view;
+using fit::SwitchDo;
+
+constexpr L kBanner[] = {
+    L(" WOSEK -- Vers. 1.2b"),
+    L(" Fits (sigma, eps, refl, refr, alpha) to coupled oscillator"),
+    L(" model. Can also be used to calculate these functions. "),
+};
+
+constexpr L kPage1[] = {
+    L(" Wosek does least-squares fits to the dielectric function,"),
+    L("   conductivity, loss function, bulk reflectance, refractive"),
+    L("   index and absorption coefficient with a model of coupled"),
+    L("   longitudinal and transverse optical phonons, each a factor"),
+    L("   in the dielectric function. It will prompt you for the"),
+    L("   parameters needed, in groups of four: W_l, G_l, W_t and G_t."),
+    L("   You also need to specify eps_infty (unless doing sigma_1)"),
+    L(""),
+    L(" The parameters come from the keyboard or from a file. You"),
+    L("   can change them and look at the model over the data, then"),
+    L("   have the program adjust them by least squares. Files and"),
+    L("   switches come from the command line, or the program asks"),
+    L("   for them."),
+    L(""),
+    L(""),
+    L(""),
+};
+
+constexpr L kPage2[] = {
+    L(" Examples:"),
+    L("   WOSEK F1A006.S1 /S F1A006.PRM"),
+    L("   ==> Fit file F1A006.S1, which is Sigma_1, using F1A006.PRM"),
+    L("   WOSEK F1A006.S1 /T.001 /I25"),
+    L("   ==> Fit file F1A006.S1, tol=.001; max iterations = 25"),
+    L(""),
+    L("   Switches may be introduced with `/' or `-', have optional"),
+    L("   spaces between them, and may be in upper or lower case."),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+};
+
+constexpr L kPage3[] = {
+    L(" Switches:"),
+    L("   /H or /? --- get Help.                /Q   --- Quick"),
+    L("   /Ci,j    --- Data are in columns i and j"),
+    L("   /S       --- Data are Sigma_1"),
+    L("   /E       --- Data are Epsilon_1"),
+    L("   /R       --- Data are Reflectance     /RPH --- in Ix file"),
+    L("   /L       --- Data are Loss function"),
+    L("   /N       --- Data are Refractive index"),
+    L("   /A       --- Data are Absorption coeff."),
+    L("   /P###,###--- Partial fit to data between frequencies given"),
+    L("   /M#      --- Mode 1 = std dev; 0 = none; -1 = 1/data"),
+    L("   /F#      --- Fraction of parameter used for initial step"),
+    L("   /I###    --- Maximum number of Iterations in least sq. fit"),
+    L("   /T###    --- ### is Tolerance (chisq has to decrease by at"),
+    L("                    least TOL to continue least square fits)"),
+    L(""),
+};
+
+constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, kPage3};
+
+// The switches in the order they are tested.
+constexpr fit::SwitchDef kSwitches[] = {
+    {"XL", SwitchDo::kXLog},
+    {"XR", SwitchDo::kXLinear},
+    {"XA", SwitchDo::kXNotAsked},
+    {"X", SwitchDo::kXRange},
+    {"YL", SwitchDo::kYLog},
+    {"YR", SwitchDo::kYLinear},
+    {"YA", SwitchDo::kYNotAsked},
+    {"Y", SwitchDo::kYRange},
+    {"C", SwitchDo::kColumns},
+    {"Q", SwitchDo::kQuick},
+    {"P", SwitchDo::kPartial},
+    {"M", SwitchDo::kMode},
+    {"F", SwitchDo::kFraction},
+    {"T", SwitchDo::kTolerance},
+    {"I", SwitchDo::kMaxPasses},
+    {"RPH", SwitchDo::kPhaseFile, fit::kReflectance},
+    {"E", SwitchDo::kQuantity, fit::kEps1},
+    {"S", SwitchDo::kQuantity, fit::kSigma1},
+    {"L", SwitchDo::kQuantity, fit::kLoss},
+    {"R", SwitchDo::kQuantity, fit::kReflectance},
+    {"N", SwitchDo::kQuantity, fit::kIndexN},
+    {"A", SwitchDo::kQuantity, fit::kAlpha},
+};
+
+constexpr L kTypeMenu[] = {
+    L(" Type <1> for Eps_1, <2> for Sigma_1, <3> for Loss function,"),
+    L("      <4> for Refl., <5> for Refr. Index, <6> for Alpha:"),
+    L("      <cr> => Refl.   "),
+};
+
+std::string GroupLabel(int k, const fit::FitSession&) {
+  return " Input (Long. freq & damping; Trans. freq & damping        ) no. " + con::FmtI(k, 3);
+}
+
+fit::ParamRead ReadParams(fit::FitSession& s) { return fit::ReadParamGroups(s, "WOSEK"); }
+
+// eps_inf scales the whole product, sigma1 included: every data type has
+// it (no_eps_inf stays empty).
+fit::FitterDef WosekDef() {
+  fit::FitterDef d = fit::LaterFitterDef();
+  d.name = "Wosek";
+  d.output_base = "WOSEK";
+  d.banner = kBanner;
+  d.help_title = "Program Wosek";
+  d.help = kHelp;
+  d.switches = kSwitches;
+  d.form.maxit = 7;
+  d.model = CoupledOscillatorModel();
+  d.group = 4;
+  d.type_menu = kTypeMenu;
+  d.type_blank = fit::kReflectance;
+  d.typed_prm_name = "WOSEK.PRM";
+  d.eyeball_prm_note = "Wosek parameters from eyeball fit to data in ";
+  d.eyeball_spectrum_note = "Spectrum calculated by Wosek from eyeball fit to data in ";
+  d.fit_prm_note = "Wosek parameters from least-sq fit to data in ";
+  d.fit_spectrum_note = "Spectrum calculated by WOSEK from least-sqr fit to data in ";
+  d.count_on_next_line = true;
+  d.group_label = GroupLabel;
+  d.plot.prompt = " Change plot parameters (Y) or clear screen (C)?  ";
+  d.plot.y_resets_scales = false;
+  d.plot.redraw_model = false;
+  d.read_params = ReadParams;
+  return d;
+}
+
+}  // namespace
+
+const fit::FitterDef kWosek = WosekDef();
+
+void ShowWosekHelp() { fit::ShowFitterHelp(kWosek); }
+
+}  // namespace wosek
