@@ -7,7 +7,7 @@
 set -e
 BUILD=${1:-build-bench}
 status=0
-for name in phase gridls stack ixq formatnum readin whole; do
+for name in phase gridls fitters stack ixq formatnum readin whole; do
   BIN="$BUILD/bench/bench_$name"
   if [ ! -x "$BIN" ]; then
     echo "run-bench: $BIN not found; configure with -DSOLIDSPEC_BENCH=ON and build first." >&2

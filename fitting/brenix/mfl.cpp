@@ -16,6 +16,10 @@ namespace {
 
 std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 
+// The work of a logarithm, an arctangent and a root at each point, in oscillator terms (measured:
+// bench/fitters_bench.cpp).
+constexpr int kPointWork = 60;
+
 constexpr float kPi = 3.141593f;
 
 // The groups P holds with eps_inf after them.
@@ -162,11 +166,11 @@ void MarginalFermiPlainValues(std::span<const float> x, std::span<const float> p
 }
 
 fit::Model MarginalFermiModel(const fit::FitModelBlock& block) {
-  return fit::Model{MarginalFermiValues, block, true};
+  return fit::Model{MarginalFermiValues, block, true, kPointWork};
 }
 
 fit::Model MarginalFermiPlainModel(const fit::FitModelBlock& block) {
-  return fit::Model{MarginalFermiPlainValues, block, true};
+  return fit::Model{MarginalFermiPlainValues, block, true, kPointWork};
 }
 
 }  // namespace brenix

@@ -16,6 +16,10 @@ namespace {
 
 std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 
+// The work of a hyperbolic tangent at each point, in oscillator terms (measured:
+// bench/fitters_bench.cpp).
+constexpr int kPointWork = 40;
+
 // The groups P holds with the temperature after them.
 int UsableGroups(int nosc, std::size_t size) {
   if (nosc <= 0 || size == 0) return 0;
@@ -87,11 +91,11 @@ void KivelsonEmeryPlainValues(std::span<const float> x, std::span<const float> p
 }
 
 fit::Model KivelsonEmeryModel(const fit::FitModelBlock& block) {
-  return fit::Model{KivelsonEmeryValues, block, true};
+  return fit::Model{KivelsonEmeryValues, block, true, kPointWork};
 }
 
 fit::Model KivelsonEmeryPlainModel(const fit::FitModelBlock& block) {
-  return fit::Model{KivelsonEmeryPlainValues, block, true};
+  return fit::Model{KivelsonEmeryPlainValues, block, true, kPointWork};
 }
 
 }  // namespace navol

@@ -186,4 +186,19 @@ TEST(BrenixE2e, AModelWithoutAFiniteValueWritesNothing) {
   EXPECT_EQ(r.out.find("Output filespec?"), std::string::npos);
 }
 
+TEST(BrenixE2e, MenuBlankIsReflectanceAndFlagsAreNumbers) {
+  // Enter at the menu: reflectance (3). The flags "1,0,1" free the first
+  // and third parameter of the group and fix the second.
+  const e2e::Result r = e2e::Execute(Brenix(
+      {"mfl.dat", "start.mfl", "/XA", "/YA", "/I1"},
+      "\n\ns.eye\nL\nY\n1,0,1\n\n\n\n\n\nfit.mfl\nfit.dat\nQ\n",
+      {{"mfl.dat", MflData()}, {"start.mfl", kStart}}));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("     <cr> => Refl.   \n"), std::string::npos) << r.out;
+  const std::vector<double> start = {8200, .39, 1500, 610, 503, 31, 4.1};
+  EXPECT_LT(WorstRelative(r.File("s.eye"), [&](double w) { return Reflectance(w, start, 2, kRoomT); }),
+            2e-5);
+  EXPECT_EQ(ReadPrm(r.File("fit.mfl")).iter, (std::vector<int>{1, 0, 3, 4, 5, 6, 7}));
+}
+
 }  // namespace

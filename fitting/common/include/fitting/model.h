@@ -36,6 +36,10 @@ struct Model {
   // A model that carries running values from point to point sets it false
   // and always gets the whole span, in point order, on one thread.
   bool pointwise = true;
+  // The work of one point beside its groups, in units of one oscillator
+  // term: what its logarithms or hyperbolic functions cost. It decides how
+  // soon a spectrum is spread over several threads.
+  int point_work = 0;
 };
 
 // One evaluation of the model: P(1) .. P(NPAR) made non-negative in place
