@@ -49,8 +49,16 @@ const char* const kStart =
 TEST(WosekE2e, AFitRecoversTwoPolarPhononsFromTheirReflectance) {
   const e2e::Result r = e2e::Execute(
       Wosek({"r.dat", "start.prm", "/Q", "/R", "/T1e-7", "/I200"},
-            "s.eye\nL\n\n\n\nfit.prm\nfit.dat\nQ\n", {{"r.dat", PhononData()}, {"start.prm", kStart}}));
+            "s.eye\nL\n\n\n\nfit.prm\nfit.dat\nY\nN\ns2.eye\nQ\n",
+            {{"r.dat", PhononData()}, {"start.prm", kStart}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
+  // Y at the closing question: a trial cycle, whose plot question shows no
+  // default.
+  EXPECT_NE(r.out.find("Another least square fit (Y), or Quit (Q)? [Y] Y\n"
+                       "Change plot parameters (Y) or clear screen (C)?  N\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(e2e::Numbers(r.File("s2.eye")), e2e::Numbers(r.File("fit.dat")));
   // The fix/free line of a group shows its four values.
   EXPECT_NE(r.out.find(" 305.0000     ,  10.50000     ,  198.0000     ,  5.200000          "),
             std::string::npos)
