@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "best_time.h"
+#include "gridpass.h"
 #include "coupled.h"
 #include "fitting/drude.h"
 #include "fitting/gridls.h"
@@ -100,11 +101,7 @@ const Problem& ProblemOf(int model, int size) {
   return all[static_cast<std::size_t>(2 * model + size)];
 }
 
-struct Outcome {
-  optics::ParamTable p;
-  std::vector<float> yfit;
-  double chisq = 0.0;
-};
+using Outcome = bench::PassOutcome;
 
 Outcome Pass(int model, int size, bool plain, unsigned threads) {
   const Problem& pb = ProblemOf(model, size);
@@ -140,15 +137,6 @@ void BM_ModelPass(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelPass)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-template <typename T>
-bool Same(const std::vector<T>& a, const std::vector<T>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
-}
-
-bool Same(const Outcome& a, const Outcome& b) {
-  return Same(a.p.parm, b.p.parm) && Same(a.p.dparm, b.p.dparm) && Same(a.p.sigma, b.p.sigma) &&
-         Same(a.yfit, b.yfit) && std::memcmp(&a.chisq, &b.chisq, sizeof a.chisq) == 0;
-}
 
 }  // namespace
 
@@ -167,7 +155,7 @@ int main(int argc, char** argv) {
       const double tp = bench::BestSeconds(3, [&] { plain = Pass(model, size, true, 1); });
       const double t1 = bench::BestSeconds(5, [&] { one = Pass(model, size, false, 1); });
       const double ta = bench::BestSeconds(5, [&] { all = Pass(model, size, false, 0); });
-      const bool same = Same(plain, one) && Same(plain, all);
+      const bool same = bench::SameBits(plain, one) && bench::SameBits(plain, all);
       all_same = all_same && same;
       std::printf("  %-30s plain %8.2f ms | 1 thread %7.2f ms %5.1fx | all %7.2f ms %5.1fx | %s\n",
                   Label(model, size).c_str(), tp * 1e3, t1 * 1e3, tp / t1, ta * 1e3, tp / ta,

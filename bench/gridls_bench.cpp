@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "best_time.h"
+#include "gridpass.h"
 #include "fitting/drude.h"
 #include "fitting/gridls.h"
 #include "platform/pool.h"
@@ -86,11 +87,7 @@ const Problem& ProblemOf(int c) {
   return all[static_cast<std::size_t>(c)];
 }
 
-struct Outcome {
-  optics::ParamTable p;
-  std::vector<float> yfit;
-  double chisq = 0.0;
-};
+using Outcome = bench::PassOutcome;
 
 // One pass from the start: plain, or fast on THREADS threads.
 Outcome Pass(int c, bool plain, unsigned threads) {
@@ -126,15 +123,6 @@ BENCHMARK(BM_GridPass)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-template <typename T>
-bool Same(const std::vector<T>& a, const std::vector<T>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
-}
-
-bool Same(const Outcome& a, const Outcome& b) {
-  return Same(a.p.parm, b.p.parm) && Same(a.p.dparm, b.p.dparm) && Same(a.p.sigma, b.p.sigma) &&
-         Same(a.yfit, b.yfit) && std::memcmp(&a.chisq, &b.chisq, sizeof a.chisq) == 0;
-}
 
 double Seconds(int c, bool plain, unsigned threads, int reps, Outcome& out) {
   return bench::BestSeconds(reps, [&] { out = Pass(c, plain, threads); });
@@ -155,7 +143,7 @@ int main(int argc, char** argv) {
     const double tp = Seconds(c, true, 1, 3, plain);
     const double t1 = Seconds(c, false, 1, 5, one);
     const double ta = Seconds(c, false, 0, 10, all);
-    const bool same = Same(plain, one) && Same(plain, all);
+    const bool same = bench::SameBits(plain, one) && bench::SameBits(plain, all);
     all_same = all_same && same;
     std::printf("  %-30s plain %8.2f ms | 1 thread %7.2f ms %5.1fx | all %7.2f ms %5.1fx | %s | "
                 "target %.0fx %s\n",

@@ -60,26 +60,7 @@ constexpr L kPage2[] = {
     L(""),
 };
 
-constexpr L kPage3[] = {
-    L(" Switches:"),
-    L("   /H or /? --- get Help.                /Q   --- Quick"),
-    L("   /Ci,j    --- Data are in columns i and j"),
-    L("   /S       --- Data are Sigma_1"),
-    L("   /E       --- Data are Epsilon_1"),
-    L("   /R       --- Data are Reflectance     /RPH --- in Ix file"),
-    L("   /L       --- Data are Loss function"),
-    L("   /N       --- Data are Refractive index"),
-    L("   /A       --- Data are Absorption coeff."),
-    L("   /P###,###--- Partial fit to data between frequencies given"),
-    L("   /M#      --- Mode 1 = std dev; 0 = none; -1 = 1/data"),
-    L("   /F#      --- Fraction of parameter used for initial step"),
-    L("   /I###    --- Maximum number of Iterations in least sq. fit"),
-    L("   /T###    --- ### is Tolerance (chisq has to decrease by at"),
-    L("                    least TOL to continue least square fits)"),
-    L(""),
-};
-
-constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, kPage3};
+constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, fit::kOlderSwitchPage};
 
 // The switches in the order they are tested.
 constexpr fit::SwitchDef kSwitches[] = {
