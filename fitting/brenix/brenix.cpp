@@ -155,8 +155,8 @@ void CycleTemperature(fit::FitSession& s) {
     con::Write(" Temperature: ");
     con::Prompt("   / ===>  " + con::FmtF(s.temperature, 9, 2) + " ");
     const std::string answer = con::ReadLine(80);
-    if (con::KeepsDefault(answer) && UsableKelvin(s.temperature)) break;
-    const float t = con::KeepsDefault(answer) ? s.temperature : con::GetNthNum(1, answer);
+    if (con::KeepsDefault(answer)) break;  // the temperature held is always above 0 K
+    const float t = con::GetNthNum(1, answer);
     if (UsableKelvin(t)) {
       s.temperature = t;
       break;

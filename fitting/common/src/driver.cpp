@@ -389,7 +389,7 @@ void FitOutputs(FitSession& s) {
   WritParm(written, s.head, s.prm_out, s.prm_default, s.def.group);
   FixEpsInf(s);
   const std::string out = con::Trim(s.prm_out);
-  if (s.def.closing_question.empty() && !out.empty() && out != "/") s.answer = 'Q';
+  if (!out.empty() && out != "/") s.answer = 'Q';
 
   k = s.Notes(s.nh, s.def.fit_spectrum_note);
   k = InputNote(s, k);
@@ -633,8 +633,13 @@ int AskCount(const FitSession& s, std::string_view prompt, int current, int min,
              std::string_view what, bool on_next_line) {
   for (;;) {
     const std::string question = std::string(prompt) + con::FmtI(current, 3) + ") ";
-    const std::string answer = on_next_line ? (con::Write(question), con::ReadLine(80))
-                                            : Ask(question);
+    std::string answer;
+    if (on_next_line) {
+      con::Write(question);
+      answer = con::ReadLine(80);
+    } else {
+      answer = Ask(question);
+    }
     if (con::KeepsDefault(answer)) return current;
     const int count = optics::IterValue(con::GetNthNum(1, answer));
     if (count >= min && count <= max) return count;
@@ -700,33 +705,24 @@ ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
     return ParamRead::kAskAgain;
   }
   con::FileRecords records(file, kRecordLen);
-  optics::ParamTable read(s.def.max_params);
-  optics::PrmCounts counts;
+  optics::ParamTable& t = s.table;
   const optics::PrmStatus status =
-      optics::ReadPrmList(records, s.def.max_params, s.def.group, read, &counts);
+      optics::ReadPrmList(records, s.def.max_params, s.def.group, t);
   const bool failed = file.Failed();
   file.Close();
   if (failed) con::RuntimeError("error reading " + name);
   if (status == optics::PrmStatus::kTooManyTerms ||
       status == optics::PrmStatus::kTooManyGroups || status == optics::PrmStatus::kBadCounts ||
-      (status == optics::PrmStatus::kOk && read.nosc < s.def.min_nosc)) {
+      (status == optics::PrmStatus::kOk && t.nosc < s.def.min_nosc)) {
     plot::RestoreStartMode();
     con::Write(con::Alert("?-" + std::string(fatal_tag) + "-F-No. of terms > Nparams"));
     con::FatalStop(con::kDefaultStop);
   }
   if (status != optics::PrmStatus::kOk)
     con::RuntimeError("parameter file " + name + ": " + std::string(optics::PrmProblem(status)));
-  optics::ParamTable& t = s.table;
-  const std::size_t npar = Sz(read.npar);
-  std::copy_n(read.parm.begin(), npar, t.parm.begin());
-  std::copy_n(read.dparm.begin(), npar, t.dparm.begin());
-  std::copy_n(read.sigma.begin(), npar, t.sigma.begin());
-  std::copy_n(read.iter.begin(), npar, t.iter.begin());
-  t.npar = read.npar;
-  t.nosc = read.nosc;
   // The model takes its constant term from the slot after the groups.
   const std::size_t slot = Sz(s.def.group * t.nosc);
-  if (read.npar == s.def.group * t.nosc && slot < t.parm.size()) t.parm[slot] = 1.0f;
+  if (t.npar == s.def.group * t.nosc && slot < t.parm.size()) t.parm[slot] = 1.0f;
   return ParamRead::kRead;
 }
 
