@@ -19,6 +19,7 @@
 #include "console/textpage.h"
 #include "fitting/chisq.h"
 #include "fitting/gridls.h"
+#include "fitting/setup.h"
 #include "fitting/sigma.h"
 #include "fitting/spectrum.h"
 #include "platform/files.h"
@@ -369,11 +370,7 @@ void SigmasInSetUp(FitSession& s) {
 // E: the fitted parameter file and spectrum.
 void FitOutputs(FitSession& s) {
   const int nfree = s.n - s.nfit;
-  std::string count = con::FormatNum(static_cast<float>(s.n), 7);
-  if (!count.empty() && count.back() == '.') count.pop_back();
-  std::string note = count + " pts. Chisq = " + con::FormatNum(static_cast<float>(s.chisq), 7);
-  if (s.def.form.note_n_chisq)
-    note += " N*Chisq = " + con::FormatNum(static_cast<float>(s.chisq * nfree), 7);
+  const std::string note = ResultNote(s.n, s.chisq, nfree, s.def.form.note_n_chisq);
   int k = s.Notes(s.nh, s.def.fit_prm_note);
   k = InputNote(s, k);
   s.Note(k, note);
@@ -758,25 +755,16 @@ bool ReadData(FitSession& s) {
       if (answer.empty() || answer == "/") return false;
       s.data_name = answer;
     }
-    const std::string given = s.data_name;
-    int n = 0;
-    const con::ReadResult r = con::READIN(s.x, s.y, s.def.max_points, n, s.icolx, s.icoly,
-                                          s.head, s.labels, s.data_name);
-    if (r == con::ReadResult::kGaveUp) {
+    const SpectrumRead r = ReadFitSpectrum(s.def.name, s.def.max_points, s.x, s.y, s.n, s.icolx,
+                                           s.icoly, s.head, s.labels, s.data_name);
+    if (r == SpectrumRead::kNone) {
       ClearTextWindow();
       return false;
     }
-    if (r == con::ReadResult::kRead) {
-      s.n = DropLeadingNonPositive(n, s.x, s.y);
-      if (s.n > 0) break;
-      Message(s, 'E', "No point of " + given + " has a frequency above 0!");
-      if (con::IsCommandLineFile(given)) con::NoteFailure();
-    }
-    s.data_name.clear();
+    if (r == SpectrumRead::kRead) break;
   }
   s.have_data = true;
-  s.nh = 1 + static_cast<int>(std::count_if(s.head.begin(), s.head.end(),
-                                            [](const std::string& h) { return !con::IsBlank(h); }));
+  s.nh = FirstNoteLine(s.head);
   return true;
 }
 
@@ -994,40 +982,19 @@ void LeastSquaresSetUp(FitSession& s) {
   s.nfit = RepairIterOrder(std::span(s.table.iter).first(Sz(npar)));
   if (s.ask_mode && !s.quick) {
     ClearTextWindow();
-    const std::string answer = Ask(" Enter fit mode: 1 ==> 1/Std. Dev; 0 ==> none; -1 ==> 1/abs(y): (" +
-                                   con::FmtI(s.mode, 2) + ")  ");
-    if (!con::KeepsDefault(answer)) s.mode = optics::IterValue(con::GetNthNum(1, answer));
+    AskFitMode(s.mode);
   }
   SigmasInSetUp(s);
   if (s.ask_frac && !s.quick) {
     ClearTextWindow();
-    con::Write(" No. of terms to be fitted = " + con::FmtI(s.nfit, 5));
-    con::Write(" If you wish to fix each DPARM at a fraction of PARM,");
-    const std::string answer =
-        Ask(" type the fraction, else type 0  (/==> " + con::FmtF(s.frac, 7, 3) + ")  ");
-    if (!con::KeepsDefault(answer)) s.frac = con::GetNthNum(1, answer);
+    AskStepFraction(s.frac, s.nfit);
   }
   for (int i = 0; i < npar; ++i) {
     float& d = s.table.dparm[Sz(i)];
     if (s.frac != 0.0f) d = s.table.parm[Sz(i)] * s.frac;
     if (d == 0.0f) d = s.table.parm[Sz(i)] / 10.0f;
   }
-  if (s.quick) return;
-  if (s.ask_tol && s.ask_maxit) {
-    std::string answer = Ask(" Enter tolerance for ChiSq, Max. no. of iterations (/ ==>" +
-                             con::FmtF(s.tol, 7, 3) + "," + con::FmtI(s.maxit, 4) + ") ");
-    float maxit = static_cast<float>(s.maxit);
-    con::Parse2Num(answer, s.tol, maxit);
-    s.maxit = optics::IterValue(maxit);
-  } else if (s.ask_tol) {
-    const std::string answer =
-        Ask(" Enter tolerance for ChiSq, (/ ==>" + con::FmtF(s.tol, 7, 3) + ") ");
-    if (!con::KeepsDefault(answer)) s.tol = con::GetNthNum(1, answer);
-  } else if (s.ask_maxit) {
-    const std::string answer = Ask(" Enter Max. no. of iterations (/ ==>" +
-                                   con::FmtI(s.maxit, 4) + ") ");
-    if (!con::KeepsDefault(answer)) s.maxit = optics::IterValue(con::GetNthNum(1, answer));
-  }
+  if (!s.quick) AskStopLimits(s.tol, s.maxit, s.ask_tol, s.ask_maxit);
 }
 
 PassesDone Passes(FitSession& s) {

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/fixedfmt.h"
+#include "console/formatnum.h"
 #include "platform/screen.h"
 
 namespace fit {
@@ -60,6 +61,14 @@ void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimit
                           std::to_string(std::max(limits.maxit, 1)) +
                           " passes in a row; fit ended."));
   }
+}
+
+std::string ResultNote(int n, double chisq, int nfree, bool n_chisq) {
+  std::string count = con::FormatNum(static_cast<float>(n), 7);
+  if (!count.empty() && count.back() == '.') count.pop_back();
+  std::string note = count + " pts. Chisq = " + con::FormatNum(static_cast<float>(chisq), 7);
+  if (n_chisq) note += " N*Chisq = " + con::FormatNum(static_cast<float>(chisq * nfree), 7);
+  return note;
 }
 
 }  // namespace fit

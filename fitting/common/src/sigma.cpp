@@ -48,7 +48,7 @@ bool SameFrequencies(std::span<const float> a, std::span<const float> b) {
 }
 
 bool AskSigmaFile(const SigmaDialogue& d, std::span<const float> x, std::span<const float> y,
-                  int n, std::span<float> sigmay, float& average) {
+                  int n, std::span<float> sigmay, float& average, SigmaFileInfo* info) {
   n = std::min(n, static_cast<int>(std::min({x.size(), y.size(), sigmay.size()})));
   std::vector<float> fx(Sz(d.max_points)), fs(Sz(d.max_points));
   std::vector<std::string> head(kHeadLines);
@@ -82,6 +82,7 @@ bool AskSigmaFile(const SigmaDialogue& d, std::span<const float> x, std::span<co
       continue;
     }
     std::copy_n(fs.begin(), n, sigmay.begin());
+    if (info != nullptr) *info = {name, head, labels};
     return true;
   }
   if (d.blank == SigmaDefault::kFromData) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace fit {
@@ -68,5 +69,10 @@ PassesDone RunPasses(const PassLimits& limits, double chisq, const std::function
 // rose in N passes in a row; fit ended." after kRising; nothing otherwise.
 void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimits& limits,
                    char control = ' ');
+
+// The result note of a fit of N points: N (FormatNum, 7 digits, without its
+// closing point), " pts. Chisq = " and CHISQ (single precision, 7 digits),
+// and with N_CHISQ " N*Chisq = " and NFREE times CHISQ.
+std::string ResultNote(int n, double chisq, int nfree, bool n_chisq);
 
 }  // namespace fit

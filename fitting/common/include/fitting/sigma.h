@@ -3,8 +3,11 @@
 // frequencies.
 #pragma once
 
+#include <array>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace fit {
 
@@ -44,7 +47,15 @@ bool SameFrequencies(std::span<const float> a, std::span<const float> b);
 // (or a missing file given up) gives the default of the dialogue; AVERAGE is
 // the remembered average of kTypedAverage (blank or "/" keeps it). Returns
 // true when the deviations came from a file.
+// With INFO, a file read leaves there its name, its header lines and its
+// column labels (for a program that takes them over from the data).
+struct SigmaFileInfo {
+  std::string name;
+  std::vector<std::string> head;
+  std::array<std::string, 2> labels;
+};
 bool AskSigmaFile(const SigmaDialogue& dialogue, std::span<const float> x,
-                  std::span<const float> y, int n, std::span<float> sigmay, float& average);
+                  std::span<const float> y, int n, std::span<float> sigmay, float& average,
+                  SigmaFileInfo* info = nullptr);
 
 }  // namespace fit

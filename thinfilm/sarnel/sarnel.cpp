@@ -1,0 +1,676 @@
+// Sarnel: the start (command line, data or a grid, the sample, the
+// substrate file, the layer files), the trial passes with the keyboard
+// layers, and the least-squares fits, on the thin-film driver pieces.
+#include "sarnel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "console/cmdline.h"
+#include "console/console.h"
+#include "console/datafile.h"
+#include "console/driver.h"
+#include "console/fixedfmt.h"
+#include "console/formatnum.h"
+#include "console/listfile.h"
+#include "console/spline.h"
+#include "console/text.h"
+#include "console/textpage.h"
+#include "fitting/grid.h"
+#include "fitting/setup.h"
+#include "optics/prmfile.h"
+#include "plot/curves.h"
+#include "plot/gfxsetup.h"
+#include "plot/qqp.h"
+#include "thinfilm/gridls2d.h"
+#include "thinfilm/layerfile.h"
+#include "thinfilm/stack.h"
+
+namespace sarnel {
+
+namespace {
+
+using L = std::string_view;
+constexpr L kTag = "Sarnel";
+constexpr std::size_t kMaxFileWords = 14;
+constexpr std::size_t kMaxSwitchWords = 20;
+constexpr int kListEntries = 13;  // the data file and 12 layer files
+// Colours of the redraw after a change: the models as lines, the data and
+// the new model as points.
+constexpr int kGrey = 8;
+constexpr int kDataColour = 14;
+constexpr int kModelColour = 13;
+
+std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+
+// ---------------------------------------------------------------- help ---
+
+constexpr L kPage1[] = {
+    L(" Sarnel does least-squares fits to the reflectance, backside"),
+    L("   reflectance or transmittance of thin films, with a"),
+    L("   Drude-Lorentz dielectric function for each layer."),
+    L(""),
+    L(" It will prompt you for the parameters of each layer in groups"),
+    L("   of three: w_p, w_0 and gamma; then for eps_infty and the"),
+    L("   thickness."),
+    L(""),
+    L(" You give the parameters (or their files) first and can change"),
+    L("   them while the model is drawn over the data; then the"),
+    L("   program adjusts the terms you choose by least squares."),
+    L(""),
+    L(" Note, for backside reflectance the layer parameter sequence is"),
+    L("   film ... substrate; program flips this to substrate ... film."),
+    L(""),
+    L(" Max number of layers is 12"),
+};
+constexpr L kPage2[] = {
+    L(" A list of files may replace the answers to the file prompts."),
+    L("   The list file must have the extension LOF. It holds the data"),
+    L("   file on its first line, then the parameter files."),
+    L(""),
+    L(" Examples:"),
+    L("   Sarnel F1A006.DAT /T.001 /I25"),
+    L("   ==> Fit file F1A006.DAT, tol=.001; max iterations = 25"),
+    L(""),
+    L("   Switches may be introduced with `/' or `-', have optional"),
+    L("   spaces between them, and may be in upper or lower case."),
+    L(""),
+    L(" Switches:  "),
+    L("   /H or /? --- get Help.                /Q   --- Quick"),
+    L("   /Ci,j    --- Data are in columns i and j  /RPH --- in Ix file"),
+    L(""),
+    L(""),
+};
+constexpr L kPage3[] = {
+    L(" Switches (cont):  "),
+    L("   /R       --- Data are Reflectance   /K BacKside Reflectance"),
+    L("   /T       --- Data are Transmittance"),
+    L("   /L#      --- # of Layers in sample"),
+    L("   /S [/Sn] --- Substrate is thick [not thick]"),
+    L("   /B [/Bn] --- Back of substrate [not] seen in reflectance"),
+    L("   /D       --- There is an Data file (.RPH) for substrate"),
+    L("   /Xnnn,mmm--- X-axis plot range = nnn--mmm"),
+    L("   /Xmmm    --- X-axis plot range = 0--mmm"),
+    L("   /Ynnn,mmm or /Ymmm --- Y-axis plot range"),
+    L("   /XL, /yl ...       --- Do axis on Log scale"),
+    L("   /M#      --- Mode 1 = std dev; 0 = none; -1 = 1/data"),
+    L("   /F#      --- Fraction of parameter used for initial step"),
+    L("   /I###    --- Maximum number of Iterations in least sq. fit"),
+    L("   /O###    --- ### is tOlerance (chisq has to decrease by at"),
+    L("                     least tOl to continue least square fits)"),
+};
+constexpr std::span<const L> kHelp[] = {kPage1, kPage2, kPage3};
+
+[[noreturn]] void End() {
+  plot::RestoreStartMode();
+  con::Exit();
+}
+
+[[noreturn]] void HelpAndEnd() {
+  plot::RestoreStartMode();
+  ShowSarnelHelp();
+  con::Exit();
+}
+
+// ------------------------------------------------------------ switches ---
+
+void Range(const std::string& word, float& lo, float& hi) {
+  const bool comma = word.find(',') != std::string::npos;
+  lo = comma ? con::GetNthNum(1, word) : 0.0f;
+  hi = con::GetNthNum(comma ? 2 : 1, word);
+}
+
+int Integer(const std::string& word) { return optics::IterValue(con::GetNthNum(1, word)); }
+
+struct Switch {
+  L letters;
+  void (*apply)(Session& s, const std::string& word);
+};
+
+// The switches in the order they are tested: the first whose letters begin
+// the (upper-cased) word wins.
+const Switch kSwitches[] = {
+    {"XL", [](Session& s, const std::string&) { plot::gPlotOptions.XLog = s.fit.quick = true; }},
+    {"XA", [](Session&, const std::string&) { plot::gPlotOptions.XNotAsked = true; }},
+    {"X",
+     [](Session& s, const std::string& w) {
+       Range(w, s.xlo, s.xhi);
+       plot::gPlotOptions.XFixed = true;
+     }},
+    {"YL", [](Session& s, const std::string&) { plot::gPlotOptions.YLog = s.fit.quick = true; }},
+    {"YA", [](Session&, const std::string&) { plot::gPlotOptions.YNotAsked = true; }},
+    {"Y",
+     [](Session& s, const std::string& w) {
+       Range(w, s.ylo, s.yhi);
+       plot::gPlotOptions.YFixed = true;
+       plot::gPlotOptions.YNotAsked = false;
+     }},
+    {"C",
+     [](Session& s, const std::string& w) {
+       s.ix = con::ColumnNumber(con::GetNthNum(1, w));
+       s.iy = con::ColumnNumber(con::GetNthNum(2, w));
+     }},
+    {"Q",
+     [](Session& s, const std::string&) {
+       s.fit.quick = plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
+       s.ask_back = s.ask_thick = false;
+       s.model.substrate.subdata = false;
+     }},
+    {"L",
+     [](Session& s, const std::string& w) {
+       s.model.nl = Integer(w);
+       s.ask_layers = false;
+     }},
+    {"BN",
+     [](Session& s, const std::string&) {
+       s.model.sample.backseen = false;
+       s.ask_back = false;
+     }},
+    {"B",
+     [](Session& s, const std::string&) {
+       s.model.sample.backseen = true;
+       s.ask_back = false;
+     }},
+    {"SN",
+     [](Session& s, const std::string&) {
+       s.model.substrate.thick = false;
+       s.ask_thick = false;
+     }},
+    {"S",
+     [](Session& s, const std::string&) {
+       s.model.substrate.thick = true;
+       s.ask_thick = false;
+     }},
+    {"D", [](Session& s, const std::string&) { s.model.substrate.subdata = true; }},
+    {"M",
+     [](Session& s, const std::string& w) {
+       s.fit.mode = Integer(w);
+       s.fit.ask_mode = false;
+     }},
+    {"F",
+     [](Session& s, const std::string& w) {
+       s.fit.frac = con::GetNthNum(1, w);
+       s.fit.ask_frac = false;
+     }},
+    {"O",
+     [](Session& s, const std::string& w) {
+       s.fit.tol = con::GetNthNum(1, w);
+       s.fit.ask_tol = false;
+     }},
+    {"I",
+     [](Session& s, const std::string& w) {
+       s.fit.maxit = Integer(w);
+       s.fit.ask_maxit = false;
+     }},
+    {"RPH",
+     [](Session& s, const std::string&) {
+       s.ix = 1;
+       s.iy = 2;
+       s.model.sample.type = 1;
+     }},
+    {"R", [](Session& s, const std::string&) { s.model.sample.type = 1; }},
+    {"K",
+     [](Session& s, const std::string&) {
+       s.model.sample.type = 1;
+       s.model.sample.backside = s.model.sample.backseen = true;
+       s.ask_back = false;
+     }},
+    {"T", [](Session& s, const std::string&) { s.model.sample.type = 2; }},
+};
+
+void ApplySwitch(Session& s, const std::string& word) {
+  for (const Switch& sw : kSwitches) {
+    if (word.compare(0, sw.letters.size(), sw.letters) == 0) {
+      sw.apply(s, word);
+      return;
+    }
+  }
+  con::UnknownSwitch(kTag, word);
+}
+
+// ------------------------------------------------------------- drawing ---
+
+std::span<float> Points(std::vector<float>& v, const Session& s) {
+  return std::span<float>(v).first(Sz(s.n));
+}
+std::span<const float> Points(const std::vector<float>& v, const Session& s) {
+  return std::span<const float>(v).first(Sz(s.n));
+}
+
+void Evaluate(Session& s) {
+  const bool file = s.model.substrate.subdata;
+  thin::StackResponses(Points(s.x, s), s.model.tables, s.model.nl, s.model.sample,
+                       s.model.substrate, file ? Points(s.subeps1, s) : std::span<const float>(),
+                       file ? Points(s.subeps2, s) : std::span<const float>(),
+                       Points(s.yfit, s));
+}
+
+double ChiSq(const Session& s) {
+  return thin::CalcChiSq(Points(s.y, s), Points(s.sigma, s), s.n - s.model.Terms(s.model.Np()),
+                         s.fit.mode, Points(s.yfit, s));
+}
+
+void ChiSqLine(const Session& s) { con::Write(" CHISQ = " + con::FmtG(ChiSq(s), 10, 2, 1)); }
+
+void Curve(Session& s, const std::vector<float>& v, int mode, int colour) {
+  if (!plot::GraphicsSetUp()) return;
+  const plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  plot::PlotCurve(Points(s.x, s), o.XLog, s.xlo, s.xhi, Points(v, s), o.YLog, s.ylo, s.yhi,
+                  {1.0f, 1.0f}, {0.0f, 0.0f}, s.n, mode, colour, 0, 0, 1);
+}
+
+void Quick(Session& s, std::vector<float>& v) {
+  plot::QQP(s.x, v, s.n, s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
+}
+
+// ------------------------------------------------------------ start-up ---
+
+bool IsLayerFileWord(std::string_view word) {
+  return con::UpperCased(con::StripPath(word)).find(".PRM") != std::string::npos;
+}
+
+void Banner(bool no_files) {
+  con::Write(" Sarnel -- Vers. 4.0");
+  con::Write(" Fits reflectance or transmittance for thin film multilayers to");
+  con::Write(" Drude Lorentz model. Can also be used to calculate these functions. ");
+  con::Write(" ");
+  if (no_files) con::Write("+Enter ? or /h for help.");
+}
+
+// The name up to the first "." of its last component.
+std::string BaseName(const std::string& name) {
+  const std::size_t slash = name.size() - con::StripPath(name).size();
+  const std::size_t dot = name.find('.', slash);
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// A list file beside the data name (its base name and ".LOF") takes the
+// place of the file words. A name typed with the extension LOF loses it.
+void ListFile(Session& s) {
+  std::string& name = s.data.name;
+  const std::string last = con::StripPath(name);
+  const std::size_t dot = last.find('.');
+  if (dot != std::string::npos && con::UpperCased(last.substr(dot + 1, 3)) == "LOF")
+    name = BaseName(name);
+  std::vector<std::string> entries(kListEntries);
+  int count = 0;
+  bool exists = false;
+  con::ReadList(entries, kListEntries, count, BaseName(name) + ".LOF", exists);
+  if (!exists || count <= 0) return;
+  name = entries[0];
+  s.words.assign(entries.begin(), entries.begin() + count);
+  s.layer_word = 1;
+  s.model.nl = count - 1;
+  s.ask_layers = false;
+}
+
+// The data file, or none (a grid follows).
+bool ReadData(Session& s) {
+  for (;;) {
+    if (con::IsBlank(s.data.name)) {
+      con::Prompt(" Name of input data file (or LOF file)? (<RETURN>=>none) ");
+      const std::string answer = con::Trim(con::ReadLine(con::kPathLen));
+      if (con::IsHelpAnswer(answer)) HelpAndEnd();
+      if (answer.empty() || answer == "/" || answer == "\\") return false;
+      s.data.name = answer;
+    }
+    ListFile(s);
+    const fit::SpectrumRead r =
+        fit::ReadFitSpectrum(kTag, thin::kMaxPoints, s.x, s.y, s.n, s.ix, s.iy, s.data.head,
+                             s.data.labels, s.data.name);
+    if (r == fit::SpectrumRead::kRead) break;
+    if (r == fit::SpectrumRead::kNone) {
+      thin::ClearTextWindow();
+      return false;
+    }
+  }
+  s.have_data = true;
+  s.data.nh = fit::FirstNoteLine(s.data.head);
+  return true;
+}
+
+void Grid(Session& s) {
+  const fit::GridRules rules{.tag = kTag,
+                             .limit = thin::kMaxPoints,
+                             .default_step = [](float, float vhi) { return vhi * 0.01f; }};
+  fit::FrequencyGrid grid;
+  if (!fit::AskFrequencyGrid(rules, s.xlo == s.xhi, s.xlo, s.xhi, s.n, grid)) End();
+  fit::FillGrid(grid, s.x);
+  s.n = grid.n;
+}
+
+// The least and greatest frequency, and logarithmic axes for wide ranges
+// when the ranges are not asked.
+void Ranges(Session& s) {
+  plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  float first = 0.0f, last = 0.0f;
+  plot::Scale(s.x, 1.0f, 0.0f, 10.0f, s.n, 0, 1, first, last, s.vlo, s.vhi);
+  if ((o.XNotAsked || s.fit.quick) && s.vlo > 0.0f && s.vhi / s.vlo > 33.0f) o.XLog = true;
+  if (!s.have_data) return;
+  float ymin = 0.0f, ymax = 0.0f;
+  plot::Scale(s.y, 1.0f, 0.0f, 10.0f, s.n, 0, 1, first, last, ymin, ymax);
+  if ((o.YNotAsked || s.fit.quick) && ymin > 0.0f && ymax / ymin > 33.0f) o.YLog = true;
+}
+
+void StartUp(Session& s) {
+  plot::KeepStartMode();
+  std::vector<std::string> switches;
+  con::ParseCmdLine(s.words, switches, kMaxFileWords, kMaxSwitchWords);
+  if (!s.words.empty() && !IsLayerFileWord(s.words[0])) {
+    s.data.name = s.words[0];
+    s.layer_word = 1;
+  }
+  // Every word after the data word is a layer file (all of them without a
+  // data word); their number is the layer count offered.
+  const std::size_t layers = s.words.size() - s.layer_word;
+  if (layers > 0) s.model.nl = static_cast<int>(layers);
+  if (con::WantsHelp(s.words, switches)) HelpAndEnd();
+  for (const std::string& w : switches) ApplySwitch(s, w);
+  Banner(s.words.empty());
+  if (!ReadData(s)) Grid(s);
+  Ranges(s);
+}
+
+// --------------------------------------------------------- the sample ---
+
+void SampleType(Session& s) {
+  thin::SampleBlock& sample = s.model.sample;
+  if (sample.type != 0) return;
+  con::Write("+Type <1> or <R> for Refl");
+  con::Write("      <2> or <B> for Backside Refl");
+  con::Write("      <3> or <T> for Trans");
+  con::Prompt("(<cr> ==> Refl): ");
+  const std::string answer = con::ReadLine(80);
+  const char c = answer.empty() ? ' ' : con::UpCase(answer[0]);
+  sample.type = 1;
+  if (c == '2' || c == 'B') {
+    sample.backside = sample.backseen = true;
+    s.ask_back = false;
+  } else if (c == '3' || c == 'T') {
+    sample.type = 2;
+  }
+}
+
+void SampleQuestions(Session& s) {
+  SampleType(s);
+  thin::AskLayerCount(kTag, s.model.nl, s.ask_layers);
+  const bool back = s.ask_back && s.model.sample.type == 1;
+  if (s.ask_thick || back) thin::ClearTextWindow();
+  if (s.ask_thick) thin::AskThick(s.model.nl, s.model.substrate);
+  if (back) {
+    con::Prompt(std::string(" Do you see the back surface of the substrate? (") +
+                (s.model.sample.backseen ? "Y" : "N") + ") ");
+    const std::string answer = con::Trim(con::ReadLine(80));
+    if (!answer.empty() && answer != "/" && answer != "\\")
+      s.model.sample.backseen = con::UpCase(answer[0]) == 'Y';
+  }
+}
+
+// The substrate's R and phase resampled onto the frequencies, as eps1 and
+// eps2; false (with an E-message) at the first point without a finite eps.
+bool SubstrateEps(Session& s, const std::string& name, std::span<const float> fx,
+                  std::span<const float> fr, std::span<const float> fphi, int m) {
+  const std::vector<float> r = con::SplineResampled(fx, fr, m, Points(s.x, s), s.n);
+  const std::vector<float> phi = con::SplineResampled(fx, fphi, m, Points(s.x, s), s.n);
+  for (std::size_t i = 0; i < Sz(s.n); ++i) {
+    const std::complex<float> eps = thin::SubstrateEps(r[i], phi[i]);
+    if (!(r[i] >= 0.0f) || !std::isfinite(eps.real()) || !std::isfinite(eps.imag())) {
+      con::Write(con::Alert("?-Sarnel-E-Substrate file " + name + " gives no finite eps at " +
+                            con::FormatNum(s.x[i], 7) + " cm-1 (R = " + con::FormatNum(r[i], 7) +
+                            ", phase = " + con::FormatNum(phi[i], 7) + ")."));
+      return false;
+    }
+    s.subeps1[i] = eps.real();
+    s.subeps2[i] = eps.imag();
+  }
+  return true;
+}
+
+// The substrate from a reflectance-and-phase file (/D). Without one the
+// last layer is built from its parameters like the others.
+void SubstrateFile(Session& s) {
+  thin::SubstrateBlock& sub = s.model.substrate;
+  std::vector<float> fx(thin::kMaxPoints), fr(thin::kMaxPoints), fphi(thin::kMaxPoints);
+  std::vector<std::string> head(thin::kHeadLines);
+  std::array<std::string, 3> labels;
+  for (;;) {
+    thin::ClearTextWindow();
+    con::Prompt("+File for substrate --- RPH? (Press <RETURN> if none)  ");
+    std::string name = con::Trim(con::ReadLine(con::kPathLen));
+    if (name.empty() || name == "/") break;
+    name = con::WithExtension(name, "RPH");
+    int m = 0;
+    const con::ReadResult r = con::READ3IN(fx, fr, fphi, thin::kMaxPoints, m, head, labels, name);
+    if (r == con::ReadResult::kGaveUp) break;
+    if (r == con::ReadResult::kNoData || !SubstrateEps(s, name, fx, fr, fphi, m)) continue;
+    while (sub.subthk == 0.0f) {
+      con::Prompt(" Enter substrate thickness in Angstroms  (1 cm = 1.e8 AA)");
+      const std::string answer = con::ReadLine(80);
+      if (!con::KeepsDefault(answer)) sub.subthk = con::GetNthNum(1, answer);
+    }
+    return;
+  }
+  sub.subdata = false;
+}
+
+// Layer L from its file; a file given up leaves the layer as it was, to be
+// entered at the keyboard.
+void ReadLayer(Session& s, int l) {
+  thin::FilmModel& m = s.model;
+  const std::size_t ls = Sz(l - 1);
+  std::string& name = m.fnames[ls];
+  const std::array<float, thin::kTerms> kept = m.tables.p[ls];
+  m.tables.p[ls].fill(0.0f);
+  name = con::WithExtension(con::Trim(name), "PRM");
+  m.defnames[ls] = name;
+  if (!thin::ReadPRM2D(l, m.tables, name, s.prm)) {
+    m.tables.p[ls] = kept;
+    m.keyed[ls] = true;
+    m.defnames[ls] = "Sarnel.PRM";
+    return;
+  }
+  m.Nt(l) = 3 * m.Nosc(l) + 2;
+  thin::AskZeroThickness(m, l, s.first);
+  std::copy_n(m.tables.p[ls].begin(), m.Nt(l), m.start[ls].begin());
+}
+
+void LayerFiles(Session& s) {
+  thin::FilmModel& m = s.model;
+  const int np = m.Np();
+  for (int l = 1; l <= np && s.layer_word + Sz(l - 1) < s.words.size(); ++l)
+    m.fnames[Sz(l - 1)] = s.words[s.layer_word + Sz(l - 1)];
+  for (int l = 1; l <= np; ++l) {
+    std::string& name = m.fnames[Sz(l - 1)];
+    if (con::IsBlank(name)) {
+      thin::ClearTextWindow();
+      const std::string def =
+          l == 1 && s.have_data ? con::DefaultOutputName(s.data.name, "PRM") : std::string();
+      name = thin::AskLayerFile(l, def);
+    }
+    if (con::IsBlank(name)) {
+      m.keyed[Sz(l - 1)] = true;
+      m.defnames[Sz(l - 1)] = "Sarnel.PRM";
+    } else {
+      ReadLayer(s, l);
+    }
+  }
+}
+
+// The start of every pass: the plot (its question on later passes), then
+// on the first pass the sample, the substrate and the layer files.
+void PassStart(Session& s) {
+  if (!s.newplot) {
+    thin::ClearTextWindow();
+    con::Prompt(" Change plot parameters (Y) or clear screen (C)?  ");
+    const std::string answer = con::ReadLine(80);
+    const char c = answer.empty() ? ' ' : con::UpCase(answer[0]);
+    if (c == 'Y' || c == 'C') {
+      plot::PlotOptionsBlock& o = plot::gPlotOptions;
+      s.curve = 0;
+      s.newplot = true;
+      o.AutoRange = o.XNotAsked = o.YNotAsked = false;
+      if (c == 'C') o.XFixed = o.YFixed = true;
+    }
+  }
+  if (s.newplot && s.have_data) Quick(s, s.y);
+  thin::ClearTextWindow();
+  if (!s.first) return;
+  SampleQuestions(s);
+  if (s.model.substrate.subdata) SubstrateFile(s);
+  LayerFiles(s);
+}
+
+// ---------------------------------------------------------- the trial ---
+
+thin::LayerDialogue Dialogue(Session& s) {
+  thin::LayerDialogue d;
+  d.tag = kTag;
+  d.first = s.first;
+  d.repeat_eps = s.have_data;
+  d.chisq = [&s](thin::LayerStage stage) {
+    if (s.have_data && (!s.first || stage == thin::LayerStage::kThickness)) ChiSqLine(s);
+  };
+  d.before_change = [&s] { Curve(s, s.yfit, 1, kGrey); };
+  d.after_change = [&s] {
+    Evaluate(s);
+    Curve(s, s.yfit, 1, kGrey);
+    if (s.have_data) Curve(s, s.y, 0, kDataColour);
+    Curve(s, s.yfit, 0, kModelColour);
+  };
+  return d;
+}
+
+std::string Written(const std::string& name) {
+  const std::string t = con::Trim(name);
+  return t == "/" ? std::string() : t;
+}
+
+// The trial spectrum with the names of the layer files read and written.
+void TrialSpectrum(Session& s) {
+  thin::DataNotes& d = s.data;
+  int k = d.nh;
+  d.Note(k++, "Spectrum calculated by Sarnel from eyeball fit to data in " + d.Title());
+  for (std::size_t l = 0; l < thin::kLayers; ++l) {
+    if (!con::IsBlank(s.model.fnames[l]))
+      d.Note(k++, "Input parameter file was " + con::Trim(s.model.fnames[l]));
+    if (!Written(s.model.outnames[l]).empty())
+      d.Note(k++, "Parameters used written to " + Written(s.model.outnames[l]));
+  }
+  std::string out;
+  con::Putout(con::IsBlank(d.name) ? std::string(kTag) : d.name, out, "EYE", Points(s.x, s),
+              Points(s.yfit, s), s.n, d.head, d.labels, s.fit.quick, false);
+  for (int i = d.nh; i < k; ++i) d.Note(i, "");
+}
+
+void TrialPass(Session& s) {
+  thin::FilmModel& m = s.model;
+  if (m.Np() == 0 || m.Nt(1) > 0) {
+    Evaluate(s);
+    Quick(s, s.yfit);
+  }
+  const thin::LayerDialogue d = Dialogue(s);
+  for (int l = 1; l <= m.Np(); ++l)
+    if (m.keyed[Sz(l - 1)]) thin::KeyboardLayer(m, l, d);
+  thin::ThickRule(m, s.vlo, s.vhi, s.n);
+  // The trial spectrum and its chi-square are those of the layers as they
+  // now stand, the substrate's treatment included.
+  Evaluate(s);
+  s.chisq = ChiSq(s);
+  ChiSqLine(s);
+  thin::ClearTextWindow();
+  thin::WriteLayerFiles(m, s.data, true, [&s](int l) {
+    std::vector<std::string> notes{"Sarnel parameters for eyeball fit to data in " +
+                                   s.data.Title()};
+    const std::string& in = s.model.fnames[Sz(l - 1)];
+    if (!con::IsBlank(in)) notes.push_back("Input parameter file was " + con::Trim(in));
+    return notes;
+  });
+  TrialSpectrum(s);
+  s.first = false;
+}
+
+// ------------------------------------------------------------ the fit ---
+
+// The least-squares fit and its outputs. True for another try.
+bool Fit(Session& s) {
+  thin::FilmModel& m = s.model;
+  thin::FixFreeLayers(m, s.fit.quick, thin::ZeroFixed::kTerm);
+  const thin::FilmSpectrum sp{Points(s.x, s), Points(s.y, s), Points(s.sigma, s),
+                              Points(s.yfit, s)};
+  thin::AskFitSettings(kTag, s.fit, m, sp, s.data, true);
+  const fit::PassesDone done =
+      thin::FitLoop(kTag, s.fit, m, sp, Points(s.subeps1, s), Points(s.subeps2, s),
+                    [&s] { Quick(s, s.yfit); });
+  s.chisq = done.chisq;
+
+  thin::DataNotes& d = s.data;
+  const std::string stats = fit::ResultNote(s.n, s.chisq, s.n - m.Terms(m.nl), true);
+  thin::WriteLayerFiles(m, d, false, [&](int) {
+    return std::vector<std::string>{"Sarnel parameters for least-sq fit to data in " + d.Title(),
+                                    stats};
+  });
+  d.Note(d.nh, "Spectrum calculated by Sarnel from least-sqr fit to data in " + d.Title());
+  d.Note(d.nh + 1, stats);
+  std::string out;
+  con::Putout(con::IsBlank(d.name) ? std::string(kTag) : d.name, out, "FIT", Points(s.x, s),
+              Points(s.yfit, s), s.n, d.head, d.labels, s.fit.quick, false);
+  // The statistics belong to this fit alone.
+  d.Note(d.nh, "");
+  d.Note(d.nh + 1, "");
+  thin::ClearTextWindow();
+  s.answer = 'L';
+  return thin::AskAnotherTry();
+}
+
+}  // namespace
+
+Session::Session()
+    : x(thin::kMaxPoints),
+      y(thin::kMaxPoints),
+      sigma(thin::kMaxPoints),
+      yfit(thin::kMaxPoints),
+      subeps1(thin::kMaxPoints),
+      subeps2(thin::kMaxPoints) {
+  thin::StartModel(model, false);
+}
+
+void ShowSarnelHelp() {
+  const std::string title = std::string(32 - kTag.size(), ' ') + std::string(kTag);
+  for (std::size_t p = 0; p < std::size(kHelp); ++p) {
+    const std::vector<std::string> lines(kHelp[p].begin(), kHelp[p].end());
+    con::ShowTextPageCleared(title, lines);
+    if (p + 1 < std::size(kHelp)) {
+      con::Prompt(" Hit <cr> for more help. ");
+      con::ReadLine(80);
+    }
+  }
+}
+
+void RunSarnelSession(Session& s) {
+  StartUp(s);
+  for (;;) {
+    PassStart(s);
+    TrialPass(s);
+    for (;;) {
+      const thin::Choice c = thin::AskChoice(s.model, s.answer, s.have_data);
+      if (c == thin::Choice::kQuit) {
+        plot::RestoreStartMode();
+        return;
+      }
+      if (c == thin::Choice::kTrial) break;
+      if (!thin::CanFit(kTag, s.model, s.n)) continue;
+      if (Fit(s)) break;
+      plot::RestoreStartMode();
+      return;
+    }
+  }
+}
+
+void SarnelMain() {
+  Session s;
+  RunSarnelSession(s);
+  con::Exit();
+}
+
+}  // namespace sarnel
