@@ -53,10 +53,13 @@ std::string AskThicknessOf(int l, float d) {
 }
 
 // The oscillator count of layer L at the keyboard.
+// (A question asked again after a refusal starts a line of its own, below
+// the message, where the first one overwrites the top row.)
 void AskOscillators(std::string_view tag, FilmModel& m, int l) {
-  for (;;) {
-    const std::string answer = Ask("+How  many oscillators for layer " + con::FmtI(l, 2) +
-                                   "?  (/ ==> " + con::FmtI(m.Nosc(l), 3) + ") ");
+  for (char control = '+';; control = ' ') {
+    const std::string answer = Ask(control + std::string("How  many oscillators for layer ") +
+                                   con::FmtI(l, 2) + "?  (/ ==> " + con::FmtI(m.Nosc(l), 3) +
+                                   ") ");
     if (con::KeepsDefault(answer)) return;
     const int nosc = optics::IterValue(con::GetNthNum(1, answer));
     if (nosc >= 0 && nosc <= kMaxOsc) {
@@ -275,9 +278,9 @@ void AskLayerCount(std::string_view tag, int& nl, bool ask) {
                           std::to_string(kLayers) + "."));
     ask = true;
   }
-  while (ask) {
+  for (char control = '+'; ask; control = ' ') {
     const std::string answer =
-        Ask("+Number of layers in this sample? (" + con::FmtI(nl, 2) + ") ");
+        Ask(control + std::string("Number of layers in this sample? (") + con::FmtI(nl, 2) + ") ");
     int count = nl;
     if (!con::KeepsDefault(answer)) count = optics::IterValue(con::GetNthNum(1, answer));
     if (count >= 1 && count <= kLayers) {
