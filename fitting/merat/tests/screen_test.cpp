@@ -32,18 +32,9 @@ double Reflectance(double w, double eps_inf) {
 // How many of the session's frequencies have a pixel of COLOUR within 2
 // pixels of (x, F(x)) on the linear axes of the plot.
 int Near(const fit::FitSession& s, const std::function<double(int)>& f, int colour) {
-  const plot::PlotAreaBlock& a = plot::gPlotArea;
   int hits = 0;
-  for (int i = 0; i < s.n; ++i) {
-    const double x = s.x[static_cast<std::size_t>(i)];
-    const long px = a.left + std::lround((x - s.xlo) / (s.xhi - s.xlo) * (a.right - a.left));
-    const long py = a.bottom + std::lround((f(i) - s.ylo) / (s.yhi - s.ylo) * (a.top - a.bottom));
-    bool hit = false;
-    for (int dx = -2; dx <= 2 && !hit; ++dx)
-      for (int dy = -2; dy <= 2 && !hit; ++dy)
-        hit = graphics::At(static_cast<int>(px) + dx, static_cast<int>(py) + dy) == colour;
-    hits += hit;
-  }
+  for (int i = 0; i < s.n; ++i)
+    hits += graphics::Near(s.x[static_cast<std::size_t>(i)], f(i), s.xlo, s.xhi, s.ylo, s.yhi, colour);
   return hits;
 }
 

@@ -2,6 +2,7 @@
 // graphics mode and the blocks filled by MSSETUP, once per test process.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -43,5 +44,17 @@ inline int Count(int x1, int y1, int x2, int y2, int colour) {
 }
 
 inline void Clear() { plat::ClearScreen(plat::kGClearScreen); }
+
+// Whether a pixel of COLOUR lies within 2 pixels of where the point (X, Y)
+// falls on linear axes XLO .. XHI, YLO .. YHI of the plot rectangle.
+inline bool Near(double x, double y, double xlo, double xhi, double ylo, double yhi, int colour) {
+  const plot::PlotAreaBlock& a = plot::gPlotArea;
+  const long px = a.left + std::lround((x - xlo) / (xhi - xlo) * (a.right - a.left));
+  const long py = a.bottom + std::lround((y - ylo) / (yhi - ylo) * (a.top - a.bottom));
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy)
+      if (At(static_cast<int>(px) + dx, static_cast<int>(py) + dy) == colour) return true;
+  return false;
+}
 
 }  // namespace graphics

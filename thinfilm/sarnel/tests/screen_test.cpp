@@ -21,18 +21,9 @@ namespace {
 // How many of the session's points have a pixel of COLOUR within 2 pixels
 // of (x, V(x)) on the linear axes of the plot.
 int Near(const sarnel::Session& s, const std::vector<float>& v, int colour) {
-  const plot::PlotAreaBlock& a = plot::gPlotArea;
   int hits = 0;
-  for (int i = 0; i < s.n; ++i) {
-    const std::size_t k = static_cast<std::size_t>(i);
-    const long px = a.left + std::lround((s.x[k] - s.xlo) / (s.xhi - s.xlo) * (a.right - a.left));
-    const long py = a.bottom + std::lround((v[k] - s.ylo) / (s.yhi - s.ylo) * (a.top - a.bottom));
-    bool hit = false;
-    for (int dx = -2; dx <= 2 && !hit; ++dx)
-      for (int dy = -2; dy <= 2 && !hit; ++dy)
-        hit = graphics::At(static_cast<int>(px) + dx, static_cast<int>(py) + dy) == colour;
-    hits += hit;
-  }
+  for (std::size_t k = 0; k < static_cast<std::size_t>(s.n); ++k)
+    hits += graphics::Near(s.x[k], v[k], s.xlo, s.xhi, s.ylo, s.yhi, colour);
   return hits;
 }
 
