@@ -434,9 +434,10 @@ void SubstrateFile(Session& s) {
   std::vector<float> fx(thin::kMaxPoints), fr(thin::kMaxPoints), fphi(thin::kMaxPoints);
   std::vector<std::string> head(thin::kHeadLines);
   std::array<std::string, 3> labels;
-  for (;;) {
-    thin::ClearTextWindow();
-    con::Prompt("+File for substrate --- RPH? (Press <RETURN> if none)  ");
+  // (The question again after a refused file stays below its message.)
+  thin::ClearTextWindow();
+  for (char control = '+';; control = ' ') {
+    con::Prompt(control + std::string("File for substrate --- RPH? (Press <RETURN> if none)  "));
     std::string name = con::Trim(con::ReadLine(con::kPathLen));
     if (name.empty() || name == "/") break;
     name = con::WithExtension(name, "RPH");

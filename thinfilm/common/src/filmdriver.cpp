@@ -273,12 +273,14 @@ void ClearTextWindow() {
 
 void AskLayerCount(std::string_view tag, int& nl, bool ask) {
   const std::string t(tag);
+  char control = '+';
   if (!ask && (nl < 1 || nl > kLayers)) {
     con::Write(con::Alert("?-" + t + "-W-" + std::to_string(nl) + " layers: a sample has 1 to " +
                           std::to_string(kLayers) + "."));
     ask = true;
+    control = ' ';
   }
-  for (char control = '+'; ask; control = ' ') {
+  for (; ask; control = ' ') {
     const std::string answer =
         Ask(control + std::string("Number of layers in this sample? (") + con::FmtI(nl, 2) + ") ");
     int count = nl;

@@ -267,7 +267,9 @@ TEST(SarnelE2e, KeyboardLayersInTheFirstAndALaterPass) {
       files));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(e2e::Contains(r.out, "File for parameter input for layer  1? (/ = film.PRM, <cr> ==> none) \n"));
-  EXPECT_TRUE(e2e::Contains(r.out, "\a?-Sarnel-E-The number of oscillators must be 0 to 50!"));
+  // The question again starts a line of its own, below the message.
+  EXPECT_TRUE(e2e::Contains(r.out, "\a?-Sarnel-E-The number of oscillators must be 0 to 50!\n"
+                                   "How  many oscillators for layer  1?  (/ ==>   1) \n"));
   const std::size_t pass2 = r.out.find("Change plot parameters (Y) or clear screen (C)?  N");
   ASSERT_NE(pass2, std::string::npos) << r.out;
   const std::string one = r.out.substr(0, pass2), two = r.out.substr(pass2);
@@ -331,6 +333,7 @@ TEST(SarnelE2e, ASubstrateFromAReflectanceAndPhaseFile) {
              "\n200,4000\nL\n10\n2\n\n\nbad.rph\nsub\n0\n5e6\nm.eye\nQ\n", files));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(e2e::Contains(r.out, "\a?-Sarnel-E-Substrate file bad.rph gives no finite eps at 1500. cm-1"));
+  EXPECT_TRUE(e2e::Contains(r.out, ").\nFile for substrate --- RPH? (Press <RETURN> if none)  sub\n"));
   EXPECT_EQ(e2e::Count(r.out, "Enter substrate thickness in Angstroms"), 2);
   EXPECT_FALSE(e2e::Contains(r.out, "parameter input for layer  2"));
   // The spectrum: the film on the file's substrate, resampled onto the grid.
@@ -411,7 +414,7 @@ TEST(SarnelE2e, SwitchesFileWordsAndRefusedInputs) {
        {"\a?-Sarnel-W-Ignoring unknown command! /W", "Pause - Please enter a blank line"}},
       // A count out of range from /L is warned and asked; typed, refused.
       {"bad /L", {"f.prm", "s.prm", "/Q", "/R", "/L15"}, "\n" + grid + "13\n0\n2\nm.eye\nQ\n", 0,
-       {"\a?-Sarnel-W-15 layers: a sample has 1 to 12.",
+       {"\a?-Sarnel-W-15 layers: a sample has 1 to 12.\nNumber of layers in this sample? (15) 13\n",
         "\a?-Sarnel-E-The number of layers must be 1 to 12!\nNumber of layers in this sample? (15) 0\n"}},
       // /L given: the count is not asked; the data file question stays.
       {"/L", {"f.prm", "s.prm", "/Q", "/R", "/L2"}, "\n" + grid + "m.eye\nQ\n", 0,

@@ -38,6 +38,13 @@ void SigmasFromData(std::span<const float> y, int n, float fraction, std::span<f
 // digits of the suite's data files). Sizes must be equal.
 bool SameFrequencies(std::span<const float> a, std::span<const float> b);
 
+// What a file of standard deviations held beside its values.
+struct SigmaFileInfo {
+  std::string name;
+  std::vector<std::string> head;
+  std::array<std::string, 2> labels;
+};
+
 // The question " File with st. dev. data?  NOTE: freqs (start & spacing)" /
 // " must be the same as in <data name>(Press <RETURN> if none) ". A name is
 // read with READIN (columns chosen from the file) into arrays of its own,
@@ -49,11 +56,6 @@ bool SameFrequencies(std::span<const float> a, std::span<const float> b);
 // true when the deviations came from a file.
 // With INFO, a file read leaves there its name, its header lines and its
 // column labels (for a program that takes them over from the data).
-struct SigmaFileInfo {
-  std::string name;
-  std::vector<std::string> head;
-  std::array<std::string, 2> labels;
-};
 bool AskSigmaFile(const SigmaDialogue& dialogue, std::span<const float> x,
                   std::span<const float> y, int n, std::span<float> sigmay, float& average,
                   SigmaFileInfo* info = nullptr);
