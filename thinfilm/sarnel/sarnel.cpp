@@ -278,13 +278,6 @@ void Banner(bool no_files) {
   if (no_files) con::Write("+Enter ? or /h for help.");
 }
 
-// The name up to the first "." of its last component.
-std::string BaseName(const std::string& name) {
-  const std::size_t slash = name.size() - con::StripPath(name).size();
-  const std::size_t dot = name.find('.', slash);
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 // A list file beside the data name (its base name and ".LOF") takes the
 // place of the file words. A name typed with the extension LOF loses it.
 void ListFile(Session& s) {
@@ -292,11 +285,11 @@ void ListFile(Session& s) {
   const std::string last = con::StripPath(name);
   const std::size_t dot = last.find('.');
   if (dot != std::string::npos && con::UpperCased(last.substr(dot + 1, 3)) == "LOF")
-    name = BaseName(name);
+    name.erase(name.size() - last.size() + dot);
   std::vector<std::string> entries(kListEntries);
   int count = 0;
   bool exists = false;
-  con::ReadList(entries, kListEntries, count, BaseName(name) + ".LOF", exists);
+  con::ReadList(entries, kListEntries, count, con::DefaultOutputName(name, "LOF"), exists);
   if (!exists || count <= 0) return;
   name = entries[0];
   s.words.assign(entries.begin(), entries.begin() + count);
@@ -398,13 +391,7 @@ void SampleQuestions(Session& s) {
   const bool back = s.ask_back && s.model.sample.type == 1;
   if (s.ask_thick || back) thin::ClearTextWindow();
   if (s.ask_thick) thin::AskThick(s.model.nl, s.model.substrate);
-  if (back) {
-    con::Prompt(std::string(" Do you see the back surface of the substrate? (") +
-                (s.model.sample.backseen ? "Y" : "N") + ") ");
-    const std::string answer = con::Trim(con::ReadLine(80));
-    if (!answer.empty() && answer != "/" && answer != "\\")
-      s.model.sample.backseen = con::UpCase(answer[0]) == 'Y';
-  }
+  if (back) thin::AskFlag(" Do you see the back surface of the substrate? ", s.model.sample.backseen);
 }
 
 // The substrate's R and phase resampled onto the frequencies, as eps1 and

@@ -294,10 +294,13 @@ void AskLayerCount(std::string_view tag, int& nl, bool ask) {
   }
 }
 
+void AskFlag(std::string_view question, bool& flag) {
+  const std::string answer = Ask(std::string(question) + "(" + (flag ? "Y" : "N") + ") ");
+  if (!Keeps(answer)) flag = con::UpCase(con::Trim(answer)[0]) == 'Y';
+}
+
 void AskThick(int nl, SubstrateBlock& substrate) {
-  const std::string answer = Ask(" \"Thick\" substrate (layer " + con::FmtI(nl, 2) + ")? (" +
-                                 (substrate.thick ? "Y" : "N") + ") ");
-  if (!Keeps(answer)) substrate.thick = con::UpCase(con::Trim(answer)[0]) == 'Y';
+  AskFlag(" \"Thick\" substrate (layer " + con::FmtI(nl, 2) + ")? ", substrate.thick);
 }
 
 std::string AskLayerFile(int l, std::string_view def) {

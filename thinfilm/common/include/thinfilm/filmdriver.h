@@ -80,8 +80,11 @@ void ClearTextWindow();
 // outside 1 .. 12 is refused and asked again.
 void AskLayerCount(std::string_view tag, int& nl, bool ask);
 
-// ' "Thick" substrate (layer ' NL (I2) ")? (" Y or N ") ": a blank answer,
-// "/" or "\" keeps THICK, otherwise THICK = (the answer is Y).
+// QUESTION, then "(" Y or N (FLAG) ") ": a blank answer, "/" or "\" keeps
+// FLAG, otherwise FLAG = (the answer is Y).
+void AskFlag(std::string_view question, bool& flag);
+
+// ' "Thick" substrate (layer ' NL (I2) ")? " and the flag THICK.
 void AskThick(int nl, SubstrateBlock& substrate);
 
 // The file question of layer L: " File for parameter input for layer " L
