@@ -17,6 +17,7 @@
 #include "console/spline.h"
 #include "console/text.h"
 #include "console/textpage.h"
+#include "fitting/driver.h"
 #include "fitting/grid.h"
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
@@ -314,7 +315,7 @@ bool ReadData(Session& s) {
                              s.data.labels, s.data.name);
     if (r == fit::SpectrumRead::kRead) break;
     if (r == fit::SpectrumRead::kNone) {
-      thin::ClearTextWindow();
+      fit::ClearTextWindow();
       return false;
     }
   }
@@ -373,9 +374,7 @@ void SampleType(Session& s) {
   con::Write("+Type <1> or <R> for Refl");
   con::Write("      <2> or <B> for Backside Refl");
   con::Write("      <3> or <T> for Trans");
-  con::Prompt("(<cr> ==> Refl): ");
-  const std::string answer = con::ReadLine(80);
-  const char c = answer.empty() ? ' ' : con::UpCase(answer[0]);
+  const char c = fit::AskLetter("(<cr> ==> Refl): ");
   sample.type = 1;
   if (c == '2' || c == 'B') {
     sample.backside = sample.backseen = true;
@@ -389,7 +388,7 @@ void SampleQuestions(Session& s) {
   SampleType(s);
   thin::AskLayerCount(kTag, s.model.nl, s.ask_layers);
   const bool back = s.ask_back && s.model.sample.type == 1;
-  if (s.ask_thick || back) thin::ClearTextWindow();
+  if (s.ask_thick || back) fit::ClearTextWindow();
   if (s.ask_thick) thin::AskThick(s.model.nl, s.model.substrate);
   if (back) thin::AskFlag(" Do you see the back surface of the substrate? ", s.model.sample.backseen);
 }
@@ -422,7 +421,7 @@ void SubstrateFile(Session& s) {
   std::vector<std::string> head(thin::kHeadLines);
   std::array<std::string, 3> labels;
   // (The question again after a refused file stays below its message.)
-  thin::ClearTextWindow();
+  fit::ClearTextWindow();
   for (char control = '+';; control = ' ') {
     con::Prompt(control + std::string("File for substrate --- RPH? (Press <RETURN> if none)  "));
     std::string name = con::Trim(con::ReadLine(con::kPathLen));
@@ -471,7 +470,7 @@ void LayerFiles(Session& s) {
   for (int l = 1; l <= np; ++l) {
     std::string& name = m.fnames[Sz(l - 1)];
     if (con::IsBlank(name)) {
-      thin::ClearTextWindow();
+      fit::ClearTextWindow();
       const std::string def =
           l == 1 && s.have_data ? con::DefaultOutputName(s.data.name, "PRM") : std::string();
       name = thin::AskLayerFile(l, def);
@@ -489,10 +488,8 @@ void LayerFiles(Session& s) {
 // on the first pass the sample, the substrate and the layer files.
 void PassStart(Session& s) {
   if (!s.newplot) {
-    thin::ClearTextWindow();
-    con::Prompt(" Change plot parameters (Y) or clear screen (C)?  ");
-    const std::string answer = con::ReadLine(80);
-    const char c = answer.empty() ? ' ' : con::UpCase(answer[0]);
+    fit::ClearTextWindow();
+    const char c = fit::AskLetter(" Change plot parameters (Y) or clear screen (C)?  ");
     if (c == 'Y' || c == 'C') {
       plot::PlotOptionsBlock& o = plot::gPlotOptions;
       s.curve = 0;
@@ -502,7 +499,7 @@ void PassStart(Session& s) {
     }
   }
   if (s.newplot && s.have_data) Quick(s, s.y);
-  thin::ClearTextWindow();
+  fit::ClearTextWindow();
   if (!s.first) return;
   SampleQuestions(s);
   if (s.model.substrate.subdata) SubstrateFile(s);
@@ -566,7 +563,7 @@ void TrialPass(Session& s) {
   Evaluate(s);
   s.chisq = ChiSq(s);
   ChiSqLine(s);
-  thin::ClearTextWindow();
+  fit::ClearTextWindow();
   thin::WriteLayerFiles(m, s.data, true, [&s](int l) {
     std::vector<std::string> notes{"Sarnel parameters for eyeball fit to data in " +
                                    s.data.Title()};
@@ -606,7 +603,7 @@ bool Fit(Session& s) {
   // The statistics belong to this fit alone.
   d.Note(d.nh, "");
   d.Note(d.nh + 1, "");
-  thin::ClearTextWindow();
+  fit::ClearTextWindow();
   s.answer = 'L';
   return thin::AskAnotherTry();
 }

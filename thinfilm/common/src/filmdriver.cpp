@@ -8,10 +8,10 @@
 #include "console/envclock.h"
 #include "console/fixedfmt.h"
 #include "console/text.h"
+#include "fitting/driver.h"
 #include "fitting/prm.h"
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
-#include "platform/screen.h"
 #include "thinfilm/gridls2d.h"
 #include "thinfilm/layerfile.h"
 #include "thinfilm/stack.h"
@@ -25,11 +25,6 @@ std::size_t Slot(int l) { return static_cast<std::size_t>(std::clamp(l, 1, kLaye
 std::string Ask(std::string_view prompt) {
   con::Prompt(prompt);
   return con::ReadLine(80);
-}
-
-char AskChar(std::string_view prompt) {
-  const std::string answer = Ask(prompt);
-  return answer.empty() ? ' ' : con::UpCase(answer[0]);
 }
 
 // A blank answer, "/" or "\": the value stays.
@@ -94,7 +89,7 @@ void Oscillator(FilmModel& m, int l, int k, const LayerDialogue& d) {
   const std::span<float> p = m.P(l);
   const std::span<const float> start = m.start[Slot(l)];
   for (;;) {
-    ClearTextWindow();
+    fit::ClearTextWindow();
     Chi(d, LayerStage::kOscillator);
     con::Write(" Input (Osc. str, Center freq, Line width) no. " + con::FmtI(k, 3) + " for layer" +
                con::FmtI(l, 3));
@@ -111,7 +106,7 @@ void EpsInf(FilmModel& m, int l, const LayerDialogue& d) {
   float& eps = m.P(l)[j];
   if (d.first && d.first_defaults) eps = 2.0f;
   for (;;) {
-    ClearTextWindow();
+    fit::ClearTextWindow();
     Chi(d, LayerStage::kEpsInf);
     con::Write(" Input value for Eps(inf) for layer" + con::FmtI(l, 3));
     const std::string answer = Ask("   Start:  " + con::FmtF(m.start[Slot(l)][j], 9, 3) +
@@ -128,7 +123,7 @@ void LayerThickness(FilmModel& m, int l, const LayerDialogue& d) {
   float& thk = m.thk[Slot(l)];
   if (d.first && d.first_defaults) p = 2000.0f;
   for (;;) {
-    ClearTextWindow();
+    fit::ClearTextWindow();
     Chi(d, LayerStage::kThickness);
     thk = p;
     con::Write(LayerNo(l) + ": Enter thickness in Angstroms  (1 cm = 1.e8 AA)");
@@ -157,7 +152,7 @@ void FixFreeOscillator(FilmModel& m, int l, int k, ZeroFixed zero) {
     if (i) line += ", ";
     line += Marked(fixed, con::FmtG(p[j + i], 12, 7));
   }
-  ClearTextWindow();
+  fit::ClearTextWindow();
   con::Write(LayerNo(l) + ": Enter 0 to fix, >=1 to free up one of ");
   con::Write("      Osc. str, Center freq, Line width of osc. " + con::FmtI(k, 3));
   std::string answer = Ask(line + "     ");
@@ -174,7 +169,7 @@ void FixFreeOscillator(FilmModel& m, int l, int k, ZeroFixed zero) {
 // The fix/free question of one term: 0 fixes it, another number frees a
 // fixed one with the order number FREED.
 void FixFreeTerm(int& iord, const std::string& prompt, int freed) {
-  ClearTextWindow();
+  fit::ClearTextWindow();
   const std::string answer = Ask(prompt);
   if (con::KeepsDefault(answer)) return;
   if (optics::IterValue(con::GetNthNum(1, answer)) == 0) {
@@ -189,12 +184,12 @@ void FixFreeLayer(FilmModel& m, int l, bool quick, ZeroFixed zero) {
   const std::span<int> iord = m.Iord(l).first(static_cast<std::size_t>(nt));
   for (int& v : iord) v = std::min(v, nt);
   const auto count = std::count_if(iord.begin(), iord.end(), [](int v) { return v != 0; });
-  ClearTextWindow();
+  fit::ClearTextWindow();
   char answer = 'N';
   if (!quick) {
     con::Write(" No. of terms for layer " + con::FmtI(l, 2) + " to be fitted = " +
                con::FmtI(count, 5));
-    answer = AskChar(" Do you wish to fix or free up some parameters (Y) ");
+    answer = fit::AskLetter(" Do you wish to fix or free up some parameters (Y) ");
   }
   if (answer != 'N' && nt >= 2) {
     for (int k = 1; 3 * k + 2 <= nt; ++k) FixFreeOscillator(m, l, k, zero);
@@ -264,11 +259,6 @@ std::string DataNotes::Title() const {
   return con::IsBlank(name) ? std::string("<no input>") : con::StripPath(con::Trim(name));
 }
 
-void ClearTextWindow() {
-  plat::ClearScreen(plat::kGWindow);
-  if (plat::GraphicsOn()) plat::SetTextPosition(1, 1);
-}
-
 // --------------------------------------------------------- the sample ---
 
 void AskLayerCount(std::string_view tag, int& nl, bool ask) {
@@ -329,7 +319,7 @@ void AskZeroThickness(FilmModel& m, int l, bool first) {
 // ------------------------------------------- the keyboard dialogue ---
 
 void KeyboardLayer(FilmModel& m, int l, const LayerDialogue& d) {
-  ClearTextWindow();
+  fit::ClearTextWindow();
   AskOscillators(d.tag, m, l);
   // The terms of the new count from now on: eps_inf and the thickness are
   // the last two (their values are not moved).
@@ -362,7 +352,7 @@ void WriteLayerFiles(FilmModel& m, DataNotes& notes, bool keyed_only,
 }
 
 Choice AskChoice(FilmModel& m, char& def, bool have_data) {
-  ClearTextWindow();
+  fit::ClearTextWindow();
   std::string prompt;
   if (have_data) {
     prompt = std::string(" More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [") + def + "] ";
@@ -380,7 +370,7 @@ Choice AskChoice(FilmModel& m, char& def, bool have_data) {
   return c == 'Q' ? Choice::kQuit : Choice::kFit;
 }
 
-bool AskAnotherTry() { return AskChar(" Another try? (N) ") == 'Y'; }
+bool AskAnotherTry() { return fit::AskLetter(" Another try? (N) ") == 'Y'; }
 
 // ------------------------------------------------------------ the fit ---
 
@@ -400,11 +390,11 @@ void FixFreeLayers(FilmModel& m, bool quick, ZeroFixed zero) {
 void AskFitSettings(std::string_view tag, FitSettings& s, FilmModel& m, const FilmSpectrum& sp,
                     DataNotes& notes, bool drop_leading) {
   if (!s.quick && s.ask_mode) {
-    ClearTextWindow();
+    fit::ClearTextWindow();
     fit::AskFitMode(s.mode);
   }
   if (s.mode == 1) {
-    ClearTextWindow();
+    fit::ClearTextWindow();
     const fit::SigmaDialogue d{.tag = tag,
                                .data_name = notes.name,
                                .max_points = kMaxPoints,
@@ -423,7 +413,7 @@ void AskFitSettings(std::string_view tag, FitSettings& s, FilmModel& m, const Fi
     }
   }
   if (!s.quick && s.ask_frac) {
-    ClearTextWindow();
+    fit::ClearTextWindow();
     fit::AskStepFraction(s.frac, FreeTerms(m),
                          " If you wish to fix each DPARM at a fraction of PARM, ");
   }
@@ -437,7 +427,7 @@ void AskFitSettings(std::string_view tag, FitSettings& s, FilmModel& m, const Fi
     }
   }
   if (!s.quick) {
-    ClearTextWindow();
+    fit::ClearTextWindow();
     fit::AskStopLimits(s.tol, s.maxit, s.ask_tol, s.ask_maxit, ", ");
   }
 }
@@ -450,7 +440,7 @@ fit::PassesDone FitLoop(std::string_view tag, const FitSettings& s, FilmModel& m
   const fit::FitData data{sp.x, sp.y, sp.sigma, s.mode};
   const StackFit stack{m.nl, m.sample, m.substrate, subeps1, subeps2};
   const double chisq = CalcChiSq(sp.y, sp.sigma, npts - m.Terms(m.nl), s.mode, sp.yfit);
-  ClearTextWindow();
+  fit::ClearTextWindow();
   fit::FitRun run;
   const fit::PassLimits limits{.rule = fit::StopRule::kChange, .tol = s.tol, .maxit = s.maxit};
   const fit::PassesDone done = fit::RunPasses(
@@ -463,13 +453,13 @@ fit::PassesDone FitLoop(std::string_view tag, const FitSettings& s, FilmModel& m
         if (draw) draw();
       });
   const float minutes = con::GetElapsedSec(t0) / 60.0f;
-  ClearTextWindow();
+  fit::ClearTextWindow();
   fit::ReportPassEnd(tag, done, limits, '+');
   if (done.end == fit::PassEnd::kPerfect)
     con::Write(" Chi-square is 0: the model meets every point; fit ended as converged.");
   con::Write(" Elapsed time = " + con::FmtF(minutes, 13, 2) + " min");
   con::FlushKeys();
-  ClearTextWindow();
+  fit::ClearTextWindow();
   return done;
 }
 

@@ -69,9 +69,6 @@ struct DataNotes {
   std::string Title() const;
 };
 
-// Clears the text window and puts the cursor at its first row.
-void ClearTextWindow();
-
 // ------------------------------------------------------ the sample ---
 
 // "+Number of layers in this sample? (" NL (I2) ") " when ASK, or when NL
