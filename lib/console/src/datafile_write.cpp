@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -141,8 +142,9 @@ std::string ValueText(float v) {
 
 // Points a task of the writers formats, and the fewest points for which the
 // formatting is spread over the worker pool (below that one thread is done
-// before woken workers would join).
-constexpr int kPointsPerTask = 1024;
+// before woken workers would join). Woken workers join one by one, some
+// hundred microseconds apart: small tasks keep the early ones busy meanwhile.
+constexpr int kPointsPerTask = 256;
 constexpr int kPooledPoints = 4096;
 
 // One task's share of the point lines: the lines of points FIRST .. LAST - 1
@@ -181,6 +183,14 @@ void FormatBlock(std::initializer_list<std::span<const float>> columns, int firs
     while (block.text.size() > start && block.text.back() == ' ') block.text.pop_back();
     block.text += "\r\n";
   }
+}
+
+// The blocks' lines, written together.
+void WriteBlocks(plat::OutputFile& out, const std::vector<LineBlock>& records) {
+  std::vector<std::string_view> texts;
+  texts.reserve(records.size());
+  for (const LineBlock& block : records) texts.push_back(block.text);
+  out.WriteRaw(texts);
 }
 
 // The point lines of a file: each value through FormatNum, every column but
@@ -238,7 +248,7 @@ bool WriteXY(std::span<const float> x, std::span<const float> y, int n,
   WriteHeader(out, head, count);
   if (!IsBlank(labels[0])) out.WriteRecord(FmtA(labels[0], 9) + " " + FmtA(labels[1], 9));
   out.WriteRecord("/*");
-  for (const LineBlock& block : records) out.WriteRaw(block.text);
+  WriteBlocks(out, records);
   CommitOutput(out);
   return true;
 }
@@ -256,7 +266,7 @@ bool Write3Cols(std::span<const float> x, std::span<const float> y, std::span<co
   if (!IsBlank(titles[0]))
     out.WriteRecord(FmtA(titles[0], 9) + " " + FmtA(titles[1], 9) + " " + FmtA(titles[2], 9));
   out.WriteRecord("/*");
-  for (const LineBlock& block : records) out.WriteRaw(block.text);
+  WriteBlocks(out, records);
   CommitOutput(out);
   return true;
 }

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -386,6 +388,38 @@ void OutputFile::WriteRaw(std::string_view text) {
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
     failed_ = true;
     error_ = errno;
+  }
+}
+
+void OutputFile::WriteRaw(std::span<const std::string_view> texts) {
+  if (!file_ || failed_) return;
+  // What the stream holds goes first; the texts follow it on the descriptor.
+  if (std::fflush(file_) != 0) {
+    failed_ = true;
+    error_ = errno;
+    return;
+  }
+  std::vector<iovec> pieces;
+  for (std::string_view t : texts)
+    if (!t.empty()) pieces.push_back({const_cast<char*>(t.data()), t.size()});
+  const int fd = ::fileno(file_);
+  std::size_t k = 0;
+  while (k < pieces.size()) {
+    const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - k, IOV_MAX));
+    const ssize_t n = ::writev(fd, &pieces[k], count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      error_ = n < 0 ? errno : EIO;
+      return;
+    }
+    // Past the pieces written whole, and into the one written in part.
+    std::size_t done = static_cast<std::size_t>(n);
+    while (k < pieces.size() && done >= pieces[k].iov_len) done -= pieces[k++].iov_len;
+    if (done > 0) {
+      pieces[k].iov_base = static_cast<char*>(pieces[k].iov_base) + done;
+      pieces[k].iov_len -= done;
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -275,6 +276,27 @@ TEST_F(Files, OutputToALongName) {
   o.WriteRecord("x");
   ASSERT_TRUE(o.Commit(error)) << error;
   EXPECT_EQ(Get(name), "x\r\n");
+}
+
+// Texts written together land between the records around them, in order,
+// also more of them than one system call takes.
+TEST_F(Files, OutputTextsWrittenTogetherKeepTheirPlace) {
+  std::vector<std::string> pieces;
+  std::string want = "head\r\n";
+  for (int i = 0; i < 3000; ++i) {
+    pieces.push_back(i % 7 == 3 ? std::string() : std::to_string(i) + "\r\n");
+    want += pieces.back();
+  }
+  want += "tail\r\n";
+  const std::vector<std::string_view> texts(pieces.begin(), pieces.end());
+  plat::OutputFile o;
+  std::string error;
+  ASSERT_TRUE(o.Open("out.dat", error)) << error;
+  o.WriteRecord("head");
+  o.WriteRaw(texts);
+  o.WriteRecord("tail");
+  ASSERT_TRUE(o.Commit(error)) << error;
+  EXPECT_EQ(Get("out.dat"), want);
 }
 
 TEST_F(Files, OutputReplacesTheTargetOnlyWhenCommitted) {

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -125,6 +126,9 @@ class OutputFile {
   void WriteRecord(std::string_view text);
   // Writes the text as it is.
   void WriteRaw(std::string_view text);
+  // Writes the texts one after another as they are, in as few system calls
+  // as it can: the blocks of a large file in one, not one or two a block.
+  void WriteRaw(std::span<const std::string_view> texts);
   // The open stream, for writers that produce their bytes themselves (PNG);
   // a write error on it makes Commit fail.
   std::FILE* Stream() { return file_; }
