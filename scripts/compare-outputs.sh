@@ -60,10 +60,10 @@ done
 CORPUS=$(cd "$IN" && ls c*.dat)
 
 # ---------------------------------------------------------------- runs
-# One job a line: a name, the input files (separated by commas), the answers
-# typed first (a printf format; "-" for none; every later question is
-# answered with a blank line), the program and its arguments. The lines go
-# out through printf: dash's echo would read the backslashes.
+# One job a line: a name, the input files (separated by commas; "-" for
+# none), the answers typed first (a printf format; "-" for none; every later
+# question is answered with a blank line), the program and its arguments.
+# The lines go out through printf: dash's echo would read the backslashes.
 line() { printf '%s\n' "$*"; }
 
 jobs() {
@@ -98,6 +98,11 @@ jobs() {
   for p in ix ixq hulom tavik ravo; do
     for f in wide.dat $CORPUS; do line "$p-$f $f - $p $f /Q"; done
   done
+  # Every program's help pages.
+  for p in ix ixq hulom hulep holmab tavik yisom fenod zurtal qen qenuf yap torva belun cyv \
+           gox marovelle dasvel merat merune dob vu ravo; do
+    line "help-$p - - $p ?"
+  done
 }
 
 run_all() {
@@ -107,6 +112,7 @@ run_all() {
   jobs | while read -r name files answers prog args; do
     dir="$out/$name"
     mkdir -p "$dir"
+    [ "$files" = "-" ] && files=""
     for f in $(echo "$files" | tr ',' ' '); do cp "$IN/$f" "$dir/"; done
     [ "$answers" = "-" ] && answers=""
     # shellcheck disable=SC2086

@@ -169,7 +169,7 @@ std::string ListName(std::string_view name) { return con::DefaultOutputName(name
 
 void ShowDobHelp() {
   static const std::string kTitle = std::string(26, ' ') + "Program Dob";
-  static const std::vector<std::string> kPage1 = {
+  static constexpr std::string_view kPage1[] = {
       " Dob merges or averages several blocks of data into one data",
       " set. It asks for the output file and then for at least two",
       " data files, in order of rising frequency. The merge region is",
@@ -185,7 +185,7 @@ void ShowDobHelp() {
       "   prompt. The LOF must have the same name as the output file",
       "   and the extension `LOF'.",
   };
-  static const std::vector<std::string> kPage2 = {
+  static constexpr std::string_view kPage2[] = {
       "  /H /? --- get help.   /Q  --- Quick: fewer questions.",
       "  /C    --- Cumulative: Initial factor is previous one.",
       "  /S    --- Find average and std dev of a set of files.",
@@ -201,11 +201,8 @@ void ShowDobHelp() {
       " merges three frequency regions, averaging data sets A, B and C",
       " in region 2 and A and B in region 3.",
   };
-  plat::ClearScreen(plat::kGClearScreen);
-  con::ShowTextPage(kTitle, kPage1);
-  con::AskMoreHelp();
-  plat::ClearScreen(plat::kGClearScreen);
-  con::ShowTextPage(kTitle, kPage2);
+  const con::HelpPage pages[] = {{kTitle, kPage1}, {kTitle, kPage2}};
+  con::ShowHelpPages(pages, {.clear = con::PageClear::kScreen});
 }
 
 void DobMain() {

@@ -225,7 +225,7 @@ std::string IntToStr(int n, int ndig) {
 }
 
 void ShowRavoHelp() {
-  static const std::vector<std::string> kPage = {
+  static constexpr std::string_view kPage[] = {
       " This program fits data to a power series.",
       " Switches (must be passed on the command line):",
       "   /O or /o --- Order of polynomial to fit, eg, /O3==cubic.",
@@ -238,9 +238,8 @@ void ShowRavoHelp() {
       " Example:   Ravo osc.str osc.fit /col3,1 /q /o3",
       " Here, osc.str is the input file and osc.fit is the output.",
   };
-  con::EndLine();
-  plat::ClearScreen(plat::kGClearScreen);
-  con::ShowTextPage("         Power series fit", kPage);
+  static constexpr con::HelpPage kPages[] = {{"         Power series fit", kPage}};
+  con::ShowHelpPages(kPages, {.end_line = true, .clear = con::PageClear::kScreen});
 }
 
 void RavoMain() {

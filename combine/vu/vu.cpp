@@ -499,7 +499,7 @@ void WriteParts(Run& run) {
 }  // namespace
 
 void ShowVuHelp() {
-  static const std::vector<std::string> kPage1 = {
+  static constexpr std::string_view kPage1[] = {
       " This program makes a two-component decomposition of the optical",
       " conductivity (Sigma1) of spectra measured at several temperatures",
       " into a Drude part, different for each spectrum, and a mid-IR part",
@@ -517,7 +517,7 @@ void ShowVuHelp() {
       " ",
       " The file name and the switches may be given on the command line.",
   };
-  static const std::vector<std::string> kPage2 = {
+  static constexpr std::string_view kPage2[] = {
       " Switches:",
       "   /H or /? --- get help.",
       "   /Q       --- Quick: fewer questions.",
@@ -533,13 +533,9 @@ void ShowVuHelp() {
       " carries out three analyses, averaging A, B and C in region 1",
       " and A and B in region 2.",
   };
-  const std::vector<std::string>* pages[2] = {&kPage1, &kPage2};
-  for (int p = 0; p < 2; ++p) {
-    con::EndLine();
-    plat::ClearScreen(plat::kGClearScreen);
-    con::ShowTextPage("                               Vu", *pages[p]);
-    if (p == 0) con::AskMoreHelp();
-  }
+  static constexpr std::string_view kTitle = "                               Vu";
+  static constexpr con::HelpPage kPages[] = {{kTitle, kPage1}, {kTitle, kPage2}};
+  con::ShowHelpPages(kPages, {.end_line = true, .clear = con::PageClear::kScreen});
 }
 
 void VuMain() {

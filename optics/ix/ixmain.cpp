@@ -23,7 +23,6 @@
 #include "phase.h"
 #include "platform/files.h"
 #include "platform/pool.h"
-#include "platform/screen.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 #include "trapsum.h"
@@ -299,7 +298,7 @@ void AppendHeaderLines(std::vector<std::string>& head, const std::vector<std::st
 }
 
 void ShowIxHelp() {
-  static const std::vector<std::string> kPage1 = {
+  static constexpr std::string_view kPage1[] = {
       " Ix computes the phase of the reflection amplitude from a",
       " reflectance spectrum by the Kramers-Kronig integral and writes",
       " frequency, reflectance and phase to a file of type .RPH.",
@@ -315,7 +314,7 @@ void ShowIxHelp() {
       " liquid; -4 superconductor; -5 Drude-Lorentz fit parameters.",
       " Data (after scaling with /Y or /F) are clipped to 0--1 range.",
   };
-  static const std::vector<std::string> kPage2 = {
+  static constexpr std::string_view kPage2[] = {
       " Examples:",
       " ",
       "   Ix F1A006.R /WA1E6 /D2.2 /C-1 /I",
@@ -330,7 +329,7 @@ void ShowIxHelp() {
       " Defaults:",
       " WA = 1,000,000; DE= 1.0; insulating low frequency behavior.",
   };
-  static const std::vector<std::string> kPage3 = {
+  static constexpr std::string_view kPage3[] = {
       " Operating Switches:",
       " /Q --- Use built-in defaults",
       " /H or /?      --- get help",
@@ -344,16 +343,10 @@ void ShowIxHelp() {
       " /X###, /x###  --- Film thickness (Angstroms)",
       " /I or /A      --- Interactive high freq. extrapolation",
   };
-  const std::vector<std::string>* pages[3] = {&kPage1, &kPage2, &kPage3};
-  for (int p = 0; p < 3; ++p) {
-    con::EndLine();
-    plat::ClearScreen(plat::kGClearScreen);
-    con::ShowTextPage(" Ix -- Kramers-Kronig transform of reflectance or transmittance",
-                      *pages[p]);
-    if (p < 2) {
-      con::AskMoreHelp();
-    }
-  }
+  static constexpr std::string_view kTitle =
+      " Ix -- Kramers-Kronig transform of reflectance or transmittance";
+  static constexpr con::HelpPage kPages[] = {{kTitle, kPage1}, {kTitle, kPage2}, {kTitle, kPage3}};
+  con::ShowHelpPages(kPages, {.end_line = true, .clear = con::PageClear::kScreen});
 }
 
 namespace {

@@ -275,7 +275,7 @@ std::string StatusText(Status st) {
 }  // namespace
 
 void ShowIxqHelp() {
-  static const std::vector<std::string> kPage1 = {
+  static constexpr std::string_view kPage1[] = {
       " Ixq does Kramers-Kronig transforms of optical functions other",
       " than reflectance. From the real part of the conductivity, the",
       " dielectric function, the susceptibility, F or the refractive",
@@ -292,7 +292,7 @@ void ShowIxqHelp() {
       "   as insulator (COND = 0)",
       " The transformation is chosen from a menu or by a switch.",
   };
-  static const std::vector<std::string> kPage2 = {
+  static constexpr std::string_view kPage2[] = {
       " Examples:",
       " ",
       "   Ixq F1A006.s1 /WA1E6 /D2.2 /C-1 /A",
@@ -307,7 +307,7 @@ void ShowIxqHelp() {
       "   DE= 1.0",
       "   Insulating low frequency behavior.",
   };
-  static const std::vector<std::string> kPage3 = {
+  static constexpr std::string_view kPage3[] = {
       " Operating Switches:",
       " ",
       " /Q --- Use built-in defaults",
@@ -317,15 +317,10 @@ void ShowIxqHelp() {
       " /D###, /DE### --- Exponent in interband region",
       " /C##, /COND## --- Low frequency extrapolation",
   };
-  const std::vector<std::string>* pages[3] = {&kPage1, &kPage2, &kPage3};
-  for (int p = 0; p < 3; ++p) {
-    con::EndLine();
-    con::ShowTextPageCleared(" Ixq -- Kramers-Kronig transform of optical functions",
-                             *pages[p]);
-    if (p < 2) {
-      con::AskMoreHelp();
-    }
-  }
+  static constexpr std::string_view kTitle =
+      " Ixq -- Kramers-Kronig transform of optical functions";
+  static constexpr con::HelpPage kPages[] = {{kTitle, kPage1}, {kTitle, kPage2}, {kTitle, kPage3}};
+  con::ShowHelpPages(kPages, {.end_line = true, .clear = con::PageClear::kErase});
 }
 
 void IxqMain() {

@@ -32,7 +32,7 @@ void Error(std::string_view text) {
 
 void ShowHelp() {
   const std::string title = std::string(15, ' ') + "Marovelle -- Help";
-  const std::vector<std::string> one = {
+  static constexpr std::string_view kOne[] = {
       "This program interpolates data.",
       "",
       "The program can also scale data. The default is to ask for",
@@ -61,9 +61,9 @@ void ShowHelp() {
   for (const std::string& l : util::SwitchNote()) two.push_back(l);
   two.push_back("");
   two.push_back("First file name on command line is input; second is output.");
-  con::ShowTextPage(title, one);
-  con::AskMoreHelp("Enter <cr> for more help.");
-  con::ShowTextPage(title, two);
+  const std::vector<std::string_view> two_lines(two.begin(), two.end());
+  const con::HelpPage pages[] = {{title, kOne}, {title, two_lines}};
+  con::ShowHelpPages(pages, {.more = "Enter <cr> for more help."});
 }
 
 [[noreturn]] void HelpAndEnd() {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/envclock.h"
 #include "console/fixedfmt.h"
+#include "platform/screen.h"
 
 namespace con {
 namespace {
@@ -27,10 +29,8 @@ std::string Row(const std::string& left, const std::string& middle, const std::s
   return "    " + left + middle + right + "  ";
 }
 
-}  // namespace
-
-std::vector<std::string> TextPageRows(std::string_view title, std::span<const std::string> lines,
-                                      int nlines) {
+template <class Line>
+std::vector<std::string> Rows(std::string_view title, std::span<const Line> lines, int nlines) {
   nlines = std::clamp(nlines, 0, static_cast<int>(lines.size()));
   const std::string inner_left = Rep(kDark, 4) + kVert;
   const std::string inner_right = std::string(1, kVert) + Rep(kLight, 2) + Rep(kDark, 2);
@@ -52,8 +52,23 @@ std::vector<std::string> TextPageRows(std::string_view title, std::span<const st
   return rows;
 }
 
+void WriteRows(const std::vector<std::string>& rows) {
+  for (const std::string& row : rows) Write(Cp437ToUtf8(row));
+}
+
+}  // namespace
+
+std::vector<std::string> TextPageRows(std::string_view title, std::span<const std::string> lines,
+                                      int nlines) {
+  return Rows(title, lines, nlines);
+}
+
 void ShowTextPage(std::string_view title, std::span<const std::string> lines, int nlines) {
-  for (const std::string& row : TextPageRows(title, lines, nlines)) Write(Cp437ToUtf8(row));
+  WriteRows(Rows(title, lines, nlines));
+}
+
+void ShowTextPage(std::string_view title, std::span<const std::string_view> lines) {
+  WriteRows(Rows(title, lines, static_cast<int>(lines.size())));
 }
 
 void ShowTextPageCleared(std::string_view title, std::span<const std::string> lines,
@@ -76,6 +91,27 @@ std::string CentredTitle(std::string_view title) {
 void AskMoreHelp(std::string_view text) {
   Prompt("0" + std::string(text));
   ReadLine(60);
+}
+
+void ShowHelpPages(std::span<const HelpPage> pages, const HelpForm& form) {
+  constexpr int kEsc = 27;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    if (p > 0) {
+      if (form.wait == PageWait::kEnter) {
+        AskMoreHelp(form.more);
+      } else {
+        Prompt("0 Hit a key for more help, <esc> to exit. ");
+        const int key = ReadKey();
+        if (key == kEsc) return;
+        if (key == 0) ReadKey();  // the second byte of an extended key
+      }
+    }
+    if (form.end_line) EndLine();
+    if (form.clear == PageClear::kScreen) plat::ClearScreen(plat::kGClearScreen);
+    if (form.clear == PageClear::kErase) PromptControl(" \x1b[2J\x1b[H");
+    const HelpPage& page = pages[p];
+    ShowTextPage(form.centre ? CentredTitle(page.title) : std::string(page.title), page.lines);
+  }
 }
 
 }  // namespace con

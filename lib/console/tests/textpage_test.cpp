@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -76,6 +77,62 @@ TEST(TextPage, ClearedBuildErasesFirst) {
   });
   EXPECT_EQ(r.out.substr(0, 7), "\x1b[2J\x1b[H");
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 8);
+}
+
+// Three pages, then the answer to a question after the help, so a test sees
+// how many input lines the waits took.
+e2e::Result ThreePages(const std::string& input, const con::HelpForm& form) {
+  auto dir = forkrun::ScratchDir("helppages");
+  return forkrun::Run(dir, input, [form] {
+    static constexpr std::string_view kOne[] = {"first page"};
+    static constexpr std::string_view kTwo[] = {"second page"};
+    static constexpr std::string_view kThree[] = {"third page"};
+    static constexpr con::HelpPage kPages[] = {{"Help", kOne}, {"Help", kTwo}, {"Help", kThree}};
+    con::Prompt(" Open line");
+    con::ShowHelpPages(kPages, form);
+    con::Prompt(" After? ");
+    con::Write(" [" + con::ReadLine(20) + "]");
+  });
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+TEST(HelpPages, EnterWaitsOneLineBetweenPages) {
+  auto r = ThreePages("\n\nlast\n", {.more = "More? "});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Count(r.out, "\n\nMore? "), 2u) << r.out;
+  EXPECT_LT(r.out.find("first page"), r.out.find("second page"));
+  EXPECT_LT(r.out.find("second page"), r.out.find("third page"));
+  EXPECT_NE(r.out.find("[last]"), std::string::npos) << r.out;
+  // No wait after the last page, and the pages do not end the open line.
+  EXPECT_EQ(r.out.find("More? ", r.out.find("third page")), std::string::npos);
+  EXPECT_EQ(r.out.find("Open line\n"), std::string::npos);
+}
+
+TEST(HelpPages, KeyWaitEndsAtEscapeAndTakesBothBytesOfAnExtendedKey) {
+  const con::HelpForm keys{.wait = con::PageWait::kKeyOrEsc};
+  // An arrow key is two codes; the second must not answer the next wait.
+  auto r = ThreePages("\x1b[A\nz\nlast\n", keys);
+  EXPECT_EQ(Count(r.out, "Hit a key for more help, <esc> to exit. "), 2u) << r.out;
+  EXPECT_NE(r.out.find("third page"), std::string::npos);
+  EXPECT_NE(r.out.find("[last]"), std::string::npos) << r.out;
+  auto esc = ThreePages("\x1b\nlast\n", keys);
+  EXPECT_NE(esc.out.find("first page"), std::string::npos);
+  EXPECT_EQ(esc.out.find("second page"), std::string::npos) << esc.out;
+  EXPECT_NE(esc.out.find("[last]"), std::string::npos) << esc.out;
+}
+
+TEST(HelpPages, LineEndErasureAndCentredTitles) {
+  auto r = ThreePages("\n\nlast\n",
+                      {.end_line = true, .clear = con::PageClear::kErase, .centre = true});
+  EXPECT_EQ(Count(r.out, "\x1b[2J\x1b[H"), 3u);
+  EXPECT_EQ(r.out.substr(0, 10), "Open line\n") << r.out;
+  EXPECT_EQ(Count(r.out, "\u2502" + std::string(30, ' ') + "Help" + std::string(30, ' ') + "\u2502"),
+            3u);
 }
 
 }  // namespace

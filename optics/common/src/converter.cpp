@@ -141,14 +141,8 @@ int PointsUpTo(std::span<const float> x, int n, float wm) {
 }
 
 void ShowConverterHelp(const ConverterDef& def) {
-  for (std::size_t p = 0; p < def.help.size(); ++p) {
-    if (p > 0) {
-      con::AskMoreHelp();
-    }
-    std::vector<std::string> lines(def.help[p].lines.begin(), def.help[p].lines.end());
-    // The title stands centred above the rule.
-    con::ShowTextPage(con::CentredTitle(def.help[p].title), lines);
-  }
+  // The title stands centred above the rule.
+  con::ShowHelpPages(def.help, {.centre = true});
 }
 
 void RunConverter(const ConverterDef& def) {

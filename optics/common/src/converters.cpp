@@ -50,7 +50,7 @@ constexpr L kPartialPage[] = {
     L(""),
 };
 
-constexpr HelpPage kHulomHelp[] = {{"RPH to Sigma", kHulomPage1}, {"RPH to Sigma", kPartialPage}};
+constexpr con::HelpPage kHulomHelp[] = {{"RPH to Sigma", kHulomPage1}, {"RPH to Sigma", kPartialPage}};
 
 // ---- Hulep ----
 constexpr L kHulepPage1[] = {
@@ -69,7 +69,7 @@ constexpr L kHulepPage1[] = {
     L(""),
 };
 
-constexpr HelpPage kHulepHelp[] = {{"RPH to Eps", kHulepPage1}, {"RPH to Eps", kPartialPage}};
+constexpr con::HelpPage kHulepHelp[] = {{"RPH to Eps", kHulepPage1}, {"RPH to Eps", kPartialPage}};
 
 // ---- Holmab ----
 constexpr L kHolmabPage[] = {
@@ -88,7 +88,7 @@ constexpr L kHolmabPage[] = {
     L("   Max frequency (/Wm###) can be used to limit file size."),
 };
 
-constexpr HelpPage kHolmabHelp[] = {{"RPH to NK", kHolmabPage}};
+constexpr con::HelpPage kHolmabHelp[] = {{"RPH to NK", kHolmabPage}};
 
 // ---- The four converters back to reflectance and phase ----
 #define SOLIDSPEC_TO_RPH_PAGE(first, example, result)                  \
@@ -128,10 +128,10 @@ constexpr L kZurtalPage[] = SOLIDSPEC_TO_RPH_PAGE(
 #undef SOLIDSPEC_TO_RPH_PAGE
 #undef SOLIDSPEC_CMDLINE_LINES
 
-constexpr HelpPage kTavikHelp[] = {{"Sigma to RPH", kTavikPage}};
-constexpr HelpPage kYisomHelp[] = {{"Eps to RPH", kYisomPage}};
-constexpr HelpPage kFenodHelp[] = {{"Loss to RPH", kFenodPage}};
-constexpr HelpPage kZurtalHelp[] = {{"NK to RPH", kZurtalPage}};
+constexpr con::HelpPage kTavikHelp[] = {{"Sigma to RPH", kTavikPage}};
+constexpr con::HelpPage kYisomHelp[] = {{"Eps to RPH", kYisomPage}};
+constexpr con::HelpPage kFenodHelp[] = {{"Loss to RPH", kFenodPage}};
+constexpr con::HelpPage kZurtalHelp[] = {{"NK to RPH", kZurtalPage}};
 
 }  // namespace
 

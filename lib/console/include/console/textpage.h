@@ -19,6 +19,7 @@ void ShowTextPage(std::string_view title, std::span<const std::string> lines, in
 inline void ShowTextPage(std::string_view title, std::span<const std::string> lines) {
   ShowTextPage(title, lines, static_cast<int>(lines.size()));
 }
+void ShowTextPage(std::string_view title, std::span<const std::string_view> lines);
 
 // The build that first erases the display (ESC[2J, then ESC[H to home the
 // cursor), then writes the page.
@@ -40,5 +41,37 @@ void AskMoreHelp(std::string_view text = "Hit <cr> for more help. ");
 // carriage control first).
 std::vector<std::string> TextPageRows(std::string_view title, std::span<const std::string> lines,
                                       int nlines);
+
+// One page of a program's help.
+struct HelpPage {
+  std::string_view title;
+  std::span<const std::string_view> lines;
+};
+
+// What comes before each help page.
+enum class PageClear {
+  kNone,
+  kScreen,  // the graphics adapter's clear of the whole screen
+  kErase,   // the display erased and the cursor homed, as ShowTextPageCleared
+};
+
+// The wait between two help pages.
+enum class PageWait {
+  kEnter,     // the MORE prompt after an empty line, and one answer line
+  kKeyOrEsc,  // "0 Hit a key for more help, <esc> to exit. " and one key; ESC ends the help
+};
+
+// How a program shows its help pages.
+struct HelpForm {
+  bool end_line = false;  // an open output line is ended before each page
+  PageClear clear = PageClear::kNone;
+  bool centre = false;  // each title centred by CentredTitle
+  PageWait wait = PageWait::kEnter;
+  std::string_view more = "Hit <cr> for more help. ";
+};
+
+// PAGES in order, each after FORM's clear, with FORM's wait between two pages
+// (none after the last).
+void ShowHelpPages(std::span<const HelpPage> pages, const HelpForm& form = {});
 
 }  // namespace con

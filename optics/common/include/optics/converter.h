@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/textpage.h"
+
 namespace optics {
 
 // What a converter computes from columns 2 and 3 of its input.
@@ -43,12 +45,6 @@ int ConvertSpectrum(Conversion conversion, std::span<float> x, std::span<float> 
 // first one (in file order) above WM; all when WM <= 0.
 int PointsUpTo(std::span<const float> x, int n, float wm);
 
-// One help page: a title and its lines (64 characters each).
-struct HelpPage {
-  std::string_view title;
-  std::span<const std::string_view> lines;
-};
-
 struct ConverterDef {
   std::string_view name;                 // "Hulom": banner and message tag
   std::string_view version;              // "1.1"
@@ -60,7 +56,7 @@ struct ConverterDef {
   bool partial = false;      // switch P: subtract a Drude-Lorentz model
   bool eps_inf = false;      // switch E and the eps_inf question
   bool show_labels = false;  // lists the labels read on the console
-  std::span<const HelpPage> help;
+  std::span<const con::HelpPage> help;  // titles centred on the pages
 };
 
 // Limits of the driver's tables.
