@@ -18,6 +18,7 @@
 #include "console/formatnum.h"
 #include "datafiles.h"
 #include "forkrun.h"
+#include "specialfile.h"
 
 namespace fs = std::filesystem;
 
@@ -725,6 +726,7 @@ TEST_F(DataFile, WritersWriteNothingWhenNoPointIsLeft) {
 // directory or a read-only file is refused and another name asked for.
 TEST_F(DataFile, PutoutRefusesTargetsItMayNotReplace) {
   ASSERT_EQ(::mkfifo((dir_ / "fifo.VK").c_str(), 0644), 0);
+  ASSERT_TRUE(e2e::MakeDeviceNode((dir_ / "dev.VK").string()));
   Put("ro.VK", "keep");
   ::chmod((dir_ / "ro.VK").c_str(), 0444);
   fs::create_directories(dir_ / "adir.VK");
@@ -732,7 +734,7 @@ TEST_F(DataFile, PutoutRefusesTargetsItMayNotReplace) {
     const char* target;
     const char* reason;
   } cases[] = {{"fifo.VK", "is not a regular file"},
-               {"/dev/null", "is not a regular file"},
+               {"dev.VK", "is not a regular file"},
                {"adir.VK", "is a directory"},
                {"ro.VK", "is read-only"}};
   for (const Case& c : cases) {
@@ -746,6 +748,7 @@ TEST_F(DataFile, PutoutRefusesTargetsItMayNotReplace) {
     fs::remove(dir_ / "new.VK");
   }
   EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.VK"));
+  EXPECT_FALSE(fs::is_regular_file(dir_ / "dev.VK"));
   EXPECT_EQ(Get("ro.VK"), "keep");
   // A blank answer writes nothing.
   auto r = PutOut(dir_, "", "fifo.VK", "VK", true, true, "\n");

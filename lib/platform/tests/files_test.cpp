@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "specialfile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -180,9 +182,12 @@ void MakeSocket(const char* name) {
 
 // A FIFO, a device, a socket or a directory is never data and never
 // replaced by an output, and nothing waits on it; a regular file without any
-// write permission is protected from outputs, also for the superuser.
+// write permission is protected from outputs, also for the superuser. The
+// machine's own devices are only read and asked about, never opened as
+// outputs.
 TEST_F(Files, OnlyRegularFilesAreReadOrReplaced) {
   ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  ASSERT_TRUE(e2e::MakeDeviceNode("dev"));
   MakeSocket("sock");
   fs::create_directories("adir");
   Put("ro.dat", "keep");
@@ -193,12 +198,14 @@ TEST_F(Files, OnlyRegularFilesAreReadOrReplaced) {
     plat::FileKind kind;
     bool readable;
     const char* refusal;  // why an output may not replace it; "" when it may
+    bool as_output = true;  // opened as an output too
   } cases[] = {
       {"fifo", plat::FileKind::kOther, false, "is not a regular file"},
       {"FIFO", plat::FileKind::kOther, false, "is not a regular file"},  // through the resolver
       {"sock", plat::FileKind::kOther, false, "is not a regular file"},
-      {"/dev/zero", plat::FileKind::kOther, false, "is not a regular file"},
-      {"/dev/null", plat::FileKind::kOther, false, "is not a regular file"},
+      {"dev", plat::FileKind::kOther, false, "is not a regular file"},
+      {"/dev/zero", plat::FileKind::kOther, false, "is not a regular file", false},
+      {"/dev/null", plat::FileKind::kOther, false, "is not a regular file", false},
       {"adir", plat::FileKind::kDirectory, false, "is a directory"},
       {"ro.dat", plat::FileKind::kRegular, true, "is read-only"},
       {"rw.dat", plat::FileKind::kRegular, true, ""},
@@ -213,12 +220,13 @@ TEST_F(Files, OnlyRegularFilesAreReadOrReplaced) {
     // Opening, reading and replacing, in a child that a blocked open or an
     // endless read would not survive.
     const std::string name = c.name;
-    const bool readable = c.readable, replaceable = *c.refusal == '\0';
+    const bool readable = c.readable, replaceable = *c.refusal == '\0', as_output = c.as_output;
     EXPECT_EQ(InChild([&] {
                 plat::TextFile in;
                 std::string error, line;
                 if (in.Open(name, error) != readable) return 1;
                 if (readable && (!in.ReadLine(line) || in.ReadLine(line))) return 2;
+                if (!as_output) return 0;
                 plat::OutputFile out;
                 if (out.Open(name, error) != replaceable) return 3;
                 if (!replaceable && error.find(name == "FIFO" ? "fifo" : name) == std::string::npos)
@@ -230,6 +238,7 @@ TEST_F(Files, OnlyRegularFilesAreReadOrReplaced) {
   EXPECT_EQ(Get("ro.dat"), "keep");
   EXPECT_EQ(Get("rw.dat"), "old");
   EXPECT_TRUE(fs::is_fifo("fifo"));
+  EXPECT_FALSE(fs::is_regular_file("dev"));
   EXPECT_FALSE(fs::exists("new.dat"));
 }
 

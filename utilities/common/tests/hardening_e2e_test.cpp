@@ -13,6 +13,7 @@
 
 #include "datafiles.h"
 #include "harness.h"
+#include "specialfile.h"
 
 namespace fs = std::filesystem;
 
@@ -70,6 +71,7 @@ TEST(Hardening, ListingIntoAFifoDoesNotBlock) {
 TEST(Hardening, ProtectedAndSpecialOutputsAreNotReplaced) {
   const fs::path dir = e2e::ScratchDir("special-out");
   ASSERT_EQ(::mkfifo((dir / "pipe.DAT").c_str(), 0644), 0);
+  ASSERT_TRUE(e2e::MakeDeviceNode((dir / "dev.DAT").string()));
   e2e::WriteFile(dir / "ro.DAT", "keep\n");
   ::chmod((dir / "ro.DAT").c_str(), 0444);
   struct Case {
@@ -77,7 +79,7 @@ TEST(Hardening, ProtectedAndSpecialOutputsAreNotReplaced) {
     const char* message;
   } cases[] = {
       {"pipe.DAT", "?-Putout-E-File pipe.DAT is not a regular file; it is not replaced.\n"},
-      {"/dev/null", "?-Putout-E-File /dev/null is not a regular file; it is not replaced.\n"},
+      {"dev.DAT", "?-Putout-E-File dev.DAT is not a regular file; it is not replaced.\n"},
       {"ro.DAT", "?-Putout-E-File ro.DAT is read-only; it is not replaced.\n"},
   };
   e2e::Result r;
@@ -93,6 +95,7 @@ TEST(Hardening, ProtectedAndSpecialOutputsAreNotReplaced) {
     fs::remove(dir / "Y.DAT");
   }
   EXPECT_TRUE(fs::is_fifo(dir / "pipe.DAT"));
+  EXPECT_FALSE(fs::is_regular_file(dir / "dev.DAT"));
   EXPECT_EQ(r.RawFile("ro.DAT"), "keep\n");
 }
 
