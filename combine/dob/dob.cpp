@@ -126,8 +126,7 @@ void ShowTable(const std::vector<SetRow>& rows) {
 void AddTable(std::vector<std::string>& head, const std::vector<SetRow>& rows, float a, float b) {
   head.resize(kHeadLines);
   const bool rescaled = a != 1.0f || b != 0.0f;
-  int n = 1 + static_cast<int>(std::count_if(head.begin(), head.end(),
-                                             [](const std::string& h) { return !con::IsBlank(h); }));
+  int n = 1 + con::UsedHeaderLines(head);
   auto line = [&](int k) -> std::string& { return head[static_cast<std::size_t>(k - 1)]; };
   if (n <= 58) {
     std::string t = "Dob   Filespec";

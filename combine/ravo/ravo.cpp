@@ -204,9 +204,7 @@ Curve CurveOf(const Settings& s, const Data& d, const std::vector<float>& a, int
 
 // The title line and one line per coefficient after the input's header.
 void AddHeaderLines(Data& d, const std::vector<float>& a, int ncoef) {
-  int nh = 1;
-  for (const std::string& h : d.head)
-    if (!con::IsBlank(h)) ++nh;
+  int nh = 1 + con::UsedHeaderLines(d.head);
   if (nh > kHeadLines) return;
   d.head[Sz(nh - 1)] = "Ravo output " + con::Cut(con::Trim(d.name), 68);
   ++nh;

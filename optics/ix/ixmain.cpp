@@ -246,16 +246,15 @@ void AskThickness(IxState& s) {
 }
 
 void AddHeaderLines(std::vector<std::string>& head, const IxState& s, const std::string& inname) {
-  std::vector<std::string> lines;
   if (s.trans) {
-    lines.push_back("Ix transform of transmittance from " + con::Trim(inname));
-    lines.push_back("Sample thickness = " + con::FormatNum(s.thick, 7) + " AA");
+    con::AppendHeaderLine(head, "Ix transform of transmittance from " + con::Trim(inname));
+    con::AppendHeaderLine(head, "Sample thickness = " + con::FormatNum(s.thick, 7) + " AA");
   } else {
-    lines.push_back("Ix transform of reflectance from " + con::Trim(inname));
+    con::AppendHeaderLine(head, "Ix transform of reflectance from " + con::Trim(inname));
   }
-  lines.push_back("Extrapolation: WA = " + con::FormatNum(s.wa, 7) + ", De = " +
-                  con::FormatNum(s.de, 7) + ", Cond = " + con::FormatNum(s.cond, 7));
-  AppendHeaderLines(head, lines);
+  con::AppendHeaderLine(head, "Extrapolation: WA = " + con::FormatNum(s.wa, 7) + ", De = " +
+                                  con::FormatNum(s.de, 7) + ", Cond = " +
+                                  con::FormatNum(s.cond, 7));
 }
 
 bool AllFinite(std::span<const float> v, int n) {
@@ -283,18 +282,6 @@ std::string ElapsedLine(float t) {
   const int min = static_cast<int>(t / 60.0f);
   const int sec = static_cast<int>(t - 60.0f * static_cast<float>(min));
   return " Time for Ix is " + con::FmtI(min, 5) + " min, " + con::FmtI(sec, 5) + " sec.";
-}
-
-void AppendHeaderLines(std::vector<std::string>& head, const std::vector<std::string>& lines) {
-  // J = 1 + the number of non-blank header lines.
-  std::size_t j = 0;
-  for (const std::string& h : head) {
-    if (!con::IsBlank(h)) ++j;
-  }
-  for (const std::string& line : lines) {
-    if (j >= head.size()) break;
-    head[j++] = con::Cut(line, con::kHeadLen);
-  }
 }
 
 void ShowIxHelp() {

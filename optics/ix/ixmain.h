@@ -21,9 +21,6 @@ void ScaleAndClip(std::span<float> y, int n, float factr, float rzero);
 // " sec." (I5 each).
 std::string ElapsedLine(float t);
 
-// Places LINES after the non-blank header lines of HEAD, as many as fit.
-void AppendHeaderLines(std::vector<std::string>& head, const std::vector<std::string>& lines);
-
 // The three help pages; the program ends after them.
 void ShowIxHelp();
 

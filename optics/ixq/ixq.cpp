@@ -240,20 +240,9 @@ void AskScaling(IxqState& s) {
 
 void AddHeaderLines(std::vector<std::string>& head, const IxqState& s,
                     const std::string& inname) {
-  int used = 0;
-  for (const std::string& h : head) {
-    if (!con::IsBlank(h)) ++used;
-  }
-  const std::string lines[2] = {
-      "Ixq transform of data from " + con::Trim(inname),
-      "Extrapolation: WA = " + con::FmtE(s.wa, 10, 2, 1) + ", De = " + con::FmtF(s.de, 5, 2) +
-          ", Cond =" + con::FmtF(s.cond, 9, 2),
-  };
-  int j = used;  // 0-based index of the first free line
-  for (const std::string& line : lines) {
-    if (j >= static_cast<int>(head.size())) break;
-    head[static_cast<std::size_t>(j++)] = con::Cut(line, con::kHeadLen);
-  }
+  con::AppendHeaderLine(head, "Ixq transform of data from " + con::Trim(inname));
+  con::AppendHeaderLine(head, "Extrapolation: WA = " + con::FmtE(s.wa, 10, 2, 1) + ", De = " +
+                                  con::FmtF(s.de, 5, 2) + ", Cond =" + con::FmtF(s.cond, 9, 2));
 }
 
 std::string StatusText(Status st) {

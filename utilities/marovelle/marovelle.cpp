@@ -372,12 +372,12 @@ void MarovelleMain() {
   // Header lines.
   std::string line = "Interpolation of " + fname;
   if (!fname2.empty()) line += " to x-axis of " + fname2;
-  util::AppendHeaderLine(head, line);
+  con::AppendHeaderLine(head, line);
   if (ay != 1.0f || by != 0.0f)
-    util::AppendHeaderLine(head, "Data scaled as: Y <== " + con::FormatNum(ay, 7) + "*Y + " +
+    con::AppendHeaderLine(head, "Data scaled as: Y <== " + con::FormatNum(ay, 7) + "*Y + " +
                                      con::FormatNum(by, 7));
   if (ax != 1.0f || bx != 0.0f)
-    util::AppendHeaderLine(head, "X values scaled as: X <== " + con::FormatNum(ax, 7) + "*X + " +
+    con::AppendHeaderLine(head, "X values scaled as: X <== " + con::FormatNum(ax, 7) + "*X + " +
                                      con::FormatNum(bx, 7));
 
   // The output.

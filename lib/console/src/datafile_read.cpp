@@ -212,9 +212,7 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
   if (ncol > 0) ncol = std::min(std::max(ncol, need), nwork);
 
   // Header pass.
-  int stored_before = 0;
-  for (const std::string& h : head)
-    if (!IsBlank(h)) ++stored_before;
+  const int stored_before = UsedHeaderLines(head);
   const int first_slot = 1 + stored_before;
   int k = first_slot;   // next header slot (1-based)
   int b = 1;            // line counter of the messages

@@ -21,6 +21,18 @@
 
 namespace con {
 
+int UsedHeaderLines(std::span<const std::string> head) {
+  return static_cast<int>(
+      std::count_if(head.begin(), head.end(), [](const std::string& h) { return !IsBlank(h); }));
+}
+
+bool AppendHeaderLine(std::vector<std::string>& head, std::string_view line) {
+  const std::size_t used = static_cast<std::size_t>(UsedHeaderLines(head));
+  if (used >= head.size()) return false;
+  head[used] = Cut(line, kHeadLen);
+  return true;
+}
+
 std::string DefaultOutputName(std::string_view inname, std::string_view defext) {
   std::string name = Trim(inname);
   std::string dir = plat::DirectoryPart(name);

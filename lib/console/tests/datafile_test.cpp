@@ -456,6 +456,29 @@ TEST_F(DataFile, HeaderSlotsContinueAfterThoseInUse) {
 
 // ----------------------------------------------------------------- writing
 
+// A program's notes go after the header lines in use, as many as fit.
+TEST(HeaderLines, NotesFitInSixty) {
+  for (int used : {0, 3, 58, 59, 60}) {
+    std::vector<std::string> head(60);
+    for (int i = 0; i < used; ++i) head[i] = "h" + std::to_string(i);
+    EXPECT_EQ(con::UsedHeaderLines(head), used);
+    EXPECT_EQ(con::AppendHeaderLine(head, "first"), used < 60) << used;
+    EXPECT_EQ(con::AppendHeaderLine(head, "second"), used < 59) << used;
+    if (used < 60) {
+      EXPECT_EQ(head[used], "first") << used;
+    }
+    if (used < 59) {
+      EXPECT_EQ(head[used + 1], "second") << used;
+    }
+    if (used == 60) {
+      EXPECT_EQ(head[59], "h59");
+    }
+  }
+  std::vector<std::string> head(2);
+  con::AppendHeaderLine(head, std::string(100, 'x'));
+  EXPECT_EQ(head[0].size(), 80u);
+}
+
 TEST_F(DataFile, DefaultOutputNames) {
   struct Case {
     const char* in;

@@ -1,5 +1,4 @@
-// Pieces of the driver: scaling and clipping, the elapsed-time line and the
-// header lines.
+// Pieces of the driver: scaling and clipping, and the elapsed-time line.
 #include <string>
 #include <vector>
 
@@ -40,27 +39,6 @@ TEST(IxDriver, ElapsedLine) {
   EXPECT_EQ(ix::ElapsedLine(125.7f), " Time for Ix is     2 min,     5 sec.");
   EXPECT_EQ(ix::ElapsedLine(0.0f), " Time for Ix is     0 min,     0 sec.");
   EXPECT_EQ(ix::ElapsedLine(59.99f), " Time for Ix is     0 min,    59 sec.");
-}
-
-TEST(IxDriver, HeaderLinesFitInSixty) {
-  const std::vector<std::string> add = {"first", "second"};
-  for (int used : {0, 3, 58, 59, 60}) {
-    std::vector<std::string> head(60);
-    for (int i = 0; i < used; ++i) head[i] = "h" + std::to_string(i);
-    ix::AppendHeaderLines(head, add);
-    if (used < 60) {
-      EXPECT_EQ(head[used], "first") << used;
-    }
-    if (used < 59) {
-      EXPECT_EQ(head[used + 1], "second") << used;
-    }
-    if (used == 60) {
-      EXPECT_EQ(head[59], "h59");
-    }
-  }
-  std::vector<std::string> head(2);
-  ix::AppendHeaderLines(head, {std::string(100, 'x')});
-  EXPECT_EQ(head[0].size(), 80u);
 }
 
 }  // namespace

@@ -138,9 +138,7 @@ JcampStatus ReadJcamp(plat::TextFile& unit, std::span<float> x, std::span<float>
   unit.Rewind();
 
   // Label pass. K is the next free header slot (1-based), K0 the first one.
-  int k0 = 1;
-  for (const std::string& h : head)
-    if (!con::IsBlank(h)) ++k0;
+  const int k0 = 1 + con::UsedHeaderLines(head);
   int k = k0;
   int lineno = 0;
   bool table = false;

@@ -70,15 +70,6 @@ bool PlaceHeaderLine(std::vector<std::string>& head, std::string_view line,
   return true;
 }
 
-bool AppendHeaderLine(std::vector<std::string>& head, std::string_view line) {
-  std::size_t count = 0;
-  for (const std::string& h : head)
-    if (!con::IsBlank(h)) ++count;
-  if (count >= head.size()) return false;
-  head[count] = con::Cut(line, kHeadLength);
-  return true;
-}
-
 void RewriteInstrumentHeader(std::vector<std::string>& head, std::string_view fname) {
   if (head.size() < static_cast<std::size_t>(kHeadLines)) head.resize(kHeadLines);
   int m = 1;

@@ -138,6 +138,14 @@ bool Read3DAT(DataUnit& unit, std::span<float> x, std::span<float> y1, std::span
               int nmax, int& n, std::span<float> work, int ncol, int ix, int iy1, int iy2,
               std::vector<std::string>& head, std::array<std::string, 3>& labels);
 
+// The number of header lines in HEAD that are not blank.
+int UsedHeaderLines(std::span<const std::string> head);
+
+// Stores LINE (cut to kHeadLen characters) at position 1 + UsedHeaderLines,
+// when that position exists: a program's note after the header lines it
+// read. Returns whether it was stored.
+bool AppendHeaderLine(std::vector<std::string>& head, std::string_view line);
+
 // The default output name: INNAME with the extension of its last component
 // (from its first ".") replaced by "." and DEFEXT; the directory is kept.
 std::string DefaultOutputName(std::string_view inname, std::string_view defext);

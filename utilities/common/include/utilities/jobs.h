@@ -41,10 +41,6 @@ void SwapColumns(std::span<float> x, std::span<float> y);
 bool PlaceHeaderLine(std::vector<std::string>& head, std::string_view line,
                      std::string_view skip_prefix = "Freq");
 
-// Stores LINE (cut to 80 characters) at position 1 + the count of lines that
-// are not blank, when that position exists. Returns whether it was stored.
-bool AppendHeaderLine(std::vector<std::string>& head, std::string_view line);
-
 // The photometer-header tidy-up: line 1 becomes "Data from <fname>", line 11
 // is blanked, and lines 2 .. M (M = 1 + the count of lines neither blank nor
 // beginning with "Wave", at most 55) take the lines five further down.
