@@ -41,16 +41,11 @@ util::Utility Describe() {
   u.max_switches = 10;
   u.reader = util::Reader::kColumnsEachFile;
   u.banner = Banner;
-  u.help_title = std::string(15, ' ') + "Cyv --- Help";
-  u.help_lines = {"This program converts optical constants files from wavelength",
-                  "to wavenumber and---at the same time---percents to fractions.", ""};
-  for (const std::string& l : util::CommandLineNote()) u.help_lines.push_back(l);
-  u.help_lines.push_back("   Cyv PY2.K PY2-L.K");
-  u.help_lines.push_back("      ==> Convert PY2.K to wavenumber.");
-  u.help_lines.push_back("");
-  for (const std::string& l : util::SwitchNote()) u.help_lines.push_back(l);
-  u.help_lines.push_back("   /H or /?      --- Get Help");
-  u.help_lines.push_back("   /Q            --- Fewer Questions");
+  util::ConversionHelp(u,
+                       {"This program converts optical constants files from wavelength",
+                        "to wavenumber and---at the same time---percents to fractions.", ""},
+                       "Cyv PY2.K PY2-L.K", "Convert PY2.K to wavenumber.",
+                       {"   /H or /?      --- Get Help", "   /Q            --- Fewer Questions"});
   u.on_switch = util::QuietSwitch;
   u.job = Job;
   u.header = Header;

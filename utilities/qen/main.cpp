@@ -72,20 +72,15 @@ util::Utility Describe() {
   u.tag = kName;
   u.nmax = kMaxPoints;
   u.banner = Banner;
-  u.help_title = std::string(15, ' ') + kName + " --- Help";
-  u.help_lines = {"This program converts optical constants files from wavenumber",
-                  "to wavelength.", ""};
-  for (const std::string& l : util::CommandLineNote()) u.help_lines.push_back(l);
-  u.help_lines.push_back("   " + kName + " PY2.K PY2-L.K");
-  u.help_lines.push_back("      ==> Convert PY2.K to wavelength.");
-  u.help_lines.push_back("");
-  for (const std::string& l : util::SwitchNote()) u.help_lines.push_back(l);
-  for (const char* l : {"   /M or /U      --- Wavelength in microns",
+  util::ConversionHelp(u,
+                       {"This program converts optical constants files from wavenumber",
+                        "to wavelength.", ""},
+                       kName + " PY2.K PY2-L.K", "Convert PY2.K to wavelength.",
+                       {"   /M or /U      --- Wavelength in microns",
                         "   /3 or /T      --- Three column data",
                         "   /Ci,j         --- Data are in columns i and j",
                         "   /H or /?      --- Get Help",
-                        "   /Q            --- Fewer Questions"})
-    u.help_lines.push_back(l);
+                        "   /Q            --- Fewer Questions"});
   u.on_switch = Switch;
   u.job = Job;
   u.header = Header;

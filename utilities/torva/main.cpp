@@ -34,18 +34,13 @@ util::Utility Describe() {
   u.nmax = 8020;
   u.question_is_help = false;  // a typed "?" is a file name
   u.banner = Banner;
-  u.help_title = std::string(15, ' ') + "Torva --- Help";
-  u.help_lines = {"This program converts optical constants files from acending",
-                  "to decending order. (or vice versa.)", ""};
-  for (const std::string& l : util::CommandLineNote()) u.help_lines.push_back(l);
-  u.help_lines.push_back("   Torva PY2.K PY2-R.K");
-  u.help_lines.push_back("      ==> Convert PY2.K to decending order.");
-  u.help_lines.push_back("");
-  for (const std::string& l : util::SwitchNote()) u.help_lines.push_back(l);
-  for (const char* l : {"   /Ci,j         --- data are in Columns i and j",
+  util::ConversionHelp(u,
+                       {"This program converts optical constants files from acending",
+                        "to decending order. (or vice versa.)", ""},
+                       "Torva PY2.K PY2-R.K", "Convert PY2.K to decending order.",
+                       {"   /Ci,j         --- data are in Columns i and j",
                         "   /H or /?      --- get Help",
-                        "   /Q            --- Quick, fewer questions"})
-    u.help_lines.push_back(l);
+                        "   /Q            --- Quick, fewer questions"});
   u.on_switch = Switch;
   u.job = Job;
   u.header = Header;

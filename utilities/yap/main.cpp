@@ -30,18 +30,12 @@ util::Utility Describe() {
   u.nmax = 8020;
   u.hint = util::Hint::kOwnLine;
   u.banner = Banner;
-  u.help_title = std::string(15, ' ') + "Yap --- Help";
-  u.help_lines = {"This program flips optical constants files end-to-end", ""};
-  for (const std::string& l : util::CommandLineNote()) u.help_lines.push_back(l);
-  u.help_lines.push_back("   Yap PY2.K PY2-R.K");
-  u.help_lines.push_back("      ==> Convert PY2.K");
-  u.help_lines.push_back("");
-  for (const std::string& l : util::SwitchNote()) u.help_lines.push_back(l);
-  for (const char* l : {"   /3 or /T      --- Three column data",
+  util::ConversionHelp(u, {"This program flips optical constants files end-to-end", ""},
+                       "Yap PY2.K PY2-R.K", "Convert PY2.K",
+                       {"   /3 or /T      --- Three column data",
                         "   /Ci,j         --- Data are in columns i and j",
                         "   /H or /?      --- Get Help",
-                        "   /Q            --- Fewer Questions"})
-    u.help_lines.push_back(l);
+                        "   /Q            --- Fewer Questions"});
   u.on_switch = Switch;
   u.job = Job;
   // The header is carried over unchanged.

@@ -158,14 +158,23 @@ bool IsSlashAnswer(std::string_view answer) {
   return con::Trim(a) == "/";
 }
 
-std::vector<std::string> CommandLineNote() {
-  return {"File names and switches may be passed on the command line, or",
-          "the program will ask for them.  Example:"};
-}
-
 std::vector<std::string> SwitchNote() {
   return {"Switches may be introduced with \"/\" or \"-\", may have spaces",
           "between them and may be in upper or lower case."};
+}
+
+void ConversionHelp(Utility& u, std::initializer_list<std::string_view> intro,
+                    std::string_view call, std::string_view does,
+                    std::initializer_list<std::string_view> switches) {
+  u.help_title = std::string(15, ' ') + u.tag + " --- Help";
+  u.help_lines.assign(intro.begin(), intro.end());
+  u.help_lines.push_back("File names and switches may be passed on the command line, or");
+  u.help_lines.push_back("the program will ask for them.  Example:");
+  u.help_lines.push_back("   " + std::string(call));
+  u.help_lines.push_back("      ==> " + std::string(does));
+  u.help_lines.emplace_back();
+  for (const std::string& l : SwitchNote()) u.help_lines.push_back(l);
+  u.help_lines.insert(u.help_lines.end(), switches.begin(), switches.end());
 }
 
 void ShowHelp(const Utility& u) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,8 +142,15 @@ void WarnTooManyNames(std::string_view tag, std::size_t dropped);
 // Whether a typed answer is the lone "/" (blanks around it ignored).
 bool IsSlashAnswer(std::string_view answer);
 
-// The pieces of the help pages that every utility shares.
-std::vector<std::string> CommandLineNote();
+// The note on switches that the help pages of the utilities share.
 std::vector<std::string> SwitchNote();
+
+// The help page of the conversions that share one layout: the title
+// "<tag> --- Help", INTRO, the command-line note with the example CALL and
+// what it DOES ("   <call>", "      ==> <does>"), an empty line, the switch
+// note and SWITCHES.
+void ConversionHelp(Utility& u, std::initializer_list<std::string_view> intro,
+                    std::string_view call, std::string_view does,
+                    std::initializer_list<std::string_view> switches);
 
 }  // namespace util
