@@ -56,6 +56,26 @@ inline std::vector<std::vector<double>> Numbers(const std::string& text) {
   return out;
 }
 
+// One point of a three-column file: the abscissa and two values, read as T.
+template <class T>
+struct PointOf {
+  T x = 0, a = 0, b = 0;
+};
+
+// The points of a three-column file (after the "/*" marker), read as T; lines
+// with fewer values are passed over.
+template <class T>
+std::vector<PointOf<T>> PointsOf(const std::string& text) {
+  std::vector<PointOf<T>> pts;
+  for (const std::vector<double>& r : Numbers(text))
+    if (r.size() >= 3) pts.push_back({static_cast<T>(r[0]), static_cast<T>(r[1]), static_cast<T>(r[2])});
+  return pts;
+}
+
+// The points in single precision, as the programs hold them.
+using Point = PointOf<float>;
+inline std::vector<Point> Points(const std::string& text) { return PointsOf<float>(text); }
+
 // The rows (x, f(x)) at N abscissas X0, X0 + DX, ...
 inline std::vector<std::vector<double>> Sampled(int n, double x0, double dx,
                                                 const std::function<double(double)>& f) {

@@ -112,9 +112,7 @@ Output Merge(const Input& in, const std::string& answers) {
   return out;
 }
 
-bool Has(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
+using e2e::Contains;
 
 // A smooth spectrum on 100 .. 600 and a second piece on 400 .. 1000, scaled.
 Input Overlapping(float scale) {
@@ -143,10 +141,10 @@ TEST(MERGEit, ASpectrumSplitAndScaledComesBack) {
     EXPECT_NEAR(r.ym[i], whole.ym[i], 2e-6f * whole.ym[i]) << i;
   }
   for (std::size_t i = 0; i < r.yn.size(); ++i) EXPECT_EQ(r.yn[i], r.gain * in.yn[i]) << i;
-  EXPECT_TRUE(Has(r.out, "Overlap region between    400.000 -    600.000"));
-  EXPECT_TRUE(Has(r.out, "No. of  low-freq. points in overlap region =   20"));
-  EXPECT_TRUE(Has(r.out, "No. of high-freq. points in overlap region =   21"));
-  EXPECT_TRUE(Has(r.out, "Is this acceptable? (Y) "));
+  EXPECT_TRUE(Contains(r.out, "Overlap region between    400.000 -    600.000"));
+  EXPECT_TRUE(Contains(r.out, "No. of  low-freq. points in overlap region =   20"));
+  EXPECT_TRUE(Contains(r.out, "No. of high-freq. points in overlap region =   21"));
+  EXPECT_TRUE(Contains(r.out, "Is this acceptable? (Y) "));
 }
 
 TEST(MERGEit, ARejectionRestoresEveryValue) {
@@ -158,7 +156,7 @@ TEST(MERGEit, ARejectionRestoresEveryValue) {
   for (const std::string keep : {"/", ""}) {
     const Output again = Merge(in, kRegion + "N\n" + kRegion + keep + "\n\n");
     ASSERT_TRUE(again.merged) << again.out;
-    EXPECT_TRUE(Has(again.out, "I used scalefactor    .27027. You may enter scalefactor and/or "
+    EXPECT_TRUE(Contains(again.out, "I used scalefactor    .27027. You may enter scalefactor and/or "
                                "try new limits:\nEnter new scalefactor, or a / (& I will do it) "))
         << again.out;
     EXPECT_EQ(again.gain, once.gain) << keep;
@@ -184,7 +182,7 @@ TEST(MERGEit, NoOverlapStartingAtTheMergedEnd) {
   Fill(in.xn, in.yn, 500, 900, 10, [](float x) { return x / 50; });
   const Output r = Merge(in, "\n");
   ASSERT_TRUE(r.merged) << r.out;
-  EXPECT_TRUE(Has(r.out, "\a?-MERGEit-W-No overlap")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "\a?-MERGEit-W-No overlap")) << r.out;
   EXPECT_EQ(r.gain, 0.5f);  // 5 / 10: the end values matched
   EXPECT_EQ(r.xl, 500.0f);
   EXPECT_EQ(r.xr, 500.0f);
@@ -214,7 +212,7 @@ TEST(MERGEit, NoOverlapWithANewSetStartingAtZero) {
   Fill(in.xn, in.yn, 600, 900, 10, [](float x) { return x - 600; });
   const Output r = Merge(in, "\n");
   ASSERT_TRUE(r.merged) << r.out;
-  EXPECT_TRUE(Has(r.out, "?-MERGEit-W-End values give no scale factor; using 1."));
+  EXPECT_TRUE(Contains(r.out, "?-MERGEit-W-End values give no scale factor; using 1."));
   EXPECT_EQ(r.gain, 1.0f);
   EXPECT_EQ(r.ym.back(), 300.0f);
 }
@@ -249,8 +247,8 @@ TEST(MERGEit, QuickAsksNothingButTheRegion) {
   const Output r = Merge(in, kRegion);
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_TRUE(r.merged);
-  EXPECT_FALSE(Has(r.out, "acceptable"));
-  EXPECT_FALSE(Has(r.out, "scalefactor"));
+  EXPECT_FALSE(Contains(r.out, "acceptable"));
+  EXPECT_FALSE(Contains(r.out, "scalefactor"));
   // The new set was first multiplied by 4, then by the factor found (1/8):
   // the factor returned includes both.
   EXPECT_NEAR(r.gain, 0.5f, 1e-5f);
@@ -276,7 +274,7 @@ TEST(MERGEit, RegionsThatCannotGiveAFactorAreChosenAgain) {
                               kRegion + "\n";
   const Output r = Merge(in, answers);
   ASSERT_TRUE(r.merged) << r.out;
-  EXPECT_TRUE(Has(r.out, "?-MERGEit-W-No scalefactor from this region; choose another."));
+  EXPECT_TRUE(Contains(r.out, "?-MERGEit-W-No scalefactor from this region; choose another."));
   EXPECT_EQ(e2e::Count(r.out, "GFACT-F-Data out of range"), 1) << r.out;
   EXPECT_EQ(e2e::Count(r.out, "Use arrow keys"), 3);
   EXPECT_NEAR(r.gain, 0.5f, 1e-5f);
@@ -311,7 +309,7 @@ TEST(MERGEit, TooLargeARegionOrResultIsTakenBack) {
       Times(7, kRight) + "1\n" + "\x1b[6~\n" + Times(5, kRight) + "2\n";
   Output r = Merge(in, kRegion + near_end + "\n");
   ASSERT_TRUE(r.merged) << r.out;
-  EXPECT_TRUE(Has(r.out, "\a?-MERGEit-W-Region chosen too large for temp. storage:\nChoose smaller region."))
+  EXPECT_TRUE(Contains(r.out, "\a?-MERGEit-W-Region chosen too large for temp. storage:\nChoose smaller region."))
       << r.out;
   EXPECT_NEAR(r.gain, 0.5f, 1e-5f);
 
@@ -325,7 +323,7 @@ TEST(MERGEit, TooLargeARegionOrResultIsTakenBack) {
   r = Merge(far, "");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_FALSE(r.merged);
-  EXPECT_TRUE(Has(r.out, "?-MERGEit-W-Resulting array too large:\nexceeds    72 points."))
+  EXPECT_TRUE(Contains(r.out, "?-MERGEit-W-Resulting array too large:\nexceeds    72 points."))
       << r.out;
   EXPECT_EQ(r.xm, far.xm);
   EXPECT_EQ(r.ym, far.ym);
@@ -336,7 +334,7 @@ TEST(MERGEit, TooLargeARegionOrResultIsTakenBack) {
 TEST(MERGEit, EndOfInputDuringAPickEnds) {
   const Output r = Merge(Overlapping(2.0f), Times(3, kLeft));
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Has(r.out, "run-time error")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "run-time error")) << r.out;
 }
 
 TEST(GFACT, AreaThenFactorAndTheRangeError) {
@@ -375,7 +373,7 @@ TEST(RescaleData, AnswersGiveAAndB) {
     std::snprintf(expected, sizeof expected, "%g %g %g %g %g", c.a, c.b, c.a * 1 + c.b,
                   c.a * -2 + c.b, c.a * 4 + c.b);
     EXPECT_EQ(o.report, expected) << c.answer;
-    EXPECT_TRUE(Has(o.out, "Enter A,B: (Data <== A*Data + B)   "));
+    EXPECT_TRUE(Contains(o.out, "Enter A,B: (Data <== A*Data + B)   "));
   }
 }
 

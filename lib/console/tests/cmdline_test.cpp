@@ -8,11 +8,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "harness.h"
 
 namespace fs = std::filesystem;
 
@@ -38,12 +39,7 @@ class CmdLine : public ::testing::Test {
     unsetenv("TEMP");
   }
   static void Touch(const fs::path& p) { std::ofstream(p) << "1 2\n"; }
-  static std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Slurp(const fs::path& p) { return e2e::ReadFile(p); }
   void Parse(const S& words, std::size_t max_files = 20, std::size_t max_sw = 20) {
     con::ParseCmdWords(words, files_, sw_, max_files, max_sw);
   }

@@ -4,9 +4,7 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "console/console.h"
@@ -16,12 +14,7 @@ namespace forkrun {
 
 using Outcome = e2e::Result;
 
-inline std::string Slurp(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+inline std::string Slurp(const std::filesystem::path& p) { return e2e::ReadFile(p); }
 
 inline void Put(const std::filesystem::path& p, const std::string& text) { e2e::WriteFile(p, text); }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "datafiles.h"
 #include "forkrun.h"
 
 namespace {
@@ -95,16 +96,10 @@ e2e::Result ThreePages(const std::string& input, const con::HelpForm& form) {
   });
 }
 
-std::size_t Count(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
-
 TEST(HelpPages, EnterWaitsOneLineBetweenPages) {
   auto r = ThreePages("\n\nlast\n", {.more = "More? "});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Count(r.out, "\n\nMore? "), 2u) << r.out;
+  EXPECT_EQ(e2e::Count(r.out, "\n\nMore? "), 2) << r.out;
   EXPECT_LT(r.out.find("first page"), r.out.find("second page"));
   EXPECT_LT(r.out.find("second page"), r.out.find("third page"));
   EXPECT_NE(r.out.find("[last]"), std::string::npos) << r.out;
@@ -117,7 +112,7 @@ TEST(HelpPages, KeyWaitEndsAtEscapeAndTakesBothBytesOfAnExtendedKey) {
   const con::HelpForm keys{.wait = con::PageWait::kKeyOrEsc};
   // An arrow key is two codes; the second must not answer the next wait.
   auto r = ThreePages("\x1b[A\nz\nlast\n", keys);
-  EXPECT_EQ(Count(r.out, "Hit a key for more help, <esc> to exit. "), 2u) << r.out;
+  EXPECT_EQ(e2e::Count(r.out, "Hit a key for more help, <esc> to exit. "), 2) << r.out;
   EXPECT_NE(r.out.find("third page"), std::string::npos);
   EXPECT_NE(r.out.find("[last]"), std::string::npos) << r.out;
   auto esc = ThreePages("\x1b\nlast\n", keys);
@@ -129,10 +124,10 @@ TEST(HelpPages, KeyWaitEndsAtEscapeAndTakesBothBytesOfAnExtendedKey) {
 TEST(HelpPages, LineEndErasureAndCentredTitles) {
   auto r = ThreePages("\n\nlast\n",
                       {.end_line = true, .clear = con::PageClear::kErase, .centre = true});
-  EXPECT_EQ(Count(r.out, "\x1b[2J\x1b[H"), 3u);
+  EXPECT_EQ(e2e::Count(r.out, "\x1b[2J\x1b[H"), 3);
   EXPECT_EQ(r.out.substr(0, 10), "Open line\n") << r.out;
-  EXPECT_EQ(Count(r.out, "\u2502" + std::string(30, ' ') + "Help" + std::string(30, ' ') + "\u2502"),
-            3u);
+  const std::string centred = std::string(30, ' ') + "Help" + std::string(30, ' ');
+  EXPECT_EQ(e2e::Count(r.out, "\u2502" + centred + "\u2502"), 3);
 }
 
 }  // namespace

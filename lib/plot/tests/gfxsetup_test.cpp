@@ -229,11 +229,8 @@ TEST(MSSETUP, EachFailureMessage) {
   fs::path junk = Dir("fail-junk");
   std::ofstream(junk / "BAD.FON") << "not a font\n";
   fs::path cut = Dir("fail-cut");
-  {
-    std::ifstream in(Fonts() / "HELV.FON", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    std::ofstream(cut / "HELV.FON", std::ios::binary) << bytes.substr(0, 4000);
-  }
+  std::ofstream(cut / "HELV.FON", std::ios::binary)
+      << e2e::ReadFile(Fonts() / "HELV.FON").substr(0, 4000);
   fs::path cfg = Dir("fail-cfg");
   std::ofstream(cfg / "bad1.cfg") << "t'nosuch'h10\nt'helv'h15w10b\n4.5\n";
   std::ofstream(cfg / "bad2.cfg") << "t'helv'h10w8b\nt'nosuch'h15\n4.5\n";

@@ -3,9 +3,8 @@
 // harness's RunInChild with a report file).
 #pragma once
 
-#include <fstream>
+#include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "harness.h"
@@ -25,10 +24,7 @@ inline Outcome Run(const std::string& input, const std::function<std::string()>&
   const std::filesystem::path dir = e2e::ScratchDir("plot");
   const std::filesystem::path rep = dir.string() + ".report";
   e2e::Result r = e2e::RunInChild(dir, input, [&] { e2e::WriteFile(rep, body()); });
-  std::ifstream f(rep, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return {r.status, r.out, r.err, ss.str()};
+  return {r.status, r.out, r.err, e2e::ReadFile(rep)};
 }
 
 }  // namespace scripted

@@ -16,8 +16,8 @@ namespace {
 using e2e::Contains;
 
 using converter_e2e::Convert;
-using converter_e2e::Point;
-using converter_e2e::Points;
+using e2e::Point;
+using e2e::Points;
 
 const std::string kPoint = "Sample\r\n/*\r\n1000. .2 .4636476\r\n";
 

@@ -1,5 +1,5 @@
-// Helpers shared by the converters' end-to-end tests: running a converter
-// and reading back the points of its three-column output.
+// Running a converter for the converters' end-to-end tests (the points of
+// its three-column output come back through e2e::Points).
 #pragma once
 
 #include <chrono>
@@ -11,18 +11,6 @@
 #include "harness.h"
 
 namespace converter_e2e {
-
-struct Point {
-  float x = 0, a = 0, b = 0;
-};
-
-// The points of a three-column output file (after the "/*" marker).
-inline std::vector<Point> Points(const std::string& text) {
-  std::vector<Point> pts;
-  for (const std::vector<double>& r : e2e::Numbers(text))
-    if (r.size() >= 3) pts.push_back({float(r[0]), float(r[1]), float(r[2])});
-  return pts;
-}
 
 // Runs PROGRAM with ARGS, FILES in its directory and INPUT on stdin.
 inline e2e::Result Convert(const std::string& program, std::vector<std::string> args,

@@ -16,8 +16,8 @@ namespace {
 using e2e::Contains;
 
 using converter_e2e::Convert;
-using converter_e2e::Point;
-using converter_e2e::Points;
+using e2e::Point;
+using e2e::Points;
 
 // A three-column file in the suite's layout.
 std::string DataFile(const std::string& title, const std::vector<Point>& pts) {

@@ -17,21 +17,11 @@
 
 namespace {
 
-struct Point {
-  double w, a, b;
-};
+using e2e::Contains;
 
-// The points of a three-column output file (after the "/*" marker).
-std::vector<Point> Points(const std::string& text) {
-  std::vector<Point> pts;
-  for (const std::vector<double>& r : e2e::Numbers(text))
-    if (r.size() >= 3) pts.push_back({r[0], r[1], r[2]});
-  return pts;
-}
-
-bool Has(const std::string& text, const std::string& what) {
-  return text.find(what) != std::string::npos;
-}
+// The points of an output file, read in double precision.
+using Point = e2e::PointOf<double>;
+constexpr auto Points = &e2e::PointsOf<double>;
 
 std::string Num(double v) {
   char buf[32];
@@ -80,26 +70,26 @@ TEST(IxE2E, QuietRunWithSwitches) {
   e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q"}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::string f = r.File("OUT.RPH");
-  EXPECT_TRUE(Has(f, "Test reflectance\nIx transform of reflectance from R.DAT\n"
+  EXPECT_TRUE(Contains(f, "Test reflectance\nIx transform of reflectance from R.DAT\n"
                      "Extrapolation: WA = 1000000., De = 1., Cond = 0.\n"
                      "   40 data points\nFreq      Refl      Phase"))
       << f;
   const std::vector<Point> p = Points(f);
   ASSERT_EQ(p.size(), 40u);
-  EXPECT_NEAR(p[0].w, 0.2, 1e-6);     // 100 / 500
-  EXPECT_NEAR(p[10].w, 100.0, 1e-9);  // the first measured point
+  EXPECT_NEAR(p[0].x, 0.2, 1e-6);     // 100 / 500
+  EXPECT_NEAR(p[10].x, 100.0, 1e-9);  // the first measured point
   for (const Point& q : p) EXPECT_TRUE(std::isfinite(q.b));
-  EXPECT_TRUE(Has(r.out, " Ix -- Version 2.5\n") || Has(r.out, "Ix -- Version 2.5\n"));
-  EXPECT_TRUE(Has(r.out, "Kramers-Kronig transform program for reflectance data;"));
-  EXPECT_TRUE(Has(r.out, "will accept up to 11980 points input."));
+  EXPECT_TRUE(Contains(r.out, " Ix -- Version 2.5\n") || Contains(r.out, "Ix -- Version 2.5\n"));
+  EXPECT_TRUE(Contains(r.out, "Kramers-Kronig transform program for reflectance data;"));
+  EXPECT_TRUE(Contains(r.out, "will accept up to 11980 points input."));
   // 40 points: the spinner turns at points 10 and 25 only ("/|\\-" from
   // its second character), then the closing text overwrites the line.
-  EXPECT_TRUE(Has(r.out, "\n Now Ix transforming reflectance \r|\r\\\rUse /I to change "
+  EXPECT_TRUE(Contains(r.out, "\n Now Ix transforming reflectance \r|\r\\\rUse /I to change "
                          "extrapolation! \n"))
       << r.out;
-  EXPECT_TRUE(Has(r.out, "Time for Ix is     0 min,     0 sec."));
+  EXPECT_TRUE(Contains(r.out, "Time for Ix is     0 min,     0 sec."));
   // File words were given: no hint, no questions.
-  EXPECT_FALSE(Has(r.out, "Enter ? or /h for help."));
+  EXPECT_FALSE(Contains(r.out, "Enter ? or /h for help."));
 }
 
 TEST(IxE2E, SwitchSpellings) {
@@ -117,27 +107,27 @@ TEST(IxE2E, SwitchSpellings) {
   for (const Case& c : cases) {
     e2e::Result r = e2e::Execute(Ix(c.args));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(Has(r.File("OUT.RPH"), c.header)) << r.File("OUT.RPH");
+    EXPECT_TRUE(Contains(r.File("OUT.RPH"), c.header)) << r.File("OUT.RPH");
   }
 }
 
 TEST(IxE2E, SwitchWithNoSuchProcedureFallsBackToConstant) {
   e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/C-7"}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "?-Ix-W-No extrapolation procedure -7.; the data are taken as constant"));
-  EXPECT_TRUE(Has(r.File("OUT.RPH"), "Cond = 0."));
+  EXPECT_TRUE(Contains(r.out, "?-Ix-W-No extrapolation procedure -7.; the data are taken as constant"));
+  EXPECT_TRUE(Contains(r.File("OUT.RPH"), "Cond = 0."));
 }
 
 TEST(IxE2E, TypedAnswers) {
   // Name, WA, DE, the menu letter m, the default output name.
   e2e::Result r = e2e::Execute(Ix({}, "R.DAT\n5e5\n2\nm\n\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "Enter ? or /h for help."));
-  EXPECT_TRUE(Has(r.out, " Name of input data file? ") || Has(r.out, "Name of input data file? "));
-  EXPECT_TRUE(Has(r.out, "Enter freq. at which free electron behavior sets in   (/ =>  1.00E+06 ) "));
-  EXPECT_TRUE(Has(r.out, "Enter exponent of freq. for interband region   (/ =>   1.0     ) "));
+  EXPECT_TRUE(Contains(r.out, "Enter ? or /h for help."));
+  EXPECT_TRUE(Contains(r.out, " Name of input data file? ") || Contains(r.out, "Name of input data file? "));
+  EXPECT_TRUE(Contains(r.out, "Enter freq. at which free electron behavior sets in   (/ =>  1.00E+06 ) "));
+  EXPECT_TRUE(Contains(r.out, "Enter exponent of freq. for interband region   (/ =>   1.0     ) "));
   // The menu lines, each choice and its text as one line.
-  EXPECT_TRUE(Has(r.out, "\nExtrapolation procedure to DC:\n"
+  EXPECT_TRUE(Contains(r.out, "\nExtrapolation procedure to DC:\n"
                          ">0 => Input known DC conductivity (ohm-cm)-1\n"
                          "=0 or c => Reflectance is assumed constant to DC\n"
                          "-1 or m => Metallic conductivity assumed: R=1-A(W^1/2) \n"
@@ -147,26 +137,26 @@ TEST(IxE2E, TypedAnswers) {
                          "-5 or f => Use parameters from fit.                    \n"
                          " (/ =>     0) m\n"))
       << r.out;
-  EXPECT_TRUE(Has(r.out, "Output filespec (.RPH) ? (<cr> ==>R.RPH) "));
-  EXPECT_TRUE(Has(r.File("R.RPH"), "Extrapolation: WA = 500000., De = 2., Cond = -1."));
+  EXPECT_TRUE(Contains(r.out, "Output filespec (.RPH) ? (<cr> ==>R.RPH) "));
+  EXPECT_TRUE(Contains(r.File("R.RPH"), "Extrapolation: WA = 500000., De = 2., Cond = -1."));
 }
 
 TEST(IxE2E, MenuRefusesProceduresItDoesNotHave) {
   e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/W1E6", "/D1"}, "-1.5\n-7\nt\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "?-Ix-E-No such extrapolation procedure"));
-  EXPECT_TRUE(Has(r.File("OUT.RPH"), "Cond = -2."));
+  EXPECT_TRUE(Contains(r.out, "?-Ix-E-No such extrapolation procedure"));
+  EXPECT_TRUE(Contains(r.File("OUT.RPH"), "Cond = -2."));
 }
 
 TEST(IxE2E, HelpPages) {
   for (const auto& run : {Ix({"?"}, "\n\n"), Ix({"/h"}, "\n\n"), Ix({}, "/?\n\n\n")}) {
     e2e::Result r = e2e::Execute(run);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(Has(r.out, "Hit <cr> for more help. "));
-    EXPECT_TRUE(Has(r.out, "Ix F1A006.R /WA1E6 /D2.2 /C-1 /I"));
-    EXPECT_TRUE(Has(r.out, "WA = 1,000,000; DE= 1.0; insulating low frequency behavior."));
-    EXPECT_TRUE(Has(r.out, "/TPH or /tph  --- Transmittance. Write *.TPH file"));
-    EXPECT_TRUE(Has(r.out, "w^-4 above WA. WA < 0 ===> no extrapolation."));
+    EXPECT_TRUE(Contains(r.out, "Hit <cr> for more help. "));
+    EXPECT_TRUE(Contains(r.out, "Ix F1A006.R /WA1E6 /D2.2 /C-1 /I"));
+    EXPECT_TRUE(Contains(r.out, "WA = 1,000,000; DE= 1.0; insulating low frequency behavior."));
+    EXPECT_TRUE(Contains(r.out, "/TPH or /tph  --- Transmittance. Write *.TPH file"));
+    EXPECT_TRUE(Contains(r.out, "w^-4 above WA. WA < 0 ===> no extrapolation."));
     EXPECT_FALSE(r.Exists("R.RPH"));
   }
 }
@@ -178,8 +168,8 @@ TEST(IxE2E, ExistingOutput) {
     run.files["OUT.RPH"] = "old\n";
     e2e::Result r = e2e::Execute(run);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(Has(r.out, "?-Ix-W-File OUT.RPH exists. Overwrite? (N) "));
-    EXPECT_TRUE(Has(r.out, "Output Filespec?  "));
+    EXPECT_TRUE(Contains(r.out, "?-Ix-W-File OUT.RPH exists. Overwrite? (N) "));
+    EXPECT_TRUE(Contains(r.out, "Output Filespec?  "));
     EXPECT_EQ(r.File("OUT.RPH"), "old\n");
   }
   // Refused, then a new name without extension.
@@ -210,13 +200,13 @@ TEST(IxE2E, ExistingOutput) {
 TEST(IxE2E, KeptTransmittanceWritesTph) {
   e2e::Result r = e2e::Execute(Ix({"T.DAT", "/TPH", "/Q", "/X1000"}, "\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "Kramers-Kronig transform program for transmittance;"));
+  EXPECT_TRUE(Contains(r.out, "Kramers-Kronig transform program for transmittance;"));
   // The transmittance spinner takes its characters from "\\|/-".
-  EXPECT_TRUE(Has(r.out, "\n Now Ix transforming transmittance\r|\r/\nFinished.\n\n")) << r.out;
-  EXPECT_TRUE(Has(r.out, "Output filespec (.RPH) ? (<cr> ==>T.TPH) "));
-  EXPECT_TRUE(Has(r.out, "Fitted parameters: A + B*w^2: A = "));
+  EXPECT_TRUE(Contains(r.out, "\n Now Ix transforming transmittance\r|\r/\nFinished.\n\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "Output filespec (.RPH) ? (<cr> ==>T.TPH) "));
+  EXPECT_TRUE(Contains(r.out, "Fitted parameters: A + B*w^2: A = "));
   const std::string f = r.File("T.TPH");
-  EXPECT_TRUE(Has(f, "Ix transform of transmittance from T.DAT\nSample thickness = 1000. AA\n"
+  EXPECT_TRUE(Contains(f, "Ix transform of transmittance from T.DAT\nSample thickness = 1000. AA\n"
                      "Extrapolation: WA = 1000000., De = 1., Cond = 0.\n"
                      "   40 data points\nFreq      Transm    Phase"))
       << f;
@@ -232,19 +222,19 @@ TEST(IxE2E, FilmThicknessToBulkReflectance) {
   // the start frequency and the output name.
   e2e::Result r = e2e::Execute(Ix({"T.DAT", "/T", "/Q"}, "\n2000\n\n\n\n\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "Enter film thickness in Angstroms: "));
-  EXPECT_TRUE(Has(r.out, "?-Ix-E-I need a finite thickness!"));
-  EXPECT_TRUE(Has(r.out, "The program uses Muller's method to solve for the"));
-  EXPECT_TRUE(Has(r.out, "Enter relative tolerance for root (/ ==>  1.000000E-05) "));
-  EXPECT_TRUE(Has(r.out, "Data runs from          .20 to      3000.00 cm-1;"));
-  EXPECT_TRUE(Has(r.out, "Now solving for (n,k) . . .  Finished."));
+  EXPECT_TRUE(Contains(r.out, "Enter film thickness in Angstroms: "));
+  EXPECT_TRUE(Contains(r.out, "?-Ix-E-I need a finite thickness!"));
+  EXPECT_TRUE(Contains(r.out, "The program uses Muller's method to solve for the"));
+  EXPECT_TRUE(Contains(r.out, "Enter relative tolerance for root (/ ==>  1.000000E-05) "));
+  EXPECT_TRUE(Contains(r.out, "Data runs from          .20 to      3000.00 cm-1;"));
+  EXPECT_TRUE(Contains(r.out, "Now solving for (n,k) . . .  Finished."));
   const std::string f = r.File("T.RPH");
-  EXPECT_TRUE(Has(f, "Sample thickness = 2000. AA"));
-  EXPECT_TRUE(Has(f, "Freq      Refl      Phase"));
+  EXPECT_TRUE(Contains(f, "Sample thickness = 2000. AA"));
+  EXPECT_TRUE(Contains(f, "Freq      Refl      Phase"));
   const std::vector<Point> p = Points(f);
   ASSERT_EQ(p.size(), 40u);
   for (const Point& q : p) {
-    EXPECT_TRUE(q.a > 0.0 && q.a < 1.0) << q.w << " " << q.a;
+    EXPECT_TRUE(q.a > 0.0 && q.a < 1.0) << q.x << " " << q.a;
     EXPECT_TRUE(std::isfinite(q.b));
   }
 }
@@ -273,8 +263,8 @@ TEST(IxE2E, RefusedInputs) {
     run.files["BAD.DAT"] = DataFile("Bad", c.w, c.v);
     e2e::Result r = e2e::Execute(run);
     EXPECT_EQ(r.status, 1) << c.name << "\n" << r.out;
-    EXPECT_TRUE(Has(r.out, std::string("?-Ix-E-") + c.message)) << c.name << "\n" << r.out;
-    EXPECT_TRUE(Has(r.out, "No output written.")) << c.name;
+    EXPECT_TRUE(Contains(r.out, std::string("?-Ix-E-") + c.message)) << c.name << "\n" << r.out;
+    EXPECT_TRUE(Contains(r.out, "No output written.")) << c.name;
     EXPECT_FALSE(r.Exists("BAD.RPH")) << c.name;
   }
 }
@@ -303,14 +293,14 @@ TEST(IxE2E, ScalingAndClipping) {
   y.files["S.DAT"] = DataFile("Scale", {100, 200, 300}, {0.3, 0.3, 0.3});
   e2e::Result ry = e2e::Execute(y);
   ASSERT_EQ(ry.status, 0) << ry.out << ry.err;
-  EXPECT_FALSE(Has(ry.out, "Enter Factr, Rzero"));
+  EXPECT_FALSE(Contains(ry.out, "Enter Factr, Rzero"));
   EXPECT_NEAR(Points(ry.File("S.RPH"))[12].a, 0.4, 1e-6);
   e2e::Run y0 = Ix({"S.DAT", "S.RPH", "/Q", "/Y1,0"}, "2,0.1\n");
   y0.files = y.files;
   e2e::Result ry0 = e2e::Execute(y0);
   ASSERT_EQ(ry0.status, 0) << ry0.out << ry0.err;
-  EXPECT_TRUE(Has(ry0.out, "Enter Factr, Rzero for Reflect <== Factr*(Reflect - Rzero)"));
-  EXPECT_TRUE(Has(ry0.out, "\n(/ => ( 1.00, .000)) "));
+  EXPECT_TRUE(Contains(ry0.out, "Enter Factr, Rzero for Reflect <== Factr*(Reflect - Rzero)"));
+  EXPECT_TRUE(Contains(ry0.out, "\n(/ => ( 1.00, .000)) "));
   EXPECT_NEAR(Points(ry0.File("S.RPH"))[12].a, 0.4, 1e-6);
 }
 
@@ -326,17 +316,17 @@ TEST(IxE2E, NoHighFrequencyExtrapolation) {
   run.files["K.DAT"] = DataFile("Constant", w, v);
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "\a  Ix-I-No high frequency extrapolation!"));
-  EXPECT_FALSE(Has(r.out, "?-Ix-I"));
-  EXPECT_FALSE(Has(r.out, "Enter exponent"));
-  for (const Point& p : Points(r.File("K.RPH"))) EXPECT_NEAR(p.b, 0.0, 1e-6) << p.w;
-  EXPECT_TRUE(Has(r.File("K.RPH"), "WA = -1."));
+  EXPECT_TRUE(Contains(r.out, "\a  Ix-I-No high frequency extrapolation!"));
+  EXPECT_FALSE(Contains(r.out, "?-Ix-I"));
+  EXPECT_FALSE(Contains(r.out, "Enter exponent"));
+  for (const Point& p : Points(r.File("K.RPH"))) EXPECT_NEAR(p.b, 0.0, 1e-6) << p.x;
+  EXPECT_TRUE(Contains(r.File("K.RPH"), "WA = -1."));
   // The same with the switch /W-1 and /Q.
   e2e::Run q = Ix({"K.DAT", "K2.RPH", "/Q", "/W-1"});
   q.files = run.files;
   e2e::Result rq = e2e::Execute(q);
   ASSERT_EQ(rq.status, 0) << rq.out << rq.err;
-  for (const Point& p : Points(rq.File("K2.RPH"))) EXPECT_NEAR(p.b, 0.0, 1e-6) << p.w;
+  for (const Point& p : Points(rq.File("K2.RPH"))) EXPECT_NEAR(p.b, 0.0, 1e-6) << p.x;
 }
 
 TEST(IxE2E, DataAboveWaRaisesItAndAsksEvenWhenQuiet) {
@@ -345,16 +335,16 @@ TEST(IxE2E, DataAboveWaRaisesItAndAsksEvenWhenQuiet) {
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   // The first answer is below the data: warned and asked again.
-  EXPECT_TRUE(Has(r.out, "(/ =>  3.00E+06 ) "));
-  EXPECT_TRUE(Has(r.out, "?-Ix-W-Freq. must be above maximum freq. in data."));
-  EXPECT_TRUE(Has(r.File("H.RPH"), "WA = 3000000."));
+  EXPECT_TRUE(Contains(r.out, "(/ =>  3.00E+06 ) "));
+  EXPECT_TRUE(Contains(r.out, "?-Ix-W-Freq. must be above maximum freq. in data."));
+  EXPECT_TRUE(Contains(r.File("H.RPH"), "WA = 3000000."));
 }
 
 TEST(IxE2E, UnknownSwitchWarnsAndPauses) {
   e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/Z9"}, "\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   // The warning leaves its line open for the pause text.
-  EXPECT_TRUE(Has(r.out, "\a?-Ix-W-Ignoring unknown command! /Z9 Pause - Please enter a "
+  EXPECT_TRUE(Contains(r.out, "\a?-Ix-W-Ignoring unknown command! /Z9 Pause - Please enter a "
                          "blank line (to continue) or a DOS command.\n"))
       << r.out;
   EXPECT_TRUE(r.Exists("OUT.RPH"));
@@ -367,7 +357,7 @@ TEST(IxE2E, ZeroFirstFrequencyIsDropped) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::vector<Point> p = Points(r.File("Z.RPH"));
   ASSERT_EQ(p.size(), 5u + 9u);
-  for (const Point& q : p) EXPECT_GT(q.w, 0.0);
+  for (const Point& q : p) EXPECT_GT(q.x, 0.0);
 }
 
 // The parameter file of one Drude term, S 10000, g 100, eps_inf 1.
@@ -381,8 +371,8 @@ TEST(IxE2E, ParameterFileDefaultAndMissingFile) {
     run.files["R.PRM"] = kPrm;
     e2e::Result r = e2e::Execute(run);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(Has(r.out, "File for parameter input? (<cr==> R.PRM) "));
-    EXPECT_TRUE(Has(r.File("OUT.RPH"), "Cond = -5."));
+    EXPECT_TRUE(Contains(r.out, "File for parameter input? (<cr==> R.PRM) "));
+    EXPECT_TRUE(Contains(r.File("OUT.RPH"), "Cond = -5."));
   }
   // A missing file: the warning and the pause, then a blank answer goes to
   // typed parameters instead of the same missing name again.
@@ -390,11 +380,11 @@ TEST(IxE2E, ParameterFileDefaultAndMissingFile) {
     e2e::Result r = e2e::Execute(
         Ix({"R.DAT", "OUT.RPH", "/Q", "/C-5"}, "MISSING\n\n\n1\n10000 0 100\n\n"));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(Has(r.out, "\a?-OP-W-File not found! "));
-    EXPECT_TRUE(Has(r.out, "Enter \"DIR <filespec>\" for directory, <cr> to retry."));
-    EXPECT_TRUE(Has(r.out, "How many independent oscillators? (/ ==>   0) "));
-    EXPECT_TRUE(Has(r.out, "Input (Osc. str, Center freq, Line width) no.  1? "));
-    EXPECT_TRUE(Has(r.out, "Enter Eps_infty "));
+    EXPECT_TRUE(Contains(r.out, "\a?-OP-W-File not found! "));
+    EXPECT_TRUE(Contains(r.out, "Enter \"DIR <filespec>\" for directory, <cr> to retry."));
+    EXPECT_TRUE(Contains(r.out, "How many independent oscillators? (/ ==>   0) "));
+    EXPECT_TRUE(Contains(r.out, "Input (Osc. str, Center freq, Line width) no.  1? "));
+    EXPECT_TRUE(Contains(r.out, "Enter Eps_infty "));
     EXPECT_TRUE(r.Exists("OUT.RPH"));
   }
   // More than 16 oscillators are refused at the keyboard; 51 terms in a file
@@ -403,14 +393,14 @@ TEST(IxE2E, ParameterFileDefaultAndMissingFile) {
     e2e::Result r = e2e::Execute(
         Ix({"R.DAT", "OUT.RPH", "/Q", "/C-5"}, "/\n17\n0\n\n"));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_TRUE(Has(r.out, "?-Ix-E-The table holds 0 to 16 oscillators."));
+    EXPECT_TRUE(Contains(r.out, "?-Ix-E-The table holds 0 to 16 oscillators."));
   }
   {
     e2e::Run run = Ix({"R.DAT", "OUT.RPH", "/Q", "/C-5"}, "BIG.PRM\n");
     run.files["BIG.PRM"] = "   51   17\r\n";
     e2e::Result r = e2e::Execute(run);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Has(r.out, "No. of terms > 50"));
+    EXPECT_TRUE(Contains(r.out, "No. of terms > 50"));
     EXPECT_FALSE(r.Exists("OUT.RPH"));
   }
 }
@@ -420,10 +410,10 @@ TEST(IxE2E, InteractiveTailOnTheConductivityPlot) {
   run.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Has(r.out, "Expon De  (/ =>  1.00 ); Freq  Wa  (/ =>   1.00E+06 )  "));
-  EXPECT_TRUE(Has(r.out, "Expon De  (/ =>  2.20 ); Freq  Wa  (/ =>   5.00E+05 )  "));
-  EXPECT_FALSE(Has(r.out, "Use /I to change extrapolation!"));
-  EXPECT_TRUE(Has(r.File("OUT.RPH"), "Extrapolation: WA = 500000., De = 2.2, Cond = 0."));
+  EXPECT_TRUE(Contains(r.out, "Expon De  (/ =>  1.00 ); Freq  Wa  (/ =>   1.00E+06 )  "));
+  EXPECT_TRUE(Contains(r.out, "Expon De  (/ =>  2.20 ); Freq  Wa  (/ =>   5.00E+05 )  "));
+  EXPECT_FALSE(Contains(r.out, "Use /I to change extrapolation!"));
+  EXPECT_TRUE(Contains(r.File("OUT.RPH"), "Extrapolation: WA = 500000., De = 2.2, Cond = 0."));
   // The tuned tail equals a run made with those values from the start.
   e2e::Result direct = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/D2.2", "/W5E5"}));
   ASSERT_EQ(direct.status, 0);
@@ -439,9 +429,9 @@ TEST(IxE2E, TailPlotTakesItsRangesFromTheData) {
   run.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_FALSE(Has(r.out, "lo,")) << r.out;
-  EXPECT_FALSE(Has(r.out, "Log scale for")) << r.out;
-  EXPECT_TRUE(Has(r.File("OUT.RPH"), "Extrapolation: WA = 500000., De = 2.2, Cond = 0."));
+  EXPECT_FALSE(Contains(r.out, "lo,")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "Log scale for")) << r.out;
+  EXPECT_TRUE(Contains(r.File("OUT.RPH"), "Extrapolation: WA = 500000., De = 2.2, Cond = 0."));
 }
 
 // The drawing libraries are loaded only when a run draws. With libraries of
@@ -510,16 +500,16 @@ TEST(IxE2E, PhysicsDrudeLorentzMetal) {
   ASSERT_EQ(p.size(), static_cast<std::size_t>(n + 10));
   double worst = 0.0, worst_at = 0.0;
   for (const Point& q : p) {
-    if (q.w < 30.0 || q.w > 1e5) continue;
-    const double d = std::fabs(q.b - exact_phase(q.w));
+    if (q.x < 30.0 || q.x > 1e5) continue;
+    const double d = std::fabs(q.b - exact_phase(q.x));
     if (d > worst) {
       worst = d;
-      worst_at = q.w;
+      worst_at = q.x;
     }
   }
   EXPECT_LT(worst, 1e-4) << "at " << worst_at;
   // The added points below the data carry the model's phase too.
-  for (int i = 0; i < 10; ++i) EXPECT_NEAR(p[i].b, exact_phase(p[i].w), 5e-4) << p[i].w;
+  for (int i = 0; i < 10; ++i) EXPECT_NEAR(p[i].b, exact_phase(p[i].x), 5e-4) << p[i].x;
 }
 
 // A run that stops because of an error ends with status 1, so a script can
@@ -530,7 +520,7 @@ TEST(IxE2E, ErrorStopsEndWithStatusOne) {
   {
     e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/D1e30"}));
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(Has(r.out, "?-Write3Cols-E-No point can be written; OUT.RPH is not written."))
+    EXPECT_TRUE(Contains(r.out, "?-Write3Cols-E-No point can be written; OUT.RPH is not written."))
         << r.out;
     EXPECT_FALSE(r.Exists("OUT.RPH"));
   }
@@ -544,7 +534,7 @@ TEST(IxE2E, ErrorStopsEndWithStatusOne) {
     run.env["FONTS"] = (dir / "nofonts" / "*.FON").string();
     e2e::Result r = e2e::ExecuteIn(dir, run);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_TRUE(Has(r.out, "?-MSSETUP-F-Cannot find font files.")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "?-MSSETUP-F-Cannot find font files.")) << r.out;
     EXPECT_FALSE(r.Exists("OUT.RPH"));
   }
   // A data file with two points is refused.
@@ -553,14 +543,14 @@ TEST(IxE2E, ErrorStopsEndWithStatusOne) {
     run.files["S.DAT"] = "Short\r\n/*\r\n100 .5\r\n200 .6\r\n";
     e2e::Result r = e2e::Execute(run);
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(Has(r.out, "No output written."));
+    EXPECT_TRUE(Contains(r.out, "No output written."));
   }
   // "--help" and "-h" are help requests.
   for (const char* word : {"--help", "-h"}) {
     e2e::Result r = e2e::Execute(Ix({word}, "\n\n\n"));
     EXPECT_EQ(r.status, 0) << word;
-    EXPECT_TRUE(Has(r.out, "Ix computes the phase of the reflection amplitude")) << word;
-    EXPECT_FALSE(Has(r.out, "unknown command")) << word;
+    EXPECT_TRUE(Contains(r.out, "Ix computes the phase of the reflection amplitude")) << word;
+    EXPECT_FALSE(Contains(r.out, "unknown command")) << word;
   }
 }
 

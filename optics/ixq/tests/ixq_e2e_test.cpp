@@ -6,7 +6,6 @@
 #include <complex>
 #include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,34 +16,9 @@
 namespace {
 
 using e2e::Contains;
-
-struct Point {
-  float x = 0, a = 0, b = 0;
-};
-
-// The points of a three-column output file (after the "/*" marker).
-std::vector<Point> Points(const std::string& text) {
-  std::vector<Point> pts;
-  for (const std::vector<double>& r : e2e::Numbers(text))
-    if (r.size() >= 3) pts.push_back({float(r[0]), float(r[1]), float(r[2])});
-  return pts;
-}
-
-// Lines of a file up to its "/*" line.
-std::vector<std::string> Header(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line) && line.rfind("/*", 0) != 0) lines.push_back(line);
-  return lines;
-}
-
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-  return n;
-}
+using e2e::Count;
+using e2e::Point;
+using e2e::Points;
 
 // One Lorentz oscillator (strength 1000, centre 500, width 50) on 10 .. 3000
 // cm-1 in steps of 10: the quantity of each transformation's input.
@@ -121,7 +95,7 @@ void ExpectTransformFile(const std::string& text, int itype, const Spectrum& s, 
   std::vector<float> z(s.x.size());
   ASSERT_EQ(ixq::TransformKramersKronig(s.x, s.y, z, itype, fitde, cond, wa, de),
             ixq::Status::kOk);
-  const std::vector<std::string> head = Header(text);
+  const std::vector<std::string> head = e2e::HeadOf(text);
   ASSERT_GE(head.size(), 5u) << text;
   EXPECT_EQ(head[0], "Lorentz test spectrum");
   EXPECT_EQ(head[1].rfind("Ixq transform of data from ", 0), 0u) << head[1];
