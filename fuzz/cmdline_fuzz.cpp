@@ -5,7 +5,6 @@
 // Input layout: file-capacity byte, switch-capacity byte, an unused byte,
 // then the words, separated by LF or NUL.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,9 +14,7 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::Check;
 
 const std::string& Tree() {
   static const std::string root = [] {

@@ -4,7 +4,6 @@
 // Input layout: NMAX byte, array-size byte, a byte no longer used (kept so
 // that the corpus keeps its meaning), then the file's bytes.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,11 +11,7 @@
 #include "console/text.h"
 #include "fuzz_support.h"
 
-namespace {
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-}  // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietConsole();

@@ -21,9 +21,7 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
+using fuzz::Check;
 
 bool Writable(float v) { return con::FormatNum(v, 7).find('*') == std::string::npos; }
 
