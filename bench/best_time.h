@@ -1,11 +1,24 @@
-// The best wall-clock time of a few runs of a piece of work, for the
-// comparisons of one run that the benchmarks print after their tables.
+// Helpers of the benchmark programs: the run of their tables, and the best
+// wall-clock time of a few runs of a piece of work, for the comparisons of one
+// run that they print after their tables.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 
+#include <benchmark/benchmark.h>
+
 namespace bench {
+
+// Runs the benchmark tables the command line asks for; false when it holds
+// words the benchmark library does not know (they have been reported).
+inline bool RunTables(int& argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return true;
+}
 
 // Seconds of the fastest of REPS calls of WORK.
 template <typename Work>

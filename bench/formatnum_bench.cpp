@@ -82,10 +82,7 @@ double NsPerNumber(F f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::RunTables(argc, argv)) return 1;
 
   const double ref = NsPerNumber([](float x) { return reference::ReferenceFormatNum(x, 7).size(); });
   const double fast = NsPerNumber([](float x) { return con::FormatNum(x, 7).size(); });

@@ -131,10 +131,7 @@ double Seconds(int c, bool plain, unsigned threads, int reps, Outcome& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::RunTables(argc, argv)) return 1;
 
   std::printf("\nGRIDLS, one pass, %u usable CPUs (best of several runs):\n", plat::UsableCpus());
   bool all_same = true;

@@ -74,10 +74,7 @@ BENCHMARK(BM_IxqIntegral)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::RunTables(argc, argv)) return 1;
 
   const std::size_t size = TheGrid().x.size();
   std::vector<float> a(size), b(size), c(size);

@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "best_time.h"
+
 #include "phase.h"
 
 extern char** environ;
@@ -177,10 +179,7 @@ void Print(const char* what, const Range& r) {
 
 int main(int argc, char** argv) {
   TheFiles();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::RunTables(argc, argv)) return 1;
 
   const std::vector<Range> times = TimeInRounds({RunSerialSum, RunIx, RunAwk, RunQenuf}, 15);
   fs::remove_all(TheFiles().dir);
