@@ -5,6 +5,7 @@
 #include "console/cmdline.h"
 #include "console/console.h"
 #include "console/driver.h"
+#include "console/envclock.h"
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
 #include "console/listread.h"
@@ -81,6 +82,56 @@ int main(int argc, char** argv) {
   }
   if (mode == "box") {
     con::Write(" " + con::Cp437ToUtf8("\xDA\xC4\xBF\xB3\xC0\xD9\xB0\xB2"));
+    con::Exit();
+  }
+  // The command line and key routines.
+  if (mode == "args") {
+    std::vector<std::string> files, sw;
+    con::ParseCmdLine(files, sw, 3, 4);
+    for (const auto& f : files) con::Write(" F[" + f + "]");
+    for (const auto& s : sw) con::Write(" S[" + s + "]");
+    con::Exit();
+  }
+  if (mode == "keyhelp") {
+    // A help page loop: a key for more, ESC to leave.
+    for (int page = 1; page <= 3; ++page) {
+      con::Write(" page " + std::to_string(page));
+      if (page == 3) break;
+      con::Write("0 Hit a key for more help, <esc> to exit. ");
+      int k = con::ReadKey();
+      if (k == 27) break;
+      if (k == 0) con::Write(" scan " + std::to_string(con::ReadKey()));
+    }
+    con::Prompt(" Name? ");
+    con::Write(" [" + con::ReadLine(20) + "]");
+    con::Exit();
+  }
+  if (mode == "keyprompt") {
+    // A key read after a prompt leaves the prompt's line open: a "+" record
+    // then stands on that line, a " " record starts a new one.
+    con::Prompt(" Key? ");
+    int k = con::ReadKey();
+    con::Write("+got " + std::to_string(k));
+    con::Write(" next");
+    con::Write(" Plain record");
+    k = con::ReadKey();
+    con::Write("+after " + std::to_string(k));
+    con::Exit();
+  }
+  if (mode == "fit") {
+    // A fit that polls for ESC and then empties the type-ahead.
+    int polls = 0;
+    for (; polls < 100000; ++polls) {
+      int key = con::PollKey();
+      if (key == 256 + 27) {
+        con::Write("+\a?-FIT-W-Interrupted by user! at poll " + std::to_string(polls + 1));
+        break;
+      }
+      if (key != 0) con::Write(" key " + std::to_string(key));
+    }
+    con::FlushKeys();
+    con::Prompt(" Answer? ");
+    con::Write(" [" + con::ReadLine(20) + "]");
     con::Exit();
   }
   return 2;

@@ -1,6 +1,5 @@
-// Programs built on the command line and key routines, driven from a script:
-// the test executable runs itself as the program when SOLIDSPEC_KEYPROBE is
-// set.
+// Programs built on the command line and key routines (the console probe),
+// driven from a script and from a terminal.
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
@@ -9,115 +8,25 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "console/cmdline.h"
-#include "console/console.h"
-#include "console/envclock.h"
 #include "harness.h"
 
 namespace {
-
-// The probe program: what it does is chosen by its first argument.
-int ProbeMain(int argc, char** argv) {
-  con::Start(argc, argv);
-  std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "args") {
-    std::vector<std::string> files, sw;
-    con::ParseCmdLine(files, sw, 3, 4);
-    for (const auto& f : files) con::Write(" F[" + f + "]");
-    for (const auto& s : sw) con::Write(" S[" + s + "]");
-    con::Exit();
-  }
-  if (mode == "help") {
-    // A help page loop: a key for more, ESC to leave.
-    for (int page = 1; page <= 3; ++page) {
-      con::Write(" page " + std::to_string(page));
-      if (page == 3) break;
-      con::Write("0 Hit a key for more help, <esc> to exit. ");
-      int k = con::ReadKey();
-      if (k == 27) break;
-      if (k == 0) con::Write(" scan " + std::to_string(con::ReadKey()));
-    }
-    con::Prompt(" Name? ");
-    con::Write(" [" + con::ReadLine(20) + "]");
-    con::Exit();
-  }
-  if (mode == "keyprompt") {
-    // A key read after a prompt leaves the prompt's line open: a "+" record
-    // then stands on that line, a " " record starts a new one.
-    con::Prompt(" Key? ");
-    int k = con::ReadKey();
-    con::Write("+got " + std::to_string(k));
-    con::Write(" next");
-    con::Write(" Plain record");
-    k = con::ReadKey();
-    con::Write("+after " + std::to_string(k));
-    con::Exit();
-  }
-  if (mode == "fit") {
-    // A fit that polls for ESC and then empties the type-ahead.
-    int polls = 0;
-    for (; polls < 100000; ++polls) {
-      int key = con::PollKey();
-      if (key == 256 + 27) {
-        con::Write("+\a?-FIT-W-Interrupted by user! at poll " + std::to_string(polls + 1));
-        break;
-      }
-      if (key != 0) con::Write(" key " + std::to_string(key));
-    }
-    con::FlushKeys();
-    con::Prompt(" Answer? ");
-    con::Write(" [" + con::ReadLine(20) + "]");
-    con::Exit();
-  }
-  if (mode == "pause") {
-    con::Write(" before");
-    con::Pause();
-    con::Write(" after");
-    con::Exit();
-  }
-  return 2;
-}
-
-// Runs the probe before the tests when asked to.
-const bool kProbe = [] {
-  if (getenv("SOLIDSPEC_KEYPROBE") == nullptr) return false;
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::string> words;
-  std::string w;
-  for (char c : all) {
-    if (c == '\0') {
-      words.push_back(w);
-      w.clear();
-    } else {
-      w.push_back(c);
-    }
-  }
-  std::vector<char*> argv;
-  for (auto& s : words) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  std::exit(ProbeMain(static_cast<int>(words.size()), argv.data()));
-}();
 
 e2e::Result Probe(std::vector<std::string> args, const std::string& input,
                   std::map<std::string, std::string> env = {},
                   std::map<std::string, std::string> files = {}) {
   e2e::Run run;
-  run.program = std::filesystem::read_symlink("/proc/self/exe").string();
+  run.program = CONPROBE;
   run.args = std::move(args);
   run.input = input;
   run.env = std::move(env);
-  run.env["SOLIDSPEC_KEYPROBE"] = "1";
   run.files = std::move(files);
   run.timeout = std::chrono::seconds(20);
   return e2e::Execute(run);
@@ -136,7 +45,7 @@ TEST(KeysE2E, CommandLineOfAProgram) {
 }
 
 TEST(KeysE2E, KeyReadsTakeLinesAndLeaveTheRest) {
-  auto r = Probe({"help"}, "x\n\x1b[B\nJoe\n");
+  auto r = Probe({"keyhelp"}, "x\n\x1b[B\nJoe\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
             "page 1\n\n Hit a key for more help, <esc> to exit. \n"
@@ -145,11 +54,11 @@ TEST(KeysE2E, KeyReadsTakeLinesAndLeaveTheRest) {
             "page 3\n"
             "Name? Joe\n"
             "[Joe]\n");
-  auto esc = Probe({"help"}, "\x1b\nAnn\n");
+  auto esc = Probe({"keyhelp"}, "\x1b\nAnn\n");
   EXPECT_NE(esc.out.find("Name? Ann"), std::string::npos);
   EXPECT_EQ(esc.out.find("page 2"), std::string::npos);
   // End of input at a key read is the run-time error, never a loop.
-  auto end = Probe({"help"}, "");
+  auto end = Probe({"keyhelp"}, "");
   EXPECT_FALSE(end.timed_out);
   EXPECT_EQ(end.status, 1);
   EXPECT_NE(end.err.find("run-time error"), std::string::npos);
@@ -191,7 +100,7 @@ TEST(KeysE2E, PauseRunsOneCommand) {
 TEST(KeysE2E, DrivenFromATerminal) {
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string exe = CONPROBE;
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -199,8 +108,7 @@ TEST(KeysE2E, DrivenFromATerminal) {
     dup2(slave, 0);
     dup2(slave, 1);
     close(master);
-    setenv("SOLIDSPEC_KEYPROBE", "1", 1);
-    execl(exe.c_str(), exe.c_str(), "help", static_cast<char*>(nullptr));
+    execl(exe.c_str(), exe.c_str(), "keyhelp", static_cast<char*>(nullptr));
     _exit(127);
   }
   std::string out;
