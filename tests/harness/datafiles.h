@@ -68,7 +68,8 @@ template <class T>
 std::vector<PointOf<T>> PointsOf(const std::string& text) {
   std::vector<PointOf<T>> pts;
   for (const std::vector<double>& r : Numbers(text))
-    if (r.size() >= 3) pts.push_back({static_cast<T>(r[0]), static_cast<T>(r[1]), static_cast<T>(r[2])});
+    if (r.size() >= 3)
+      pts.push_back({static_cast<T>(r[0]), static_cast<T>(r[1]), static_cast<T>(r[2])});
   return pts;
 }
 

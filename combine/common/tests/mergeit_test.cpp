@@ -156,8 +156,9 @@ TEST(MERGEit, ARejectionRestoresEveryValue) {
   for (const std::string keep : {"/", ""}) {
     const Output again = Merge(in, kRegion + "N\n" + kRegion + keep + "\n\n");
     ASSERT_TRUE(again.merged) << again.out;
-    EXPECT_TRUE(Contains(again.out, "I used scalefactor    .27027. You may enter scalefactor and/or "
-                               "try new limits:\nEnter new scalefactor, or a / (& I will do it) "))
+    EXPECT_TRUE(Contains(again.out,
+                         "I used scalefactor    .27027. You may enter scalefactor and/or "
+                         "try new limits:\nEnter new scalefactor, or a / (& I will do it) "))
         << again.out;
     EXPECT_EQ(again.gain, once.gain) << keep;
     EXPECT_EQ(again.xm, once.xm) << keep;
@@ -309,7 +310,8 @@ TEST(MERGEit, TooLargeARegionOrResultIsTakenBack) {
       Times(7, kRight) + "1\n" + "\x1b[6~\n" + Times(5, kRight) + "2\n";
   Output r = Merge(in, kRegion + near_end + "\n");
   ASSERT_TRUE(r.merged) << r.out;
-  EXPECT_TRUE(Contains(r.out, "\a?-MERGEit-W-Region chosen too large for temp. storage:\nChoose smaller region."))
+  EXPECT_TRUE(Contains(r.out, "\a?-MERGEit-W-Region chosen too large for temp. storage:\n"
+                              "Choose smaller region."))
       << r.out;
   EXPECT_NEAR(r.gain, 0.5f, 1e-5f);
 

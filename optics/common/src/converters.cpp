@@ -50,7 +50,8 @@ constexpr L kPartialPage[] = {
     L(""),
 };
 
-constexpr con::HelpPage kHulomHelp[] = {{"RPH to Sigma", kHulomPage1}, {"RPH to Sigma", kPartialPage}};
+constexpr con::HelpPage kHulomHelp[] = {{"RPH to Sigma", kHulomPage1},
+                                         {"RPH to Sigma", kPartialPage}};
 
 // ---- Hulep ----
 constexpr L kHulepPage1[] = {

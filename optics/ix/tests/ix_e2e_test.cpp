@@ -71,8 +71,8 @@ TEST(IxE2E, QuietRunWithSwitches) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::string f = r.File("OUT.RPH");
   EXPECT_TRUE(Contains(f, "Test reflectance\nIx transform of reflectance from R.DAT\n"
-                     "Extrapolation: WA = 1000000., De = 1., Cond = 0.\n"
-                     "   40 data points\nFreq      Refl      Phase"))
+                          "Extrapolation: WA = 1000000., De = 1., Cond = 0.\n"
+                          "   40 data points\nFreq      Refl      Phase"))
       << f;
   const std::vector<Point> p = Points(f);
   ASSERT_EQ(p.size(), 40u);
@@ -85,7 +85,7 @@ TEST(IxE2E, QuietRunWithSwitches) {
   // 40 points: the spinner turns at points 10 and 25 only ("/|\\-" from
   // its second character), then the closing text overwrites the line.
   EXPECT_TRUE(Contains(r.out, "\n Now Ix transforming reflectance \r|\r\\\rUse /I to change "
-                         "extrapolation! \n"))
+                              "extrapolation! \n"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "Time for Ix is     0 min,     0 sec."));
   // File words were given: no hint, no questions.
@@ -114,7 +114,8 @@ TEST(IxE2E, SwitchSpellings) {
 TEST(IxE2E, SwitchWithNoSuchProcedureFallsBackToConstant) {
   e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/C-7"}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Contains(r.out, "?-Ix-W-No extrapolation procedure -7.; the data are taken as constant"));
+  EXPECT_TRUE(
+      Contains(r.out, "?-Ix-W-No extrapolation procedure -7.; the data are taken as constant"));
   EXPECT_TRUE(Contains(r.File("OUT.RPH"), "Cond = 0."));
 }
 
@@ -123,19 +124,21 @@ TEST(IxE2E, TypedAnswers) {
   e2e::Result r = e2e::Execute(Ix({}, "R.DAT\n5e5\n2\nm\n\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Enter ? or /h for help."));
-  EXPECT_TRUE(Contains(r.out, " Name of input data file? ") || Contains(r.out, "Name of input data file? "));
-  EXPECT_TRUE(Contains(r.out, "Enter freq. at which free electron behavior sets in   (/ =>  1.00E+06 ) "));
+  EXPECT_TRUE(Contains(r.out, " Name of input data file? ") ||
+              Contains(r.out, "Name of input data file? "));
+  EXPECT_TRUE(
+      Contains(r.out, "Enter freq. at which free electron behavior sets in   (/ =>  1.00E+06 ) "));
   EXPECT_TRUE(Contains(r.out, "Enter exponent of freq. for interband region   (/ =>   1.0     ) "));
   // The menu lines, each choice and its text as one line.
   EXPECT_TRUE(Contains(r.out, "\nExtrapolation procedure to DC:\n"
-                         ">0 => Input known DC conductivity (ohm-cm)-1\n"
-                         "=0 or c => Reflectance is assumed constant to DC\n"
-                         "-1 or m => Metallic conductivity assumed: R=1-A(W^1/2) \n"
-                         "-2 or t => Two-fluid model:               R=1-A(W^2)   \n"
-                         "-3 or l => Marginal Fermi Liquid:         R=1-A(W^1)   \n"
-                         "-4 or s => Superconducting:               R=1-A(W^4)   \n"
-                         "-5 or f => Use parameters from fit.                    \n"
-                         " (/ =>     0) m\n"))
+                              ">0 => Input known DC conductivity (ohm-cm)-1\n"
+                              "=0 or c => Reflectance is assumed constant to DC\n"
+                              "-1 or m => Metallic conductivity assumed: R=1-A(W^1/2) \n"
+                              "-2 or t => Two-fluid model:               R=1-A(W^2)   \n"
+                              "-3 or l => Marginal Fermi Liquid:         R=1-A(W^1)   \n"
+                              "-4 or s => Superconducting:               R=1-A(W^4)   \n"
+                              "-5 or f => Use parameters from fit.                    \n"
+                              " (/ =>     0) m\n"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "Output filespec (.RPH) ? (<cr> ==>R.RPH) "));
   EXPECT_TRUE(Contains(r.File("R.RPH"), "Extrapolation: WA = 500000., De = 2., Cond = -1."));
@@ -202,13 +205,14 @@ TEST(IxE2E, KeptTransmittanceWritesTph) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Kramers-Kronig transform program for transmittance;"));
   // The transmittance spinner takes its characters from "\\|/-".
-  EXPECT_TRUE(Contains(r.out, "\n Now Ix transforming transmittance\r|\r/\nFinished.\n\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "\n Now Ix transforming transmittance\r|\r/\nFinished.\n\n"))
+      << r.out;
   EXPECT_TRUE(Contains(r.out, "Output filespec (.RPH) ? (<cr> ==>T.TPH) "));
   EXPECT_TRUE(Contains(r.out, "Fitted parameters: A + B*w^2: A = "));
   const std::string f = r.File("T.TPH");
   EXPECT_TRUE(Contains(f, "Ix transform of transmittance from T.DAT\nSample thickness = 1000. AA\n"
-                     "Extrapolation: WA = 1000000., De = 1., Cond = 0.\n"
-                     "   40 data points\nFreq      Transm    Phase"))
+                          "Extrapolation: WA = 1000000., De = 1., Cond = 0.\n"
+                          "   40 data points\nFreq      Transm    Phase"))
       << f;
   const std::vector<Point> p = Points(f);
   ASSERT_EQ(p.size(), 40u);
@@ -345,7 +349,7 @@ TEST(IxE2E, UnknownSwitchWarnsAndPauses) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   // The warning leaves its line open for the pause text.
   EXPECT_TRUE(Contains(r.out, "\a?-Ix-W-Ignoring unknown command! /Z9 Pause - Please enter a "
-                         "blank line (to continue) or a DOS command.\n"))
+                              "blank line (to continue) or a DOS command.\n"))
       << r.out;
   EXPECT_TRUE(r.Exists("OUT.RPH"));
 }
