@@ -57,6 +57,8 @@ fs::path BinDir() {
   return SOLIDSPEC_BIN_DIR;
 }
 
+std::string BuiltFonts() { return (BinDir() / "*.FON").string(); }
+
 std::string Unix(std::string text) {
   std::string out;
   out.reserve(text.size());

@@ -36,6 +36,9 @@ struct Result {
 // Directory of the built executables.
 std::filesystem::path BinDir();
 
+// The FONTS pattern of the font files built beside the executables.
+std::string BuiltFonts();
+
 // Runs the program in a fresh directory under a temporary root that lives as
 // long as the test process. The environment holds PATH, HOME, LANG=C and the
 // run's own entries (TEMP and FONTS are not set unless given).

@@ -149,7 +149,7 @@ TEST(AverageFiles, FilesWithoutPointsAreLeftOutOrEndTheAverage) {
 }
 
 TEST(AverageFiles, PlotsTheFilesAndTheAverageInYellow) {
-  ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
+  ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
   combine::AverageOptions o;
   o.tag = "DobeIn";
   o.empty_record = true;

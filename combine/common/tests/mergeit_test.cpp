@@ -73,7 +73,7 @@ Vec Get(std::istringstream& is) {
 
 Output Merge(const Input& in, const std::string& answers) {
   scripted::Outcome o = scripted::Run(answers, [&] {
-    ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
+    ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
     Vec xm = in.xm, ym = in.ym, xn = in.xn, yn = in.yn;
     xm.resize(static_cast<std::size_t>(in.maxm) + 10);
     ym.resize(xm.size());

@@ -31,7 +31,7 @@ e2e::Result Ravo(std::vector<std::string> args, const std::string& data, std::st
   r.args = std::move(args);
   r.input = std::move(input);
   r.files = {{"in.dat", data}};
-  r.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
+  r.env["FONTS"] = e2e::BuiltFonts();
   return e2e::Execute(r);
 }
 

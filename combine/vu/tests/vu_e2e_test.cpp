@@ -56,7 +56,7 @@ e2e::Result Vu(std::vector<std::string> args, std::map<std::string, std::string>
   r.args = std::move(args);
   r.files = std::move(files);
   r.input = std::move(input);
-  r.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
+  r.env["FONTS"] = e2e::BuiltFonts();
   return e2e::Execute(r);
 }
 
@@ -225,7 +225,7 @@ TEST(Vu, InterceptMessageComesWithTheScreenBackInTextMode) {
   files["t200a.s1"] = Sigma1("T = 200 K", [](double w) { return 0.5 * Band(w); });
   files["res.LOF"] = "t10.s1\nt100.s1\nt200a.s1\n";
   for (const auto& [name, text] : files) e2e::WriteFile(dir / name, text);
-  ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
+  ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
   const e2e::Result r = e2e::RunInChild(dir, std::string(4, '\n') + "\n" + std::string(8, '\n'), [] {
     static char prog[] = "vu", out[] = "res";
     static char* argv[] = {prog, out, nullptr};

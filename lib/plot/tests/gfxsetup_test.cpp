@@ -119,7 +119,7 @@ TEST(MSSETUP, MarginsOn640x480WithTheShippedFonts) {
   fs::path cwd = Dir("margins");
   auto run = [&](bool flag) {
     return scripted::Run("", [&] {
-      Prepare(cwd, (Fonts() / "*.FON").string(), "");
+      Prepare(cwd, e2e::BuiltFonts(), "");
       plot::KeepStartMode();
       plot::MSSETUP("", flag);
       Expected e = ExpectedMargins(flag);
@@ -255,13 +255,13 @@ TEST(MSSETUP, EachFailureMessage) {
       {"not fonts", junk, "", "", true,
        ".FON file(s) not valid font files.\n"},
       {"damaged", cut, "", "", true, ".FON file(s) damaged.\n"},
-      {"no graphics", empty, (Fonts() / "*.FON").string(), "", false,
+      {"no graphics", empty, e2e::BuiltFonts(), "", false,
        "?-VX-F-Start me in full-screen mode! (<alt-enter>)\n"},
-      {"no config", empty, (Fonts() / "*.FON").string(), "missing.cfg", true,
+      {"no config", empty, e2e::BuiltFonts(), "missing.cfg", true,
        "Config file not found.\n"},
-      {"annotation font", cfg, (Fonts() / "*.FON").string(), "bad1.cfg", true,
+      {"annotation font", cfg, e2e::BuiltFonts(), "bad1.cfg", true,
        "Cannot set font for annotation.\n"},
-      {"labelling font", cfg, (Fonts() / "*.FON").string(), "bad2.cfg", true,
+      {"labelling font", cfg, e2e::BuiltFonts(), "bad2.cfg", true,
        "Cannot set font for labeling.\n"},
   };
   for (const Case& c : cases) {
@@ -280,7 +280,7 @@ TEST(MSSETUP, EachFailureMessage) {
   }
   // A good config file sets the fonts and the marker size.
   scripted::Outcome o = scripted::Run("", [&] {
-    Prepare(cfg, (Fonts() / "*.FON").string(), "");
+    Prepare(cfg, e2e::BuiltFonts(), "");
     plot::MSSETUP("good.cfg", false);
     return "[" + plot::gFonts.annotation + "][" + plot::gFonts.labeling + "] " +
            std::to_string(plot::gPlotParameter.marker_size);
@@ -295,7 +295,7 @@ TEST(TextWindow, ConsoleRecordsAndAnswersAppearInTheTopRows) {
   fs::path cwd = Dir("console");
   fs::path snaps = Dir("console-snaps");
   scripted::Outcome o = scripted::Run("first answer\n", [&] {
-    Prepare(cwd, (Fonts() / "*.FON").string(), "");
+    Prepare(cwd, e2e::BuiltFonts(), "");
     setenv("SOLIDSPEC_SNAPSHOTS", snaps.c_str(), 1);
     plot::KeepStartMode();
     con::Write(" before graphics");

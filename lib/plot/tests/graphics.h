@@ -16,7 +16,7 @@ inline void Ensure() {
   static bool done = false;
   if (done) return;
   done = true;
-  ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
+  ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
   plot::KeepStartMode();
   plot::MSSETUP("", false);
   // The prompt window, as the first quick plot sets it up.

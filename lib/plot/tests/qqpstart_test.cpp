@@ -12,7 +12,7 @@
 namespace {
 
 TEST(QuickPlotStart, FirstCallSetsUpGraphicsAndTheTextWindow) {
-  ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
+  ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
   plot::KeepStartMode();
   ASSERT_FALSE(plot::GraphicsSetUp());
   plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;

@@ -411,7 +411,7 @@ TEST(IxE2E, ParameterFileDefaultAndMissingFile) {
 
 TEST(IxE2E, InteractiveTailOnTheConductivityPlot) {
   e2e::Run run = Ix({"R.DAT", "OUT.RPH", "/Q", "/I"}, "2.2, 5e5\n/\n\n");
-  run.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
+  run.env["FONTS"] = e2e::BuiltFonts();
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Expon De  (/ =>  1.00 ); Freq  Wa  (/ =>   1.00E+06 )  "));
@@ -430,7 +430,7 @@ TEST(IxE2E, TailPlotTakesItsRangesFromTheData) {
   // Without /Q the plot still asks no range: a Kramers-Kronig program starts
   // with the X and Y ranges not asked.
   e2e::Run run = Ix({"R.DAT", "OUT.RPH", "/W1E6", "/D1", "/C0", "/I"}, "2.2, 5e5\n/\n\n");
-  run.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
+  run.env["FONTS"] = e2e::BuiltFonts();
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_FALSE(Contains(r.out, "lo,")) << r.out;
