@@ -16,10 +16,10 @@
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
 #include "console/text.h"
-#include "optics/outname.h"
 #include "console/textpage.h"
 #include "film.h"
 #include "lowfreq.h"
+#include "optics/filenames.h"
 #include "phase.h"
 #include "platform/files.h"
 #include "platform/pool.h"
@@ -371,17 +371,7 @@ void IxMain() {
   ProcessSwitches(sw, s);
   Banner(s, files.empty());
 
-  // Input name.
-  std::string inname;
-  if (!files.empty()) {
-    inname = files[0];
-  } else {
-    con::Prompt(" Name of input data file? ");
-    inname = con::Trim(con::ReadLine(con::kPathLen));
-    if (inname == "/") inname.clear();
-  }
-  if (con::IsHelpAnswer(inname)) HelpAndEnd();
-  if (con::IsBlank(inname)) con::Exit();
+  std::string inname = optics::AskInputName(files, false, HelpAndEnd);
 
   std::vector<float> x(kArraySize), y(kArraySize);
   std::vector<std::string> head(kNhead, std::string());

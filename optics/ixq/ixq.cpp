@@ -16,9 +16,9 @@
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
 #include "console/text.h"
-#include "optics/outname.h"
 #include "console/textpage.h"
 #include "engine.h"
+#include "optics/filenames.h"
 #include "platform/files.h"
 
 namespace ixq {
@@ -119,22 +119,6 @@ void Banner() {
   con::Write(" will accept up to " + con::FmtI(kNmax, 5) + " points input.");
   con::Write(" Enter ? for help.");
   con::Write(" ");
-}
-
-// The input name: the file word, else asked. Ends the program on a blank
-// answer and shows the help on a help answer.
-std::string InputName(const std::vector<std::string>& files, bool ask) {
-  std::string name;
-  if (!ask && !files.empty()) {
-    name = files[0];
-  } else {
-    con::Prompt(" Name of input data file? ");
-    name = con::Trim(con::ReadLine(con::kPathLen));
-    if (name == "/") name.clear();
-  }
-  if (con::IsHelpAnswer(name)) HelpAndEnd();
-  if (con::IsBlank(name)) con::Exit();
-  return name;
 }
 
 void CheckData(std::span<const float> x, int n) {
@@ -328,7 +312,7 @@ void IxqMain() {
   int n = 0;
   bool ask_name = false;
   for (;;) {
-    inname = InputName(files, ask_name);
+    inname = optics::AskInputName(files, ask_name, HelpAndEnd);
     ask_name = true;
     n = 0;
     con::READIN(std::span(x).first(kNmax), std::span(y).first(kNmax), kNmax, n, head, labels,

@@ -1,4 +1,4 @@
-#include "optics/outname.h"
+#include "optics/filenames.h"
 
 #include "console/console.h"
 #include "console/datafile.h"
@@ -6,6 +6,20 @@
 #include "console/text.h"
 
 namespace optics {
+
+std::string AskInputName(const std::vector<std::string>& files, bool ask, void (*help)()) {
+  std::string name;
+  if (!ask && !files.empty()) {
+    name = files[0];
+  } else {
+    con::Prompt(" Name of input data file? ");
+    name = con::Trim(con::ReadLine(con::kPathLen));
+    if (name == "/") name.clear();
+  }
+  if (con::IsHelpAnswer(name)) help();
+  if (con::IsBlank(name)) con::Exit();
+  return name;
+}
 
 std::string AskOutputName(std::string_view tag, std::string_view shown_ext,
                           const std::vector<std::string>& files, const std::string& inname,

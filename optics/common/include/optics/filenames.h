@@ -1,4 +1,5 @@
-// The output-name dialogue of the Kramers-Kronig programs.
+// The file-name dialogues of the Kramers-Kronig programs: the input and the
+// output name.
 #pragma once
 
 #include <string>
@@ -6,6 +7,12 @@
 #include <vector>
 
 namespace optics {
+
+// The name of the input file: the first file word, unless there is none or
+// ASK is set; else asked for (" Name of input data file? ", where "/" counts
+// as blank). A help answer calls HELP, which does not return; a blank name
+// ends the program.
+std::string AskInputName(const std::vector<std::string>& files, bool ask, void (*help)());
 
 // The name to write the result to: the second file word when there is one,
 // else asked for with the default derived from INNAME (the prompt names
