@@ -17,7 +17,6 @@ constexpr std::size_t kAnswerLen = 60;
 constexpr char kTransSpinner[] = "\\|/-";
 int g_trans_spin_pos = 0;
 
-
 // The thin-film (Glover-Tinkham) index of a film of thickness D (cm) from
 // its measured amplitude T at W.
 Complex ThinFilmIndex(Complex t, float w, float d) {

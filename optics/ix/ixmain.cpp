@@ -36,9 +36,6 @@ constexpr std::size_t kAnswerLen = 60;
 // Largest value a clipped reflectance or transmittance keeps below 1.
 constexpr float kRmax = 0.99999988f;
 
-
-
-
 // The program's state; the initial values hold at program start.
 struct IxState {
   float wa = 1000000.0f;
@@ -66,7 +63,6 @@ struct IxState {
   ShowIxHelp();
   con::Exit();
 }
-
 
 void ProcessSwitches(const std::vector<std::string>& sw, IxState& s) {
   for (const std::string& word : sw) {

@@ -74,7 +74,6 @@ struct IxqState {
   con::Exit();
 }
 
-
 void ProcessSwitches(const std::vector<std::string>& sw, IxqState& s) {
   for (const std::string& word : sw) {
     if (word.empty()) continue;

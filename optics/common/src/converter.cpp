@@ -19,7 +19,6 @@ namespace optics {
 
 namespace {
 
-
 // N from reflectance and phase, with the model subtracted from eps = N^2.
 Complex EpsOf(float w, float r, float theta, std::span<float> model) {
   Complex eps = EpsFromIndex(IndexFromReflectance(r, theta));

@@ -12,7 +12,6 @@ namespace optics {
 
 namespace {
 
-
 void TypeModel(std::string_view tag, ModelTable& model) {
   model.p.fill(0.0f);
   const int nosc = AskOscillatorCount(tag, 0, kMaxModelOscillators);

@@ -15,7 +15,6 @@
 namespace util {
 namespace {
 
-
 // The list of names still to be used, filled from the command line and from
 // typed answers. Names that have been used are not kept, so a long run never
 // fills it; a single answer with more names than it holds loses the surplus,
