@@ -160,8 +160,7 @@ void PhaseFromRefl(int ntot, std::span<const float> r, std::span<float> ph,
     const float wmin = w[ntot - 1] + (w[ntot - 1] - w[ntot - 2]);
     if (wa2 < wmin) {
       wa2 = wmin;
-      con::Write(std::string(" ") + con::kBell +
-                 "?-Ix-W-Freq. must be above maximum freq. in data.");
+      con::Write(con::Message("Ix", 'W', "Freq. must be above maximum freq. in data."));
     }
     AddHighTail(ntot, w, ph, -1.0f, wa, de);
     AddHighTail(ntot, w, ph, 1.0f, wa2, de2);

@@ -409,9 +409,9 @@ Status TransformKramersKronig(std::span<const float> x, std::span<const float> y
   if (tails) *tails = t;
   if (!(wa >= xe[static_cast<std::size_t>(ni + kNLow)])) return Status::kBadWA;
   if (t.fit_failed)
-    con::Write(std::string(" ") + con::kBell +
-               "?-FitHighFrequencyTail-W-Cannot fit DE (data change sign or vanish); DE =" +
-               con::FmtG(de, 9, 2) + " used.");
+    con::Write(con::Message("FitHighFrequencyTail", 'W',
+                            "Cannot fit DE (data change sign or vanish); DE =" +
+                                con::FmtG(de, 9, 2) + " used."));
 
   con::Write("  Now Ixq transforming data ");
   con::Write("0  Freq(cm-1)       Sigma_2");

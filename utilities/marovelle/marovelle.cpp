@@ -27,7 +27,7 @@ constexpr std::size_t kLineLen = 80;  // a typed line of numbers
 
 // An E-message that the next question continues on its line.
 void Error(std::string_view text) {
-  con::Prompt(con::Alert("?-" + std::string(kTag) + "-E-" + std::string(text)));
+  con::Prompt(con::Message(kTag, 'E', text));
 }
 
 void ShowHelp() {
@@ -230,7 +230,7 @@ void AskFactors(char axis, float& a, float& b) {
       nb = 0.0f;
     }
     if (axis == 'X' && na == 0.0f) {
-      con::Write(con::Alert("?-" + std::string(kTag) + "-E-A must not be 0 for X"));
+      con::Write(con::Message(kTag, 'E', "A must not be 0 for X"));
       con::EndLine();
       continue;
     }

@@ -30,7 +30,7 @@ int ReadOther(std::string& name, std::span<float> wx, std::span<float> wy, int n
 }  // namespace
 
 void ReportNoPoints(std::string_view tag) {
-  con::Write(con::Alert("?-" + std::string(tag) + "-E-No points. Bye, bye."));
+  con::Write(con::Message(tag, 'E', "No points. Bye, bye."));
 }
 
 int AverageFiles(std::vector<std::string>& names, std::span<float> x, std::span<float> y,
@@ -63,8 +63,8 @@ int AverageFiles(std::vector<std::string>& names, std::span<float> x, std::span<
     std::string name = names[k];
     const int count = ReadOther(name, wx, wy, limit, ix, iy, other_head, labels, opt);
     if (count <= 0) {
-      con::Write(con::Alert("?-" + std::string(opt.tag) + "-W-No points in " + names[k] +
-                            "; left out of the average."));
+      con::Write(
+          con::Message(opt.tag, 'W', "No points in " + names[k] + "; left out of the average."));
       con::NoteFailure();
       continue;
     }

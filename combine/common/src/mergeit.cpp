@@ -151,7 +151,7 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
     con::Write(" No. of  low-freq. points in overlap region = " + con::FmtI(ov.nlow, 4));
     con::Write(" No. of high-freq. points in overlap region = " + con::FmtI(ov.i1, 4));
   } else {
-    con::Write(std::string("0") + con::kBell + "?-MERGEit-W-No overlap");
+    con::Write(con::Message("MERGEit", 'W', "No overlap", '0'));
     area = false;
     gain = EndValueFactor(ym[Z(nm - 1)], yn[0]);
     xl = xn[0];
@@ -213,8 +213,7 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
       a = std::max(a, 1);
       if (nm - a + 1 > maxt) {
         ClearTextWindow();
-        con::Write(std::string("+") + con::kBell +
-                   "?-MERGEit-W-Region chosen too large for temp. storage:");
+        con::Write(con::Message("MERGEit", 'W', "Region chosen too large for temp. storage:", '+'));
         con::Write(" Choose smaller region.");
         if (!ov.overlap) return give_up();
         restore_new();
@@ -235,7 +234,7 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
       const int nmnew = MergedCount(b, nn, s);
       if (nmnew > maxm) {
         ClearTextWindow();
-        con::Write(std::string("+") + con::kBell + "?-MERGEit-W-Resulting array too large:");
+        con::Write(con::Message("MERGEit", 'W', "Resulting array too large:", '+'));
         con::Write(" exceeds " + con::FmtI(nmnew, 5) + " points.");
         restore_merged(nmold);
         // Without an overlap there is no other region to try.

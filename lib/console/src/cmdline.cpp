@@ -60,8 +60,8 @@ std::size_t AddSwitch(std::vector<std::string>& sw, std::string text, std::size_
 }
 
 void Warn(std::string_view what, std::size_t count) {
-  Write(std::string(" ") + kBell + "?-ParseCmdLine-W-Too many " + std::string(what) + ", " +
-        std::to_string(count) + " ignored.");
+  Write(Message("ParseCmdLine", 'W',
+                "Too many " + std::string(what) + ", " + std::to_string(count) + " ignored."));
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern,
     if (::close(fd) != 0) written = false;
   }
   if (!written)
-    Write(std::string(" ") + kBell + "?-DoDir-W-Unable to write the listing file " + path);
+    Write(Message("DoDir", 'W', "Unable to write the listing file " + path));
 
   std::size_t dropped = 0;
   for (std::string& n : names) {

@@ -73,6 +73,20 @@ void Write(std::string_view record) { Record(record, false); }
 
 std::string Alert(std::string_view text) { return std::string(" ") + kBell + std::string(text); }
 
+std::string Message(std::string_view tag, char severity, std::string_view text, char control) {
+  std::string r;
+  r.reserve(tag.size() + text.size() + 7);
+  r += control;
+  r += kBell;
+  r += "?-";
+  r += tag;
+  r += '-';
+  r += severity;
+  r += '-';
+  r += text;
+  return r;
+}
+
 void Prompt(std::string_view record) { Record(record, true); }
 
 void PromptControl(std::string_view record) { Record(record, true, true); }

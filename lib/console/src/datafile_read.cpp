@@ -61,20 +61,6 @@ bool IsReservedName(std::string_view fname) {
 
 namespace {
 
-constexpr const char kBellStr[] = "\a";
-
-std::string Warn(std::string_view tag, char severity, std::string_view text) {
-  std::string r = " ";
-  r += kBellStr;
-  r += "?-";
-  r += tag;
-  r += '-';
-  r += severity;
-  r += '-';
-  r += text;
-  return r;
-}
-
 // Gives up on the name: FNAME blank. A name from the command line that is
 // given up is a failure of the run (exit status 1).
 bool GiveUp(std::string& fname, bool from_command_line) {
@@ -112,7 +98,7 @@ bool CheckInputName(std::string_view tag, std::string& fname) {
     }
     if (!plat::FileExists(name)) {
       std::string shown = name.empty() ? std::string(" ") : name;
-      Prompt(Warn(tag, 'E', "File " + shown + " not found! "));
+      Prompt(Message(tag, 'E', "File " + shown + " not found! "));
       Pause(kRetryPause);
       Prompt(" Name of input data file? <cr> to skip. ");
       fname = ReadLine(kPathLen);
@@ -273,13 +259,13 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
   b = b + k;
   if (ncol <= 0) return true;  // no data record to read
   if (!columns_ok) {
-    Write(Warn(tag, 'E', "Column no. outside 1 .." + FmtI(nwork, 3) + " of a record."));
+    Write(Message(tag, 'E', "Column no. outside 1 .." + FmtI(nwork, 3) + " of a record."));
     return true;
   }
   // Columns beyond the values of a record would take each point's values
   // from the lines after it: nothing is read.
   if (values > 0 && need > values) {
-    Write(Warn(tag, 'E', "File " + unit.Path() + " has " + std::to_string(values) +
+    Write(Message(tag, 'E', "File " + unit.Path() + " has " + std::to_string(values) +
                              (values == 1 ? " value" : " values") + " a record; " +
                              std::to_string(need) + " are needed."));
     return false;
@@ -297,7 +283,7 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
     if (st == ListStatus::kEnd) return true;
     if (st == ListStatus::kError) {
       if (first_bad) {
-        Write(Warn(tag, 'W', "Unintelligible data in line " + FmtI(b + n + 1, 5) +
+        Write(Message(tag, 'W', "Unintelligible data in line " + FmtI(b + n + 1, 5) +
                                  " of file. Skipped, continuing."));
         ++b;
       }
@@ -308,7 +294,7 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
     ++n;
     if (n > nm) {
       --n;
-      Write(Warn(tag, 'W', "No. of data points exceeds " + FmtI(nm, 5)));
+      Write(Message(tag, 'W', "No. of data points exceeds " + FmtI(nm, 5)));
       Write(" Returning with first " + FmtI(n, 5) + " points");
       return true;
     }
@@ -316,7 +302,7 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
     x[i] = ix == 0 ? static_cast<float>(n) : work[static_cast<std::size_t>(ix - 1)];
     for (int j = 0; j < nys; ++j) ys[j][i] = work[static_cast<std::size_t>(iys[j] - 1)];
     if (nmax > 0 && n > 1 && x[i] == x[i - 1]) {
-      Write(Warn(tag, 'W', "Duplicate data in line " + FmtI(b + n, 5) +
+      Write(Message(tag, 'W', "Duplicate data in line " + FmtI(b + n, 5) +
                                " of file. Skipped, continuing."));
       for (int j = 0; j < nys; ++j)
         ys[j][i - 1] = static_cast<float>(
@@ -337,7 +323,7 @@ void BlankHead(std::vector<std::string>& head) {
 ReadResult Finish(std::string_view tag, bool columns_fit, int n, std::string& fname) {
   if (columns_fit && n > 0) return ReadResult::kRead;
   if (columns_fit)
-    Write(Warn(tag, 'E', "No readable data point in file " + Trim(fname) + "."));
+    Write(Message(tag, 'E', "No readable data point in file " + Trim(fname) + "."));
   NoteFailure();
   fname.clear();
   return ReadResult::kNoData;

@@ -61,10 +61,9 @@ bool ConfirmOutputName(std::string_view tag, std::string& name, std::string_view
     std::string reason;
     if (!plat::MayReplace(name, reason)) {
       // Only a regular file the user may write is replaced.
-      Write(Alert("?-" + std::string(tag) + "-E-File " + name + " " + reason +
-                  "; it is not replaced."));
+      Write(Message(tag, 'E', "File " + name + " " + reason + "; it is not replaced."));
     } else {
-      Prompt(Alert("?-" + std::string(tag) + "-W-File " + name + " exists. Overwrite? (N) "));
+      Prompt(Message(tag, 'W', "File " + name + " exists. Overwrite? (N) "));
       std::string yn = ReadLine(1);
       if (yn == "Y" || yn == "y") return true;
     }
@@ -229,17 +228,15 @@ bool PointLines(std::string_view tag, std::string_view fname,
   for (const LineBlock& block : records) {
     for (const auto& [i, value] : block.left_out) {
       if (++left_out <= kNamedLeftOut)
-        Write(Alert("?-" + std::string(tag) + "-W-Point " + std::to_string(i + 1) +
-                    " left out: " + ValueText(value) + " cannot be written as a number."));
+        Write(Message(tag, 'W', "Point " + std::to_string(i + 1) + " left out: " +
+                                    ValueText(value) + " cannot be written as a number."));
     }
   }
   count = std::max(n, 0) - left_out;
   if (left_out > kNamedLeftOut)
-    Write(Alert("?-" + std::string(tag) + "-W-" + std::to_string(left_out) +
-                " points left out in all."));
+    Write(Message(tag, 'W', std::to_string(left_out) + " points left out in all."));
   if (n > 0 && count == 0) {
-    Write(Alert("?-" + std::string(tag) + "-E-No point can be written; " + Trim(fname) +
-                " is not written."));
+    Write(Message(tag, 'E', "No point can be written; " + Trim(fname) + " is not written."));
     NoteFailure();
     return false;
   }

@@ -22,12 +22,12 @@ bool WantsHelp(const std::vector<std::string>& files, const std::vector<std::str
 
 void UnknownSwitch(std::string_view tag, std::string_view sw) {
   // No line end: the pause text follows on the warning's line.
-  Prompt(Alert("?-" + std::string(tag) + "-W-Ignoring unknown command! /" + Trim(sw)));
+  Prompt(Message(tag, 'W', "Ignoring unknown command! /" + Trim(sw)));
   Pause();
 }
 
 void RefuseInput(std::string_view tag, std::string_view text) {
-  Write(Alert("?-" + std::string(tag) + "-E-" + std::string(text)));
+  Write(Message(tag, 'E', text));
   Write(" No output written.");
   RuntimeError(text);
 }

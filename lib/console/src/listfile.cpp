@@ -49,10 +49,7 @@ void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fn
   }
   unit.Close();
   if (full) {
-    std::string w = " ";
-    w += kBell;
-    w += "?-ReadList-W-No. of lines exceeds " + FmtI(nmax, 5);
-    Write(w);
+    Write(Message("ReadList", 'W', "No. of lines exceeds " + FmtI(nmax, 5)));
     Write(" Returning to main program with first " + FmtI(nmax, 5) + " lines");
   }
 }

@@ -232,7 +232,7 @@ float ReadNum(std::string_view text) {
     float value = 0.0f;
     std::string cand;
     if (ScanNumber(work, value, cand)) return value;
-    Write(std::string("+") + kBell + "?-ReadNum-E-Mistyped number: " + cand);
+    Write(Message("ReadNum", 'E', "Mistyped number: " + cand, '+'));
     Prompt(" Please re-enter from start: ");
     work = ReadLine(120);
   }

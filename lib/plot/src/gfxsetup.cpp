@@ -112,7 +112,7 @@ void FontFailure(int result) {
     case -2:
       con::FatalStop(".FON file(s) not valid font files.");
     case -1:
-      con::Write(std::string(" ") + con::kBell + "  ?-MSSETUP-F-Cannot find font files.");
+      con::Write(con::Alert("  ?-MSSETUP-F-Cannot find font files."));
       con::Write("    Set FONTS environment variable to the path and extension for ");
       con::Write("      the Microsoft fonts. Example:");
       con::Write("        SET FONTS=C:\\FOR\\LIB\\*.FON");

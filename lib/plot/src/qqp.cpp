@@ -110,7 +110,7 @@ void AskTransform(const std::string& tag, char axis, float& a, float& b) {
     }
     if (na == 0.0f) {
       // The prompt overwrites its line: keep the message above it.
-      con::Write(std::string(" ") + con::kBell + "?-" + tag + "-E-A may not be 0!");
+      con::Write(con::Message(tag, 'E', "A may not be 0!"));
       con::Write(" ");
       continue;
     }
@@ -133,7 +133,7 @@ void QuickPlot(const std::string& tag, std::string_view ytitle, std::span<float>
     plat::SetTextWindow(1, 1, 5, gVideoConfig.textcols);
   }
   const PlotColours col = PlotColoursOf(gVideoConfig.colours);
-  const std::string finite_msg = "+" + std::string(1, con::kBell) + "?-" + tag + "-E-Need finite range! ";
+  const std::string finite_msg = con::Message(tag, 'E', "Need finite range! ", '+');
 
   // 2. Data bounds.
   float f, l, vminx, vmaxx, vminy, vmaxy;
@@ -189,7 +189,7 @@ void QuickPlot(const std::string& tag, std::string_view ytitle, std::span<float>
         if (count == 0) {
           ylo = -0.001f;
           yhi = 0.001f;
-          con::Write(std::string(" ") + con::kBell + "?-" + tag + "-W-No data in X-range.");
+          con::Write(con::Message(tag, 'W', "No data in X-range."));
         } else if (ymin == ymax) {
           WidenFlatRange(ymin, ylo, yhi);
         } else {

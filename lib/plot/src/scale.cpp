@@ -21,7 +21,7 @@ float PowerOfTen(int e) { return static_cast<float>(std::pow(10.0, e)); }
 int Scale(std::span<const float> array, float a, float b, float axlen, int npts, int k, int inc,
           float& firstv, float& lastv, float& vmin, float& vmax) {
   // The warning stands after an empty line.
-  if (axlen == 1.0f) con::Write(std::string("0") + con::kBell + "?-Scale-W-Axis length of 1. is illegal.");
+  if (axlen == 1.0f) con::Write(con::Message("Scale", 'W', "Axis length of 1. is illegal.", '0'));
 
   int seen = 0;
   vmin = vmax = 0.0f;
@@ -129,13 +129,13 @@ void GetRange(char axis, float& lo, float& hi, float& dmin, float dmax, bool& lo
     std::string ans = con::ReadLine(60);
     con::Parse2Num(ans, lo, hi);
     if (lo == hi) {
-      con::Write(std::string(" ") + con::kBell + "?-GetRange-E-Min and Max are the same!");
+      con::Write(con::Message("GetRange", 'E', "Min and Max are the same!"));
       lo = shownlo;
       hi = shownhi;
       continue;
     }
     if (logsc && (lo <= 0.0f || hi <= 0.0f)) {
-      con::Write(std::string(" ") + con::kBell + "?-GetRange-E-Log scale needs limits above 0!");
+      con::Write(con::Message("GetRange", 'E', "Log scale needs limits above 0!"));
       lo = shownlo;
       hi = shownhi;
       continue;

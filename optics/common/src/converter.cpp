@@ -27,7 +27,7 @@ Complex EpsOf(float w, float r, float theta, std::span<float> model) {
 }
 
 std::string Warning(const ConverterDef& def, std::string_view text) {
-  return std::string(" ") + con::kBell + "?-" + std::string(def.name) + "-W-" + std::string(text);
+  return con::Message(def.name, 'W', text);
 }
 
 [[noreturn]] void HelpAndEnd(const ConverterDef& def) {

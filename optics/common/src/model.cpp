@@ -50,8 +50,8 @@ int AskOscillatorCount(std::string_view tag, int nosc, int max, bool on_next_lin
         return nosc;
       }
     }
-    con::Write(con::Alert("?-" + std::string(tag) + "-E-The table holds 0 to " +
-                          std::to_string(max) + " oscillators."));
+    con::Write(con::Message(tag, 'E', "The table holds 0 to " + std::to_string(max) +
+                                          " oscillators."));
   }
 }
 
@@ -104,8 +104,7 @@ void GetModel(std::string_view tag, std::string& name, ModelTable& model) {
     std::string error;
     if (!plat::FileExists(name) || !file.Open(name, error)) {
       // The warning's line stays open for the pause text.
-      con::Prompt(std::string(" ") + con::kBell + "?-" + std::string(tag) +
-                  "-W-File not found! ");
+      con::Prompt(con::Message(tag, 'W', "File not found! "));
       con::Pause(con::kRetryPause);
       name.clear();
       continue;

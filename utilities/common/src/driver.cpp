@@ -125,15 +125,7 @@ bool IsHelp(const Utility& u, std::string_view answer) {
 
 }  // namespace
 
-void Warn(std::string_view tag, std::string_view text) {
-  std::string rec = " ";
-  rec += con::kBell;
-  rec += "?-";
-  rec += tag;
-  rec += "-W-";
-  rec += text;
-  con::Write(rec);
-}
+void Warn(std::string_view tag, std::string_view text) { con::Write(con::Message(tag, 'W', text)); }
 
 std::vector<std::string> AnswerFields(std::string answer) {
   std::vector<std::string> fields;

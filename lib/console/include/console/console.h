@@ -43,6 +43,10 @@ void Start(int argc, char** argv);
 void Write(std::string_view record);
 // A message record: a blank carriage control, BEL, then TEXT.
 std::string Alert(std::string_view text);
+// The message of a program or routine: CONTROL (the carriage control), BEL,
+// "?-<tag>-<severity>-" and TEXT; SEVERITY is 'I', 'W', 'E' or 'F'.
+std::string Message(std::string_view tag, char severity, std::string_view text,
+                    char control = ' ');
 // A prompt record: the line stays open for the answer.
 void Prompt(std::string_view record);
 // A prompt record written with its control characters as they are: only for
