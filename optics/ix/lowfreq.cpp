@@ -21,20 +21,6 @@ constexpr float kDivisors[10] = {500.0f, 300.0f, 100.0f, 30.0f, 10.0f,
 
 bool IsWhole(float v) { return std::floor(v) == v; }
 
-// Keyboard entry of the model parameters.
-void TypeDLParams(DLParams& params) {
-  params.nosc = optics::AskOscillatorCount("Ix", params.nosc, DLParams::kMaxOsc);
-  params.npar = 3 * params.nosc + 1;
-  for (int j = 1; j <= params.nosc; ++j) {
-    con::Prompt(" Input (Osc. str, Center freq, Line width) no. " + con::FmtI(j, 2) + "? ");
-    con::ReadValues(std::span<float>(params.p.data() + 3 * (j - 1), 3));
-  }
-  params.p[params.npar - 1] = 1.0f;
-  con::Prompt(" Enter Eps_infty ");
-  std::string answer = con::ReadLine(con::kNameLen);
-  if (!con::KeepsDefault(answer)) params.p[params.npar - 1] = con::GetNthNum(1, answer);
-}
-
 }  // namespace
 
 bool IsReflModel(float cond) {
@@ -113,7 +99,8 @@ void GetDLParams(const std::string& inname, DLParams& params) {
       name = answer;
     }
     if (con::IsBlank(name)) {
-      TypeDLParams(params);
+      // Keyboard entry; the count of the last table is offered.
+      optics::TypeModel("Ix", params, params.nosc, " Enter Eps_infty ");
       return;
     }
     if (plat::LastComponent(name).find('.') == std::string::npos) name += ".PRM";

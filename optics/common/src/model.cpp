@@ -10,11 +10,9 @@
 
 namespace optics {
 
-namespace {
-
-void TypeModel(std::string_view tag, ModelTable& model) {
+void TypeModel(std::string_view tag, ModelTable& model, int nosc, std::string_view eps_prompt) {
   model.p.fill(0.0f);
-  const int nosc = AskOscillatorCount(tag, 0, kMaxModelOscillators);
+  nosc = AskOscillatorCount(tag, nosc, kMaxModelOscillators);
   model.nosc = nosc;
   model.npar = 3 * nosc + 1;
   for (int j = 1; j <= nosc; ++j) {
@@ -22,13 +20,11 @@ void TypeModel(std::string_view tag, ModelTable& model) {
     con::ReadValues(std::span<float>(model.p).subspan(static_cast<std::size_t>(3 * j - 3), 3));
   }
   model.p[static_cast<std::size_t>(model.npar - 1)] = 1.0f;
-  con::Prompt(" Input value for Eps(inf): ");
+  con::Prompt(eps_prompt);
   std::string answer = con::ReadLine(con::kNameLen);
   if (!con::KeepsDefault(answer))
     model.p[static_cast<std::size_t>(model.npar - 1)] = con::GetNthNum(1, answer);
 }
-
-}  // namespace
 
 int AskOscillatorCount(std::string_view tag, int nosc, int max, bool on_next_line) {
   for (;;) {

@@ -52,6 +52,13 @@ ModelFileStatus ReadModelRecords(con::RecordSource& source, ModelTable& model,
 // the question again.
 int AskOscillatorCount(std::string_view tag, int nosc, int max, bool on_next_line = false);
 
+// The parameters typed: the oscillator count (NOSC offered), a triple per
+// oscillator (" Input (Osc. str, Center freq, Line width) no. NN? "), then
+// eps_inf after EPS_PROMPT (1 when the answer keeps the default). The terms
+// beyond the model's are zero.
+void TypeModel(std::string_view tag, ModelTable& model, int nosc = 0,
+               std::string_view eps_prompt = " Input value for Eps(inf): ");
+
 // The whole dialogue: asks for the parameter file when NAME is blank, reads
 // the file (missing file: a warning tagged TAG, a pause, the question
 // again), or has the parameters typed when the answer is blank or "/".
