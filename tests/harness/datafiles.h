@@ -87,16 +87,17 @@ inline std::vector<std::vector<double>> Sampled(int n, double x0, double dx,
 
 // The text of a data file: the header lines HEAD (a line break between
 // lines), the marker and one line per row, the values blank-separated with
-// nine significant digits.
-inline std::string DataText(const std::string& head, const std::vector<std::vector<double>>& rows) {
-  std::string s = head + "\n/*\n";
+// nine significant digits; each line ends with EOL.
+inline std::string DataText(const std::string& head, const std::vector<std::vector<double>>& rows,
+                            const std::string& eol = "\n") {
+  std::string s = head + eol + "/*" + eol;
   for (const std::vector<double>& r : rows) {
     for (std::size_t i = 0; i < r.size(); ++i) {
       char buf[48];
       std::snprintf(buf, sizeof buf, "%s%.9g", i ? " " : "", r[i]);
       s += buf;
     }
-    s += "\n";
+    s += eol;
   }
   return s;
 }

@@ -2,27 +2,22 @@
 #pragma once
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "datafiles.h"
 #include "harness.h"
 
 namespace dobruns {
 
 // A data file: a title, the marker, points X0, X0 + DX, ... up to X1.
 inline std::string Spectrum(const std::string& title, double x0, double x1, double dx,
-                     const std::function<double(double)>& f) {
-  std::string s = title + "\n/*\n";
-  char buf[80];
-  for (int i = 0; x0 + i * dx <= x1 + 1e-9; ++i) {
-    const double x = x0 + i * dx;
-    std::snprintf(buf, sizeof buf, "%.9g %.9g\n", x, f(x));
-    s += buf;
-  }
-  return s;
+                            const std::function<double(double)>& f) {
+  std::vector<std::vector<double>> rows;
+  for (int i = 0; x0 + i * dx <= x1 + 1e-9; ++i) rows.push_back({x0 + i * dx, f(x0 + i * dx)});
+  return e2e::DataText(title, rows);
 }
 inline std::function<double(double)> Constant(double v) {
   return [v](double) { return v; };

@@ -59,14 +59,9 @@ Spectrum Make(int itype, int n = 300, float x0 = 10.0f, float dx = 10.0f) {
 
 // The spectrum as a data file: a title, the marker and exact values.
 std::string FileText(const Spectrum& s, const std::string& title = "Lorentz test spectrum") {
-  std::string text = title + "\r\n/*\r\n";
-  char buf[64];
-  for (std::size_t i = 0; i < s.x.size(); ++i) {
-    std::snprintf(buf, sizeof buf, "%.9g %.9g\r\n", static_cast<double>(s.x[i]),
-                  static_cast<double>(s.y[i]));
-    text += buf;
-  }
-  return text;
+  std::vector<std::vector<double>> rows;
+  for (std::size_t i = 0; i < s.x.size(); ++i) rows.push_back({s.x[i], s.y[i]});
+  return e2e::DataText(title, rows, "\r\n");
 }
 
 e2e::Result Ixq(std::vector<std::string> args, std::map<std::string, std::string> files,
