@@ -46,6 +46,16 @@ awk 'BEGIN { srand(21); print "Values of every size"; print "/*";
 "$OLD/ix" insulator.dat insulator.RPH /Q /C0 /W-1 < /dev/null > /dev/null
 "$OLD/ix" superconductor.dat superconductor.RPH /Q < /dev/null > /dev/null
 printf 'pair.dat\nmetal.dat\nrefl.dat, pair.dat\n' > res.LOF
+# Two overlapping pieces of one spectrum, the upper one twice as high, for
+# dob's merge; its region is picked with the arrow keys.
+awk 'BEGIN { print "Lower piece"; print "/*";
+  for (x = 100; x <= 600; x += 10) printf "%g %.7g\r\n", x, 1 + 0.5 * sin(x / 90) + x / 1000 }' > lo.dat
+awk 'BEGIN { print "Upper piece"; print "/*";
+  for (x = 400; x <= 1000; x += 10) printf "%g %.7g\r\n", x, 2 * (1 + 0.5 * sin(x / 90) + x / 1000) }' > hi.dat
+printf 'lo.dat\nhi.dat\n' > mrg.LOF
+left='\033[D\n'
+right='\033[C\n'
+REGION="$left$left$left$left${left}1\n$right$right$right$right$right$right$right$right$right${right}2\n"
 j=0
 for f in "$HERE"/fuzz/corpus/jcamp/*; do
   cp "$f" "$IN/j$j.dx"
@@ -94,6 +104,10 @@ jobs() {
   line "marovelle1 metal.dat \\n100\\040100000\\n10\\n marovelle metal.dat /Q"
   line "marovelle2 refl.dat G\\n1\\040100000\\n1.01\\n marovelle refl.dat /Q"
   line "dasvel metal.prm \\n\\n\\n\\n\\nout.prm\\n dasvel metal.prm metal.prm"
+  line "dob mrg.LOF,lo.dat,hi.dat $REGION dob mrg"
+  line "merune1 metal.dat,metal.prm 1\\n merune metal.dat metal.prm /Q"
+  line "merune2 insulator.dat,insulator.prm - merune insulator.dat insulator.prm /RPH /Q"
+  line "merat insulator.dat,insulator.prm \\n\\n\\n\\n\\n\\nfit.prm\\nins.FIT\\nQ\\n merat insulator.dat insulator.prm /Q"
   for f in $JCAMP; do line "gox-$f $f - gox $f /Q"; done
   for p in ix ixq hulom tavik ravo; do
     for f in wide.dat $CORPUS; do line "$p-$f $f - $p $f /Q"; done
