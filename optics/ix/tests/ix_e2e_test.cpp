@@ -456,12 +456,12 @@ TEST(IxE2E, OnlyPlotsNeedTheDrawingLibraries) {
   EXPECT_EQ(r.err, "");
 
   e2e::Run plot = Ix({"R.DAT", "OUT.RPH", "/Q", "/I"}, "2.2, 5e5\n/\n\n");
-  plot.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
+  plot.env["FONTS"] = e2e::BuiltFonts();
   plot.env["LD_LIBRARY_PATH"] = libs.string();
   const e2e::Result p = e2e::Execute(plot);
   EXPECT_EQ(p.status, 1) << p.out << p.err;
-  EXPECT_TRUE(Has(p.out, ".FON file(s) not valid font files.")) << p.out;
-  EXPECT_TRUE(Has(p.err, "libfreetype.so.6")) << p.err;
+  EXPECT_TRUE(Contains(p.out, ".FON file(s) not valid font files.")) << p.out;
+  EXPECT_TRUE(Contains(p.err, "libfreetype.so.6")) << p.err;
   EXPECT_FALSE(p.Exists("OUT.RPH"));
 }
 
