@@ -117,10 +117,7 @@ int main(int argc, char** argv) {
   const bool same = a.n == b.n && a.n == kPoints &&
                     std::memcmp(a.x.data(), b.x.data(), kPoints * sizeof(float)) == 0 &&
                     std::memcmp(a.y.data(), b.y.data(), kPoints * sizeof(float)) == 0;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::RunTables(argc, argv)) return 1;
   std::remove(File().c_str());
   std::printf("\nReading %d points through READIN's reader (best of ten runs):\n", kPoints);
   std::printf("  first form (getc, strtod)  %7.2f ms\n", ref);

@@ -112,10 +112,7 @@ BENCHMARK(BM_StackResponsesBySize)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::RunTables(argc, argv)) return 1;
 
   std::printf("\nStack response, %d points x %d layers, %u usable CPUs (best of several runs):\n",
               kPoints, kLayers, plat::UsableCpus());
