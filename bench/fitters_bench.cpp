@@ -141,10 +141,7 @@ BENCHMARK(BM_ModelPass)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!bench::RunTables(argc, argv)) return 1;
 
   std::printf("\nGRIDLS with the later fitters' models, one pass, %u usable CPUs (best of several runs):\n",
               plat::UsableCpus());
