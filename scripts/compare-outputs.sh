@@ -114,7 +114,8 @@ jobs() {
   done
   # Every program's help pages.
   for p in ix ixq hulom hulep holmab tavik yisom fenod zurtal qen qenuf yap torva belun cyv \
-           gox marovelle dasvel merat merune gostar brenix wosek navol palor dob vu ravo; do
+           gox marovelle dasvel merat merune gostar brenix wosek navol palor sarnel \
+           dob vu ravo; do
     line "help-$p - - $p ?"
   done
 }
