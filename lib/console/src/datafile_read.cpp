@@ -266,8 +266,8 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
   // from the lines after it: nothing is read.
   if (values > 0 && need > values) {
     Write(Message(tag, 'E', "File " + unit.Path() + " has " + std::to_string(values) +
-                             (values == 1 ? " value" : " values") + " a record; " +
-                             std::to_string(need) + " are needed."));
+                                (values == 1 ? " value" : " values") + " a record; " +
+                                std::to_string(need) + " are needed."));
     return false;
   }
   // |NMAX| points, and no more than the arrays hold.
@@ -284,7 +284,7 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
     if (st == ListStatus::kError) {
       if (first_bad) {
         Write(Message(tag, 'W', "Unintelligible data in line " + FmtI(b + n + 1, 5) +
-                                 " of file. Skipped, continuing."));
+                                    " of file. Skipped, continuing."));
         ++b;
       }
       first_bad = false;
@@ -303,7 +303,7 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
     for (int j = 0; j < nys; ++j) ys[j][i] = work[static_cast<std::size_t>(iys[j] - 1)];
     if (nmax > 0 && n > 1 && x[i] == x[i - 1]) {
       Write(Message(tag, 'W', "Duplicate data in line " + FmtI(b + n, 5) +
-                               " of file. Skipped, continuing."));
+                                  " of file. Skipped, continuing."));
       for (int j = 0; j < nys; ++j)
         ys[j][i - 1] = static_cast<float>(
             (static_cast<double>(ys[j][i - 1]) + static_cast<double>(ys[j][i])) / 2.0);
