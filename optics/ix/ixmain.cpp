@@ -337,8 +337,9 @@ namespace {
 // The sum of a spectrum large enough for the worker pool comes right after
 // the reading of it, so the workers are started before it is read: they come
 // up (a millisecond or more on a virtual machine) while it is. The file's
-// size stands in for its count of points, at no fewer than 12 characters a
-// line ("1.5 .9831" and its line end, with room to spare).
+// size stands in for its count of points, at 12 characters a line: a guess
+// either way costs only time (workers started for nothing, or started by
+// the sum itself).
 void StartPoolForLargeInput(const std::string& inname) {
   constexpr std::uintmax_t kLineBytes = 12;
   std::uintmax_t points = 1;

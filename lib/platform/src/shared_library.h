@@ -1,7 +1,7 @@
 // Shared libraries that only drawing needs (the window system, the font
 // renderer, the PNG writer), loaded when a run first needs one. Linked in,
 // they would be loaded and relocated at the start of every run of every
-// program, about a millisecond together, though most runs never draw.
+// program, some two milliseconds together, though most runs never draw.
 // A library that cannot be loaded leaves its feature absent.
 //
 // A library's functions are reached through a table: a struct whose body is
