@@ -56,6 +56,9 @@ void WriteRows(const std::vector<std::string>& rows) {
   for (const std::string& row : rows) Write(Cp437ToUtf8(row));
 }
 
+// Erases the display and homes the cursor; no line end.
+void EraseDisplay() { PromptControl(" \x1b[2J\x1b[H"); }
+
 }  // namespace
 
 std::vector<std::string> TextPageRows(std::string_view title, std::span<const std::string> lines,
@@ -73,8 +76,7 @@ void ShowTextPage(std::string_view title, std::span<const std::string_view> line
 
 void ShowTextPageCleared(std::string_view title, std::span<const std::string> lines,
                          int nlines) {
-  // Erase the display and home the cursor; no line end.
-  PromptControl(" \x1b[2J\x1b[H");
+  EraseDisplay();
   ShowTextPage(title, lines, nlines);
 }
 
@@ -108,7 +110,7 @@ void ShowHelpPages(std::span<const HelpPage> pages, const HelpForm& form) {
     }
     if (form.end_line) EndLine();
     if (form.clear == PageClear::kScreen) plat::ClearScreen(plat::kGClearScreen);
-    if (form.clear == PageClear::kErase) PromptControl(" \x1b[2J\x1b[H");
+    if (form.clear == PageClear::kErase) EraseDisplay();
     const HelpPage& page = pages[p];
     ShowTextPage(form.centre ? CentredTitle(page.title) : std::string(page.title), page.lines);
   }
