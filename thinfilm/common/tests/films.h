@@ -1,6 +1,6 @@
-// Fixtures of the Sarnel tests: samples as layer tables, their layer files
-// and spectra made by the thin-film core, and the files a run wrote read
-// back with the suite's own readers.
+// Fixtures of the thin-film program tests: samples as layer tables, their
+// layer files and spectra made by the thin-film core, and the files a run
+// wrote read back with the suite's own readers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -134,6 +134,11 @@ inline bool Has(const std::vector<std::string>& lines, const std::string& line) 
 inline e2e::Run Sarnel(std::vector<std::string> args, std::string input,
                        std::map<std::string, std::string> files = {}) {
   return {"sarnel", std::move(args), std::move(input), {}, std::move(files)};
+}
+
+inline e2e::Run Pulvenor(std::vector<std::string> args, std::string input,
+                         std::map<std::string, std::string> files = {}) {
+  return {"pulvenor", std::move(args), std::move(input), {}, std::move(files)};
 }
 
 }  // namespace films
