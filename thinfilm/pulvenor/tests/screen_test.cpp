@@ -1,0 +1,143 @@
+// Pulvenor on the headless screen: the three spectra stacked in bands of
+// their own, each drawn in its colour, with the Y range of the bands in
+// place of a given one; and the logarithmic X axis of a wide transmittance.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "films.h"
+#include "graphics.h"
+#include "plot/qqp.h"
+#include "pulvenor.h"
+#include "scripted.h"
+
+namespace {
+
+constexpr thin::SampleBlock kRefl{.type = 1, .backside = false, .backseen = true};
+constexpr thin::SampleBlock kBack{.type = 1, .backside = true, .backseen = true};
+constexpr thin::SampleBlock kTrans{.type = 2, .backside = false, .backseen = true};
+
+thin::LayerTables Film(float d) {
+  return thintest::Tables({{3.0f, d, {{1000.0f, 1000.0f, 100.0f}}}, {11.7f, 1e6f}});
+}
+
+// Writes the three spectra of the film on N points from X0 to X1, and its
+// layer files (the film START_D thick), then runs the session on WORDS.
+pulvenor::Session Session(std::vector<std::string> words, int n, float x0, float x1, float start_d) {
+  const thin::LayerTables truth = Film(5000.0f);
+  const std::vector<float> x = films::Grid(n, x0, (x1 - x0) / static_cast<float>(n - 1));
+  const thin::SubstrateBlock thick{.thick = true};
+  e2e::WriteFile("r.dat", films::DataFile("R", x, films::Spectrum(x, truth, 2, kRefl, thick)));
+  e2e::WriteFile("b.dat", films::DataFile("B", x, films::Spectrum(x, truth, 2, kBack, thick)));
+  e2e::WriteFile("t.dat", films::DataFile("T", x, films::Spectrum(x, truth, 2, kTrans, thick)));
+  e2e::WriteFile("film.prm", films::LayerFile(Film(start_d), 1));
+  e2e::WriteFile("sub.prm", films::LayerFile(truth, 2));
+  ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
+  words.insert(words.begin(), "pulvenor");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  con::Start(static_cast<int>(argv.size()), argv.data());
+  pulvenor::Session s;
+  pulvenor::RunPulvenorSession(s);
+  return s;
+}
+
+// The pixel row of the value V on the session's Y axis.
+int Row(const pulvenor::Session& s, float v) {
+  const plot::PlotAreaBlock& a = plot::gPlotArea;
+  return a.bottom + static_cast<int>((v - s.ylo) / (s.yhi - s.ylo) * (a.top - a.bottom));
+}
+
+// Pixels of COLOUR inside the plot between the rows of the values LO and HI
+// (a margin kept from the frame and its ticks, 4% of the height, and from
+// the band's edges).
+int Pixels(const pulvenor::Session& s, float lo, float hi, int colour) {
+  const plot::PlotAreaBlock& a = plot::gPlotArea;
+  const int m = 16;
+  const int y1 = std::max(Row(s, lo) + 3, a.bottom + m), y2 = std::min(Row(s, hi) - 3, a.top - m);
+  return y1 > y2 ? 0 : graphics::Count(a.left + m, y1, a.right - m, y2, colour);
+}
+
+// How many points of SP have a pixel of COLOUR where they belong.
+int Hits(const pulvenor::Session& s, const pulvenor::Spectrum& sp, int colour) {
+  int hits = 0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(sp.n); ++k)
+    hits += graphics::Near(sp.x[k], sp.y[k], s.xlo, s.xhi, s.ylo, s.yhi, colour);
+  return hits;
+}
+
+TEST(PulvenorScreen, TheThreeSpectraInTheirOwnBands) {
+  // The layer file's film is 4400 Angstrom thick, so that its models lie
+  // off the data. The Y range given is replaced by the bands'.
+  const scripted::Outcome o = scripted::Run("\n\n\nQ\n", [] {
+    const pulvenor::Session s = Session({"r.dat", "b.dat", "t.dat", "film.prm", "sub.prm", "/Q", "/S",
+                                     "/Y0,2", "/X0,4000"},
+                                    191, 200.0f, 4000.0f, 4400.0f);
+    // The bands: T from its first round value to its last, Rback above it,
+    // R on top.
+    float first[3], last[3], lo, hi;
+    const pulvenor::Spectrum* sp[3] = {&s.trans, &s.back, &s.refl};
+    for (int k = 0; k < 3; ++k) {
+      std::vector<float> y(sp[k]->y.begin(), sp[k]->y.begin() + sp[k]->n);
+      for (float& v : y) v -= sp[k]->shift;
+      first[k] = last[k] = 0.0f;
+      plot::Scale(y, 1.0f, 0.0f, 10.0f, sp[k]->n, 0, 1, first[k], last[k], lo, hi);
+    }
+    const float t_top = last[0], b_top = last[0] + last[1] - first[1];
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "range %g %g want %g %g\nhits %d %d %d of %d\n"
+                  "outside %d %d %d %d\nmodels %d %d %d",
+                  s.ylo, s.yhi, first[0], b_top + last[2] - first[2] + 0.1f,
+                  Hits(s, s.trans, 14), Hits(s, s.back, 12), Hits(s, s.refl, 13), s.trans.n,
+                  Pixels(s, t_top, s.yhi, 14), Pixels(s, s.ylo, t_top, 12),
+                  Pixels(s, b_top, s.yhi, 12), Pixels(s, s.ylo, b_top, 13),
+                  graphics::Count(0, 0, 639, 479, 9), graphics::Count(0, 0, 639, 479, 10),
+                  graphics::Count(0, 0, 639, 479, 11));
+    return std::string(buf);
+  });
+  ASSERT_EQ(o.status, 0) << o.out << o.err;
+  float ylo = 0, yhi = 0, want_lo = 0, want_hi = 0;
+  int t = 0, b = 0, r = 0, n = 0, out_t = 0, out_b1 = 0, out_b2 = 0, out_r = 0, m9 = 0, m10 = 0,
+      m11 = 0;
+  ASSERT_EQ(std::sscanf(o.report.c_str(),
+                        "range %f %f want %f %f\nhits %d %d %d of %d\noutside %d %d %d %d\n"
+                        "models %d %d %d",
+                        &ylo, &yhi, &want_lo, &want_hi, &t, &b, &r, &n, &out_t, &out_b1, &out_b2,
+                        &out_r, &m9, &m10, &m11),
+            15)
+      << o.report;
+  // The bands' range, not the one given (a linear axis whose bottom is
+  // below a third of its top starts at 0).
+  EXPECT_EQ(yhi, want_hi);
+  EXPECT_NE(yhi, 2.0f);
+  EXPECT_LT(want_lo, yhi / 3);
+  EXPECT_EQ(ylo, 0.0f);
+  // Every data set in its colour where its points fall (a few under a
+  // model), and none of it in another band.
+  EXPECT_EQ(n, 191);
+  for (int hits : {t, b, r}) EXPECT_GE(hits, 150) << o.report;
+  EXPECT_EQ(out_t + out_b1 + out_b2 + out_r, 0) << o.report;
+  // The first display's models in their colours: T 9, Rback 10, R 11.
+  for (int pixels : {m9, m10, m11}) EXPECT_GT(pixels, 150) << o.report;
+}
+
+TEST(PulvenorScreen, AWideTransmittanceGetsALogarithmicAxisInQuickMode) {
+  // 50 to 2000 cm-1: a ratio of 40, logarithmic; 100 to 3000: 30, linear.
+  // (The quick plot's own rule, over its eleventh point, would keep both
+  // linear.)
+  for (const auto& [x0, x1, log] : {std::tuple{50.0f, 2000.0f, 1}, std::tuple{100.0f, 3000.0f, 0}}) {
+    SCOPED_TRACE(x0);
+    const scripted::Outcome o = scripted::Run("\n\n\nQ\n", [&] {
+      Session({"r.dat", "b.dat", "t.dat", "film.prm", "sub.prm", "/Q", "/S"}, 100, x0, x1, 5000.0f);
+      return std::to_string(plot::gPlotOptions.XLog ? 1 : 0);
+    });
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    EXPECT_EQ(o.report, std::to_string(log));
+  }
+}
+
+}  // namespace
