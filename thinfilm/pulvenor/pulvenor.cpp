@@ -14,7 +14,6 @@
 #include "console/driver.h"
 #include "console/fixedfmt.h"
 #include "console/text.h"
-#include "console/textpage.h"
 #include "fitting/driver.h"
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
@@ -87,7 +86,6 @@ constexpr L kPage3[] = {
     L("                     least tOl to continue least square fits)"),
 };
 constexpr std::span<const L> kHelp[] = {kPage1, kPage2, kPage3};
-constexpr std::size_t kPageLines = 16;
 
 [[noreturn]] void End() {
   plot::RestoreStartMode();
@@ -102,77 +100,18 @@ constexpr std::size_t kPageLines = 16;
 
 // ------------------------------------------------------------ switches ---
 
-void Range(const std::string& word, float& lo, float& hi) {
-  const bool comma = word.find(',') != std::string::npos;
-  lo = comma ? con::GetNthNum(1, word) : 0.0f;
-  hi = con::GetNthNum(comma ? 2 : 1, word);
-}
-
-int Integer(const std::string& word) { return optics::IterValue(con::GetNthNum(1, word)); }
-
-struct Switch {
-  L letters;
-  void (*apply)(Session& s, const std::string& word);
-};
-
-// The switches in the order they are tested: the first whose letters begin
-// the (upper-cased) word wins. The Y range given is replaced by the stacked
-// display's.
-const Switch kSwitches[] = {
-    {"XL", [](Session& s, const std::string&) { plot::gPlotOptions.XLog = s.fit.quick = true; }},
-    {"XA", [](Session&, const std::string&) { plot::gPlotOptions.XNotAsked = true; }},
-    {"X",
-     [](Session& s, const std::string& w) {
-       Range(w, s.xlo, s.xhi);
-       plot::gPlotOptions.XFixed = true;
-     }},
-    {"YL", [](Session& s, const std::string&) { plot::gPlotOptions.YLog = s.fit.quick = true; }},
-    {"YA", [](Session&, const std::string&) { plot::gPlotOptions.YNotAsked = true; }},
-    {"Y",
-     [](Session& s, const std::string& w) {
-       Range(w, s.ylo, s.yhi);
-       plot::gPlotOptions.YNotAsked = false;
-       plot::gPlotOptions.YFixed = true;
-     }},
-    {"C",
-     [](Session& s, const std::string& w) {
-       s.ix = con::ColumnNumber(con::GetNthNum(1, w));
-       s.iy = con::ColumnNumber(con::GetNthNum(2, w));
-     }},
+// The program's own switches; the others are those of both thin-film
+// programs. The Y range given is replaced by the stacked display's.
+const thin::OwnSwitch<Session> kSwitches[] = {
     {"Q",
      [](Session& s, const std::string&) {
        s.fit.quick = plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
        s.ask_thick = false;
      }},
-    {"L",
-     [](Session& s, const std::string& w) {
-       s.model.nl = Integer(w);
-       s.ask_layers = false;
-     }},
     {"S",
      [](Session& s, const std::string&) {
        s.model.substrate.thick = true;
        s.ask_thick = false;
-     }},
-    {"M",
-     [](Session& s, const std::string& w) {
-       s.fit.mode = Integer(w);
-       s.fit.ask_mode = false;
-     }},
-    {"F",
-     [](Session& s, const std::string& w) {
-       s.fit.frac = con::GetNthNum(1, w);
-       s.fit.ask_frac = false;
-     }},
-    {"O",
-     [](Session& s, const std::string& w) {
-       s.fit.tol = con::GetNthNum(1, w);
-       s.fit.ask_tol = false;
-     }},
-    {"I",
-     [](Session& s, const std::string& w) {
-       s.fit.maxit = Integer(w);
-       s.fit.ask_maxit = false;
      }},
     {"RPH",
      [](Session& s, const std::string&) {
@@ -182,13 +121,9 @@ const Switch kSwitches[] = {
 };
 
 void ApplySwitch(Session& s, const std::string& word) {
-  for (const Switch& sw : kSwitches) {
-    if (word.compare(0, sw.letters.size(), sw.letters) == 0) {
-      sw.apply(s, word);
-      return;
-    }
-  }
-  con::UnknownSwitch(kTag, word);
+  thin::ApplySwitch<Session>(kTag, kSwitches, s, word,
+                             {s.fit, s.ix, s.iy, s.xlo, s.xhi, s.ylo, s.yhi, s.model.nl,
+                              s.ask_layers});
 }
 
 // ------------------------------------------------------- the spectra ---
@@ -271,10 +206,6 @@ void ChiSqRecord(const Session& s) {
 
 // ------------------------------------------------------------ start-up ---
 
-bool IsLayerFileWord(std::string_view word) {
-  return con::UpperCased(con::StripPath(word)).find(".PRM") != std::string::npos;
-}
-
 void Banner(bool no_files) {
   con::Write(" Pulvenor -- ver. 1.1b");
   con::Write(" Fits reflectance / transmittance for thin film multilayers to");
@@ -311,7 +242,7 @@ bool ReadSpectrum(Session& s, Spectrum& sp, std::string name, L question) {
 // keeps its position); every other word is a layer file, in order.
 void FileWords(Session& s, std::array<std::string, kDataWords>& data) {
   for (std::size_t k = 0; k < s.words.size(); ++k) {
-    if (k < kDataWords && !IsLayerFileWord(s.words[k]))
+    if (k < kDataWords && !thin::IsLayerFileWord(s.words[k]))
       data[k] = s.words[k];
     else
       s.layer_words.push_back(s.words[k]);
@@ -525,37 +456,18 @@ Session::Session() : sigma(thin::kMaxPoints), yfit(thin::kMaxPoints) {
   trans.model_colour = 9;
 }
 
-void ShowPulvenorHelp() {
-  const std::string title = std::string(24, ' ') + std::string(kName);
-  for (std::size_t p = 0; p < std::size(kHelp); ++p) {
-    std::vector<std::string> lines(kHelp[p].begin(), kHelp[p].end());
-    lines.resize(kPageLines);
-    con::ShowTextPageCleared(title, lines);
-    if (p + 1 < std::size(kHelp)) {
-      con::Prompt(" Hit <cr> for more help. ");
-      con::ReadLine(80);
-    }
-  }
-}
+void ShowPulvenorHelp() { thin::ShowHelpPages(std::string(24, ' ') + std::string(kName), kHelp); }
 
 void RunPulvenorSession(Session& s) {
   StartUp(s);
-  for (;;) {
-    PassStart(s);
-    TrialPass(s);
-    for (;;) {
-      const thin::Choice c = thin::AskChoice(s.model, s.answer, s.have_data);
-      if (c == thin::Choice::kQuit) {
-        plot::RestoreStartMode();
-        return;
-      }
-      if (c == thin::Choice::kTrial) break;
-      if (!thin::CanFit(kTag, s.model, s.trans.n)) continue;
-      if (Fit(s)) break;
-      plot::RestoreStartMode();
-      return;
-    }
-  }
+  thin::RunFilmPasses(
+      kTag, s.model, s.answer, s.have_data, s.trans.n,
+      [&s] {
+        PassStart(s);
+        TrialPass(s);
+      },
+      [&s] { return Fit(s); });
+  plot::RestoreStartMode();
 }
 
 void PulvenorMain() {

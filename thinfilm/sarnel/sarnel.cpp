@@ -116,52 +116,15 @@ constexpr std::span<const L> kHelp[] = {kPage1, kPage2, kPage3};
 
 // ------------------------------------------------------------ switches ---
 
-void Range(const std::string& word, float& lo, float& hi) {
-  const bool comma = word.find(',') != std::string::npos;
-  lo = comma ? con::GetNthNum(1, word) : 0.0f;
-  hi = con::GetNthNum(comma ? 2 : 1, word);
-}
-
-int Integer(const std::string& word) { return optics::IterValue(con::GetNthNum(1, word)); }
-
-struct Switch {
-  L letters;
-  void (*apply)(Session& s, const std::string& word);
-};
-
-// The switches in the order they are tested: the first whose letters begin
-// the (upper-cased) word wins.
-const Switch kSwitches[] = {
-    {"XL", [](Session& s, const std::string&) { plot::gPlotOptions.XLog = s.fit.quick = true; }},
-    {"XA", [](Session&, const std::string&) { plot::gPlotOptions.XNotAsked = true; }},
-    {"X",
-     [](Session& s, const std::string& w) {
-       Range(w, s.xlo, s.xhi);
-       plot::gPlotOptions.XFixed = true;
-     }},
-    {"YL", [](Session& s, const std::string&) { plot::gPlotOptions.YLog = s.fit.quick = true; }},
-    {"YA", [](Session&, const std::string&) { plot::gPlotOptions.YNotAsked = true; }},
-    {"Y",
-     [](Session& s, const std::string& w) {
-       Range(w, s.ylo, s.yhi);
-       plot::gPlotOptions.YFixed = true;
-       plot::gPlotOptions.YNotAsked = false;
-     }},
-    {"C",
-     [](Session& s, const std::string& w) {
-       s.ix = con::ColumnNumber(con::GetNthNum(1, w));
-       s.iy = con::ColumnNumber(con::GetNthNum(2, w));
-     }},
+// The program's own switches, in the order they are tested (the first whose
+// letters begin the upper-cased word wins); the others are those of both
+// thin-film programs.
+const thin::OwnSwitch<Session> kSwitches[] = {
     {"Q",
      [](Session& s, const std::string&) {
        s.fit.quick = plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
        s.ask_back = s.ask_thick = false;
        s.model.substrate.subdata = false;
-     }},
-    {"L",
-     [](Session& s, const std::string& w) {
-       s.model.nl = Integer(w);
-       s.ask_layers = false;
      }},
     {"BN",
      [](Session& s, const std::string&) {
@@ -184,26 +147,6 @@ const Switch kSwitches[] = {
        s.ask_thick = false;
      }},
     {"D", [](Session& s, const std::string&) { s.model.substrate.subdata = true; }},
-    {"M",
-     [](Session& s, const std::string& w) {
-       s.fit.mode = Integer(w);
-       s.fit.ask_mode = false;
-     }},
-    {"F",
-     [](Session& s, const std::string& w) {
-       s.fit.frac = con::GetNthNum(1, w);
-       s.fit.ask_frac = false;
-     }},
-    {"O",
-     [](Session& s, const std::string& w) {
-       s.fit.tol = con::GetNthNum(1, w);
-       s.fit.ask_tol = false;
-     }},
-    {"I",
-     [](Session& s, const std::string& w) {
-       s.fit.maxit = Integer(w);
-       s.fit.ask_maxit = false;
-     }},
     {"RPH",
      [](Session& s, const std::string&) {
        s.ix = 1;
@@ -221,13 +164,9 @@ const Switch kSwitches[] = {
 };
 
 void ApplySwitch(Session& s, const std::string& word) {
-  for (const Switch& sw : kSwitches) {
-    if (word.compare(0, sw.letters.size(), sw.letters) == 0) {
-      sw.apply(s, word);
-      return;
-    }
-  }
-  con::UnknownSwitch(kTag, word);
+  thin::ApplySwitch<Session>(kTag, kSwitches, s, word,
+                             {s.fit, s.ix, s.iy, s.xlo, s.xhi, s.ylo, s.yhi, s.model.nl,
+                              s.ask_layers});
 }
 
 // ------------------------------------------------------------- drawing ---
@@ -266,10 +205,6 @@ void Quick(Session& s, std::vector<float>& v) {
 }
 
 // ------------------------------------------------------------ start-up ---
-
-bool IsLayerFileWord(std::string_view word) {
-  return con::UpperCased(con::StripPath(word)).find(".PRM") != std::string::npos;
-}
 
 void Banner(bool no_files) {
   con::Write(" Sarnel -- Vers. 4.0");
@@ -351,7 +286,7 @@ void StartUp(Session& s) {
   plot::KeepStartMode();
   std::vector<std::string> switches;
   con::ParseCmdLine(s.words, switches, kMaxFileWords, kMaxSwitchWords);
-  if (!s.words.empty() && !IsLayerFileWord(s.words[0])) {
+  if (!s.words.empty() && !thin::IsLayerFileWord(s.words[0])) {
     s.data.name = s.words[0];
     s.layer_word = 1;
   }
@@ -621,35 +556,19 @@ Session::Session()
 }
 
 void ShowSarnelHelp() {
-  const std::string title = std::string(32 - kTag.size(), ' ') + std::string(kTag);
-  for (std::size_t p = 0; p < std::size(kHelp); ++p) {
-    const std::vector<std::string> lines(kHelp[p].begin(), kHelp[p].end());
-    con::ShowTextPageCleared(title, lines);
-    if (p + 1 < std::size(kHelp)) {
-      con::Prompt(" Hit <cr> for more help. ");
-      con::ReadLine(80);
-    }
-  }
+  thin::ShowHelpPages(std::string(32 - kTag.size(), ' ') + std::string(kTag), kHelp);
 }
 
 void RunSarnelSession(Session& s) {
   StartUp(s);
-  for (;;) {
-    PassStart(s);
-    TrialPass(s);
-    for (;;) {
-      const thin::Choice c = thin::AskChoice(s.model, s.answer, s.have_data);
-      if (c == thin::Choice::kQuit) {
-        plot::RestoreStartMode();
-        return;
-      }
-      if (c == thin::Choice::kTrial) break;
-      if (!thin::CanFit(kTag, s.model, s.n)) continue;
-      if (Fit(s)) break;
-      plot::RestoreStartMode();
-      return;
-    }
-  }
+  thin::RunFilmPasses(
+      kTag, s.model, s.answer, s.have_data, s.n,
+      [&s] {
+        PassStart(s);
+        TrialPass(s);
+      },
+      [&s] { return Fit(s); });
+  plot::RestoreStartMode();
 }
 
 void SarnelMain() {

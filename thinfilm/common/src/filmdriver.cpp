@@ -8,10 +8,12 @@
 #include "console/envclock.h"
 #include "console/fixedfmt.h"
 #include "console/text.h"
+#include "console/textpage.h"
 #include "fitting/driver.h"
 #include "fitting/prm.h"
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
+#include "plot/qqp.h"
 #include "thinfilm/gridls2d.h"
 #include "thinfilm/layerfile.h"
 #include "thinfilm/stack.h"
@@ -259,6 +261,100 @@ std::string DataNotes::Title() const {
   return con::IsBlank(name) ? std::string("<no input>") : con::StripPath(con::Trim(name));
 }
 
+// ------------------------------------------------------- the start-up ---
+
+namespace {
+
+void Range(const std::string& word, float& lo, float& hi) {
+  const bool comma = word.find(',') != std::string::npos;
+  lo = comma ? con::GetNthNum(1, word) : 0.0f;
+  hi = con::GetNthNum(comma ? 2 : 1, word);
+}
+
+int Integer(const std::string& word) { return optics::IterValue(con::GetNthNum(1, word)); }
+
+struct CommonSwitch {
+  std::string_view letters;
+  void (*apply)(const SwitchTargets& t, const std::string& word);
+};
+
+const CommonSwitch kCommonSwitches[] = {
+    {"XL", [](const SwitchTargets& t, const std::string&) { plot::gPlotOptions.XLog = t.fit.quick = true; }},
+    {"XA", [](const SwitchTargets&, const std::string&) { plot::gPlotOptions.XNotAsked = true; }},
+    {"X",
+     [](const SwitchTargets& t, const std::string& w) {
+       Range(w, t.xlo, t.xhi);
+       plot::gPlotOptions.XFixed = true;
+     }},
+    {"YL", [](const SwitchTargets& t, const std::string&) { plot::gPlotOptions.YLog = t.fit.quick = true; }},
+    {"YA", [](const SwitchTargets&, const std::string&) { plot::gPlotOptions.YNotAsked = true; }},
+    {"Y",
+     [](const SwitchTargets& t, const std::string& w) {
+       Range(w, t.ylo, t.yhi);
+       plot::gPlotOptions.YFixed = true;
+       plot::gPlotOptions.YNotAsked = false;
+     }},
+    {"C",
+     [](const SwitchTargets& t, const std::string& w) {
+       t.ix = con::ColumnNumber(con::GetNthNum(1, w));
+       t.iy = con::ColumnNumber(con::GetNthNum(2, w));
+     }},
+    {"L",
+     [](const SwitchTargets& t, const std::string& w) {
+       t.nl = Integer(w);
+       t.ask_layers = false;
+     }},
+    {"M",
+     [](const SwitchTargets& t, const std::string& w) {
+       t.fit.mode = Integer(w);
+       t.fit.ask_mode = false;
+     }},
+    {"F",
+     [](const SwitchTargets& t, const std::string& w) {
+       t.fit.frac = con::GetNthNum(1, w);
+       t.fit.ask_frac = false;
+     }},
+    {"O",
+     [](const SwitchTargets& t, const std::string& w) {
+       t.fit.tol = con::GetNthNum(1, w);
+       t.fit.ask_tol = false;
+     }},
+    {"I",
+     [](const SwitchTargets& t, const std::string& w) {
+       t.fit.maxit = Integer(w);
+       t.fit.ask_maxit = false;
+     }},
+};
+
+}  // namespace
+
+bool ApplyCommonSwitch(const std::string& word, const SwitchTargets& t) {
+  for (const CommonSwitch& sw : kCommonSwitches) {
+    if (word.compare(0, sw.letters.size(), sw.letters) == 0) {
+      sw.apply(t, word);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsLayerFileWord(std::string_view word) {
+  return con::UpperCased(con::StripPath(word)).find(".PRM") != std::string::npos;
+}
+
+void ShowHelpPages(std::string_view title, std::span<const std::span<const std::string_view>> pages) {
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    std::vector<std::string> lines(pages[p].begin(), pages[p].end());
+    lines.resize(16);
+    fit::ClearTextWindow();
+    con::ShowTextPage(title, lines);
+    if (p + 1 < pages.size()) {
+      con::Prompt(" Hit <cr> for more help. ");
+      con::ReadLine(80);
+    }
+  }
+}
+
 // --------------------------------------------------------- the sample ---
 
 void AskLayerCount(std::string_view tag, int& nl, bool ask) {
@@ -371,6 +467,21 @@ Choice AskChoice(FilmModel& m, char& def, bool have_data) {
 }
 
 bool AskAnotherTry() { return fit::AskLetter(" Another try? (N) ") == 'Y'; }
+
+void RunFilmPasses(std::string_view tag, FilmModel& m, char& answer, bool have_data, int npts,
+                   const std::function<void()>& pass, const std::function<bool()>& fit) {
+  for (;;) {
+    pass();
+    for (;;) {
+      const Choice c = AskChoice(m, answer, have_data);
+      if (c == Choice::kQuit) return;
+      if (c == Choice::kTrial) break;
+      if (!CanFit(tag, m, npts)) continue;
+      if (!fit()) return;
+      break;
+    }
+  }
+}
 
 // ------------------------------------------------------------ the fit ---
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/driver.h"
 #include "fitting/passes.h"
 #include "fitting/sigma.h"
 #include "thinfilm/layers.h"
@@ -68,6 +69,73 @@ struct DataNotes {
   // The name without its path, or "<no input>".
   std::string Title() const;
 };
+
+// The settings of the least-squares fits.
+struct FitSettings {
+  int mode = 0;  // chi-square weights: 1 standard deviations, 0 none, -1 1/|y|
+  float frac = 0.1f;
+  float tol = 0.01f;
+  int maxit = 20;
+  bool ask_mode = true, ask_frac = true, ask_tol = true, ask_maxit = true;
+  bool quick = false;
+  float sigma_average = 0.0f;  // the last average standard deviation typed
+};
+
+// ---------------------------------------------------- the start-up ---
+
+// What the switches both programs take set: the fit settings, the data
+// columns, the plot ranges and the layer count.
+struct SwitchTargets {
+  FitSettings& fit;
+  int& ix;
+  int& iy;
+  float& xlo;
+  float& xhi;
+  float& ylo;
+  float& yhi;
+  int& nl;
+  bool& ask_layers;
+};
+
+// The switches both programs take, tested in this order (the first whose
+// letters begin the upper-cased WORD wins): XL (XLog and quick), XA
+// (XNotAsked), X lo,hi or X hi (the X range, XFixed), the same three for Y
+// (a Y range also clears YNotAsked), C i,j (the columns), L# (NL, not
+// asked), M# (the mode), F# (the step fraction), O# (the tolerance), I# (the
+// pass limit), each of the last four then not asked. False when WORD is none
+// of them (no first letter of these is one of a program's own switches).
+bool ApplyCommonSwitch(const std::string& word, const SwitchTargets& t);
+
+// A switch of a program's own: its letters and what it does.
+template <class Session>
+struct OwnSwitch {
+  std::string_view letters;
+  void (*apply)(Session& s, const std::string& word);
+};
+
+// One switch word: the program's own switches OWN in their order (the first
+// whose letters begin WORD wins), then those of both programs (none of whose
+// first letters is one of OWN's); any other gets the unknown-switch warning
+// of TAG.
+template <class Session>
+void ApplySwitch(std::string_view tag, std::span<const OwnSwitch<Session>> own, Session& s,
+                 const std::string& word, const SwitchTargets& t) {
+  for (const OwnSwitch<Session>& sw : own) {
+    if (word.compare(0, sw.letters.size(), sw.letters) == 0) {
+      sw.apply(s, word);
+      return;
+    }
+  }
+  if (!ApplyCommonSwitch(word, t)) con::UnknownSwitch(tag, word);
+}
+
+// Whether a file word is a layer file: its name (without the path) holds
+// ".PRM" in any case.
+bool IsLayerFileWord(std::string_view word);
+
+// The help pages of 16 lines under TITLE, each on a cleared screen, with
+// " Hit <cr> for more help. " and an answer between them.
+void ShowHelpPages(std::string_view title, std::span<const std::span<const std::string_view>> pages);
 
 // ------------------------------------------------------ the sample ---
 
@@ -149,6 +217,13 @@ Choice AskChoice(FilmModel& m, char& def, bool have_data);
 // " Another try? (N) ": true for Y.
 bool AskAnotherTry();
 
+// The passes of a run: PASS (the start of a pass and its trial stage), then
+// the choice after it until the user starts a new pass or quits, or a fit:
+// FIT (the fit and its outputs; true to start a new pass) when CanFit allows
+// it for NPTS points, else the choice again. Returns when the user quits.
+void RunFilmPasses(std::string_view tag, FilmModel& m, char& answer, bool have_data, int npts,
+                   const std::function<void()>& pass, const std::function<bool()>& fit);
+
 // ------------------------------------------------------------ the fit ---
 
 // How a zero value shows a term in the fix/free dialogue.
@@ -165,16 +240,6 @@ bool CanFit(std::string_view tag, const FilmModel& m, int npts);
 // The fix/free dialogue of layers 1 .. NP (QUICK answers N for every
 // layer), then each layer's search order made unique.
 void FixFreeLayers(FilmModel& m, bool quick, ZeroFixed zero);
-
-struct FitSettings {
-  int mode = 0;  // chi-square weights: 1 standard deviations, 0 none, -1 1/|y|
-  float frac = 0.1f;
-  float tol = 0.01f;
-  int maxit = 20;
-  bool ask_mode = true, ask_frac = true, ask_tol = true, ask_maxit = true;
-  bool quick = false;
-  float sigma_average = 0.0f;  // the last average standard deviation typed
-};
 
 // The spectrum of a fit: N points of X, Y, the standard deviations and the
 // model.
