@@ -279,14 +279,20 @@ struct CommonSwitch {
 };
 
 const CommonSwitch kCommonSwitches[] = {
-    {"XL", [](const SwitchTargets& t, const std::string&) { plot::gPlotOptions.XLog = t.fit.quick = true; }},
+    {"XL",
+     [](const SwitchTargets& t, const std::string&) {
+       plot::gPlotOptions.XLog = t.fit.quick = true;
+     }},
     {"XA", [](const SwitchTargets&, const std::string&) { plot::gPlotOptions.XNotAsked = true; }},
     {"X",
      [](const SwitchTargets& t, const std::string& w) {
        Range(w, t.xlo, t.xhi);
        plot::gPlotOptions.XFixed = true;
      }},
-    {"YL", [](const SwitchTargets& t, const std::string&) { plot::gPlotOptions.YLog = t.fit.quick = true; }},
+    {"YL",
+     [](const SwitchTargets& t, const std::string&) {
+       plot::gPlotOptions.YLog = t.fit.quick = true;
+     }},
     {"YA", [](const SwitchTargets&, const std::string&) { plot::gPlotOptions.YNotAsked = true; }},
     {"Y",
      [](const SwitchTargets& t, const std::string& w) {
@@ -342,7 +348,8 @@ bool IsLayerFileWord(std::string_view word) {
   return con::UpperCased(con::StripPath(word)).find(".PRM") != std::string::npos;
 }
 
-void ShowHelpPages(std::string_view title, std::span<const std::span<const std::string_view>> pages) {
+void ShowHelpPages(std::string_view title,
+                   std::span<const std::span<const std::string_view>> pages) {
   for (std::size_t p = 0; p < pages.size(); ++p) {
     std::vector<std::string> lines(pages[p].begin(), pages[p].end());
     lines.resize(16);

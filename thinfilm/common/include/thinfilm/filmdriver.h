@@ -135,7 +135,8 @@ bool IsLayerFileWord(std::string_view word);
 
 // The help pages of 16 lines under TITLE, each on a cleared screen, with
 // " Hit <cr> for more help. " and an answer between them.
-void ShowHelpPages(std::string_view title, std::span<const std::span<const std::string_view>> pages);
+void ShowHelpPages(std::string_view title,
+                   std::span<const std::span<const std::string_view>> pages);
 
 // ------------------------------------------------------ the sample ---
 
