@@ -14,6 +14,7 @@
 #include "console/driver.h"
 #include "console/fixedfmt.h"
 #include "console/text.h"
+#include "console/textpage.h"
 #include "fitting/driver.h"
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
@@ -68,6 +69,7 @@ constexpr L kPage2[] = {
     L(""),
     L("   Switches may be introduced with `/' or `-', have optional"),
     L("   spaces between them, and may be in upper or lower case."),
+    L(""), L(""), L(""), L(""), L(""), L(""), L(""), L(""), L(""), L(""),
 };
 constexpr L kPage3[] = {
     L(" Switches:"),
@@ -84,8 +86,9 @@ constexpr L kPage3[] = {
     L("   /I###    --- Maximum number of Iterations in least sq. fit"),
     L("   /O###    --- ### is tOlerance (chisq has to decrease by at"),
     L("                     least tOl to continue least square fits)"),
+    L(""),
+    L(""),
 };
-constexpr std::span<const L> kHelp[] = {kPage1, kPage2, kPage3};
 
 [[noreturn]] void End() {
   plot::RestoreStartMode();
@@ -456,7 +459,11 @@ Session::Session() : sigma(thin::kMaxPoints), yfit(thin::kMaxPoints) {
   trans.model_colour = 9;
 }
 
-void ShowPulvenorHelp() { thin::ShowHelpPages(std::string(24, ' ') + std::string(kName), kHelp); }
+void ShowPulvenorHelp() {
+  const std::string title = std::string(24, ' ') + std::string(kName);
+  const con::HelpPage pages[] = {{title, kPage1}, {title, kPage2}, {title, kPage3}};
+  con::ShowHelpPages(pages, {.clear = con::PageClear::kScreen, .more_control = ' '});
+}
 
 void RunPulvenorSession(Session& s) {
   StartUp(s);

@@ -101,7 +101,6 @@ constexpr L kPage3[] = {
     L("   /O###    --- ### is tOlerance (chisq has to decrease by at"),
     L("                     least tOl to continue least square fits)"),
 };
-constexpr std::span<const L> kHelp[] = {kPage1, kPage2, kPage3};
 
 [[noreturn]] void End() {
   plot::RestoreStartMode();
@@ -556,7 +555,9 @@ Session::Session()
 }
 
 void ShowSarnelHelp() {
-  thin::ShowHelpPages(std::string(32 - kTag.size(), ' ') + std::string(kTag), kHelp);
+  const std::string title = std::string(32 - kTag.size(), ' ') + std::string(kTag);
+  const con::HelpPage pages[] = {{title, kPage1}, {title, kPage2}, {title, kPage3}};
+  con::ShowHelpPages(pages, {.clear = con::PageClear::kScreen, .more_control = ' '});
 }
 
 void RunSarnelSession(Session& s) {

@@ -90,8 +90,8 @@ std::string CentredTitle(std::string_view title) {
   return std::string(indent, ' ') + std::string(title);
 }
 
-void AskMoreHelp(std::string_view text) {
-  Prompt("0" + std::string(text));
+void AskMoreHelp(std::string_view text, char control) {
+  Prompt(control + std::string(text));
   ReadLine(60);
 }
 
@@ -100,7 +100,7 @@ void ShowHelpPages(std::span<const HelpPage> pages, const HelpForm& form) {
   for (std::size_t p = 0; p < pages.size(); ++p) {
     if (p > 0) {
       if (form.wait == PageWait::kEnter) {
-        AskMoreHelp(form.more);
+        AskMoreHelp(form.more, form.more_control);
       } else {
         Prompt("0 Hit a key for more help, <esc> to exit. ");
         const int key = ReadKey();

@@ -106,6 +106,9 @@ TEST(HelpPages, EnterWaitsOneLineBetweenPages) {
   // No wait after the last page, and the pages do not end the open line.
   EXPECT_EQ(r.out.find("More? ", r.out.find("third page")), std::string::npos);
   EXPECT_EQ(r.out.find("Open line\n"), std::string::npos);
+  // The prompt on the line below the page.
+  r = ThreePages("\n\nlast\n", {.more = "More? ", .more_control = ' '});
+  EXPECT_EQ(e2e::Count(r.out, "\u2593\u2593  \nMore? "), 2) << r.out;
 }
 
 TEST(HelpPages, KeyWaitEndsAtEscapeAndTakesBothBytesOfAnExtendedKey) {

@@ -8,7 +8,6 @@
 #include "console/envclock.h"
 #include "console/fixedfmt.h"
 #include "console/text.h"
-#include "console/textpage.h"
 #include "fitting/driver.h"
 #include "fitting/prm.h"
 #include "fitting/setup.h"
@@ -346,20 +345,6 @@ bool ApplyCommonSwitch(const std::string& word, const SwitchTargets& t) {
 
 bool IsLayerFileWord(std::string_view word) {
   return con::UpperCased(con::StripPath(word)).find(".PRM") != std::string::npos;
-}
-
-void ShowHelpPages(std::string_view title,
-                   std::span<const std::span<const std::string_view>> pages) {
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    std::vector<std::string> lines(pages[p].begin(), pages[p].end());
-    lines.resize(16);
-    fit::ClearTextWindow();
-    con::ShowTextPage(title, lines);
-    if (p + 1 < pages.size()) {
-      con::Prompt(" Hit <cr> for more help. ");
-      con::ReadLine(80);
-    }
-  }
 }
 
 // --------------------------------------------------------- the sample ---

@@ -263,8 +263,8 @@ TEST(PulvenorE2e, FileWordsSwitchesAndRefusedCounts) {
        {"Try with new parameters (Y) or Quit (Q)? [Q] Q"}, {}},
       {"help word", {"?"}, "\n\n", 0,
        {std::string(24, ' ') + "Pulvenor", "Pulvenor R.DAT B.DAT T.DAT F1A006.PRM",
-        "least tOl to continue least square fits)"},
-       {"Pulvenor -- ver."}},
+        "least tOl to continue least square fits)", "\u2593\u2593  \nHit <cr> for more help. \n"},
+       {"Pulvenor -- ver.", "\n\nHit <cr>"}},
       {"help switch", {"r.dat", "-h"}, "\n\n", 0, {"/L#      --- # of Layers in sample"}, {}},
       {"help answer", {}, "/h\n\n\n", 0, {"Name of reflectance file? /h\n", " Switches:"}, {}},
   };

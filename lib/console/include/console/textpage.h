@@ -33,9 +33,9 @@ inline void ShowTextPageCleared(std::string_view title, std::span<const std::str
 // fills the width or more).
 std::string CentredTitle(std::string_view title);
 
-// The prompt between help pages, TEXT after an empty line, and the answer
-// (its text is not used).
-void AskMoreHelp(std::string_view text = "Hit <cr> for more help. ");
+// The prompt between help pages, TEXT after an empty line (CONTROL '0'; ' '
+// on the next line), and the answer (its text is not used).
+void AskMoreHelp(std::string_view text = "Hit <cr> for more help. ", char control = '0');
 
 // The rows of a page, as the records ShowTextPage writes (code page 437, the
 // carriage control first).
@@ -68,6 +68,7 @@ struct HelpForm {
   bool centre = false;  // each title centred by CentredTitle
   PageWait wait = PageWait::kEnter;
   std::string_view more = "Hit <cr> for more help. ";
+  char more_control = '0';  // the carriage control of the MORE prompt
 };
 
 // PAGES in order, each after FORM's clear, with FORM's wait between two pages

@@ -133,11 +133,6 @@ void ApplySwitch(std::string_view tag, std::span<const OwnSwitch<Session>> own, 
 // ".PRM" in any case.
 bool IsLayerFileWord(std::string_view word);
 
-// The help pages of 16 lines under TITLE, each on a cleared screen, with
-// " Hit <cr> for more help. " and an answer between them.
-void ShowHelpPages(std::string_view title,
-                   std::span<const std::span<const std::string_view>> pages);
-
 // ------------------------------------------------------ the sample ---
 
 // "+Number of layers in this sample? (" NL (I2) ") " when ASK, or when NL
