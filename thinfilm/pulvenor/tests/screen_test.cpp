@@ -129,14 +129,19 @@ TEST(PulvenorScreen, AWideTransmittanceGetsALogarithmicAxisInQuickMode) {
   // 50 to 2000 cm-1: a ratio of 40, logarithmic; 100 to 3000: 30, linear.
   // (The quick plot's own rule, over its eleventh point, would keep both
   // linear.)
-  for (const auto& [x0, x1, log] : {std::tuple{50.0f, 2000.0f, 1}, std::tuple{100.0f, 3000.0f, 0}}) {
-    SCOPED_TRACE(x0);
+  struct Case {
+    float x0, x1;
+    const char* log;
+  };
+  for (const Case& c : {Case{50.0f, 2000.0f, "1"}, Case{100.0f, 3000.0f, "0"}}) {
+    SCOPED_TRACE(c.x0);
     const scripted::Outcome o = scripted::Run("\n\n\nQ\n", [&] {
-      Session({"r.dat", "b.dat", "t.dat", "film.prm", "sub.prm", "/Q", "/S"}, 100, x0, x1, 5000.0f);
-      return std::to_string(plot::gPlotOptions.XLog ? 1 : 0);
+      Session({"r.dat", "b.dat", "t.dat", "film.prm", "sub.prm", "/Q", "/S"}, 100, c.x0, c.x1,
+              5000.0f);
+      return std::string(plot::gPlotOptions.XLog ? "1" : "0");
     });
     ASSERT_EQ(o.status, 0) << o.out << o.err;
-    EXPECT_EQ(o.report, std::to_string(log));
+    EXPECT_EQ(o.report, c.log);
   }
 }
 
