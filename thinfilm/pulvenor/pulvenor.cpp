@@ -426,7 +426,8 @@ bool Fit(Session& s) {
   const thin::FilmSpectrum sp{Points(t.x, t.n), Points(t.y, t.n), Points(s.sigma, t.n),
                               Points(s.yfit, t.n)};
   thin::AskFitSettings(kTag, s.fit, m, sp, s.data, false);
-  TransmittanceModel(s);
+  // The trial stage left the transmittance's model in the model array and
+  // its sample in the model's.
   const fit::PassesDone done =
       thin::FitLoop(kTag, s.fit, m, sp, {}, {}, [&s, &t] { Quick(s, t, s.yfit); });
   s.chisq = done.chisq;
