@@ -205,6 +205,33 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
   int stored = 0;       // header lines stored in this call
   bool marker = false;
   std::string line;
+  // Whether the line equals a header line before slot UPTO (1-based).
+  const auto stored_before_slot = [&](std::string_view text, int upto) {
+    for (int j = 1; j < upto && j <= nhead; ++j)
+      if (Trim(head[static_cast<std::size_t>(j - 1)]) == text) return true;
+    return false;
+  };
+  // The label line names the columns; when another label line follows it,
+  // it was a header sentence that only begins like one (the wavelength and
+  // JCAMP converters add such lines above their own label line), and it is
+  // stored at its place among the header lines after all.
+  std::string pending_label;
+  int pending_slot = 0;  // 0: none
+  const auto store_pending_label = [&] {
+    if (pending_slot == 0) return;
+    const int slot = pending_slot;
+    pending_slot = 0;
+    if (stored_before_slot(pending_label, slot)) {
+      ++b;
+      return;
+    }
+    if (k > nhead) head.back().clear();  // the last line gives way, as when read in order
+    for (int j = std::min(k, nhead); j > slot; --j)
+      head[static_cast<std::size_t>(j - 1)] = head[static_cast<std::size_t>(j - 2)];
+    head[static_cast<std::size_t>(slot - 1)] = pending_label;
+    if (k <= nhead) ++k;
+    ++stored;
+  };
   while (unit.ReadLine(line)) {
     if (line.size() > static_cast<std::size_t>(kHeadLen)) line.resize(kHeadLen);
     if (IsMarkerLine(line)) {
@@ -216,6 +243,9 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
     if (line.find("data points") != std::string::npos) continue;
     std::string words;
     if (stored > 0 && IsLabelLine(line, words)) {
+      store_pending_label();
+      pending_label = std::string(line.data(), static_cast<std::size_t>(TrimLen(line)));
+      pending_slot = k;
       int wl = TrimLen(words);
       std::string token;
       int tl = 0;

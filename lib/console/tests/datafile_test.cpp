@@ -206,6 +206,19 @@ TEST_F(DataFile, EdgeCasesOfReading) {
        "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[Wavenumber|Refl]\n"},
       {"reversed brackets, labels cut to 12", "T\n>frequency_in_cm-1,R<\n/*\n1 2\n", 8000,
        "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[frequency_in|R]\n"},
+      // A header sentence that begins like a label line, such as the line
+      // the wavelength and JCAMP converters add, stays a header line when
+      // the label line proper follows it.
+      {"a label line followed by another is a header line",
+       "T\nWavelength (nm) data from wavenumber data in A.DAT\n    1 data points\n"
+       "Wavelengt Refl\n/*\n1 2\nx\n", 8000,
+       "T\n\a?-ReadDATIN-W-Unintelligible data in line     6 of file. Skipped, continuing.\n"
+       "N=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\n"
+       "H2=[Wavelength (nm) data from wavenumber data in A.DAT]\nL=[Wavelengt|Refl]\n"},
+      {"of three label lines the last names the columns",
+       "T\nFreq a b\nU\nwave c d\nV\n<e f>\n/*\n1 2\n", 8000,
+       "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nH2=[Freq a b]\nH3=[U]\n"
+       "H4=[wave c d]\nH5=[V]\nL=[e|f]\n"},
       {"a label line before any header line is a header line", "Freq R\n/*\n1 2\n", 8000,
        "Freq R\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[Freq R]\nL=[lx|ly]\n"},
       {"label line with one word sets one label", "T\n  wave\n/*\n1 2\n", 8000,

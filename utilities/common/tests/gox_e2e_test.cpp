@@ -70,6 +70,33 @@ TEST(Gox, TheExampleFileWithTheDateBatchFile) {
   EXPECT_EQ(Count(r.out, "Next file"), 0);
 }
 
+TEST(Gox, TheOutputReadByTheNextProgramKeepsItsHeaderAndLabels) {
+  // The header line gox adds begins like a column-label line; read back
+  // (here by marovelle) it is still a header line, and the labels are the
+  // file's own.
+  e2e::Result r = e2e::Execute(Gox({"FILM3.DX", "/Q"}, ""));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  e2e::Run next;
+  next.program = "marovelle";
+  next.args = {"FILM3.JX", "/D2", "/X400,406", "/Q"};
+  r = e2e::ExecuteIn(r.dir, next);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.File("FILM3.VK"),
+            "TITLE=Film 3\n"
+            "ORIGIN=Lab 2\n"
+            "DATE=12/05/94\n"
+            "TIME=14:03:22\n"
+            "Wavenumber, data values from JCAMP file FILM3.DX\n"
+            "Interpolation of FILM3.JX\n"
+            "    4 data points\n"
+            "Freq      TRANSMITT\n"
+            "/*\n"
+            "400.    .5\n"
+            "402.    .6\n"
+            "404.    .6999999\n"
+            "406.    .6499999\n");
+}
+
 TEST(Gox, DefaultOutputNames) {
   struct NameCase {
     std::string input, offered;
