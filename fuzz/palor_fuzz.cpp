@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (palor::InvertPoint(tnu, tv, rv, d, points % 2 == 0, a, record)) {
       Check(record.size() == 39);
       Check(record.find('*') == std::string::npos);
+      // Four fields, each standing apart from the one before.
+      Check(record[1 + 9 + 2 + 10] == ' ');
       Check(a > 0.0f);
     } else {
       Check(a == before || (std::isnan(a) && std::isnan(before)));

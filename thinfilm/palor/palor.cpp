@@ -126,7 +126,8 @@ void Triple(const std::string& tname, const std::string& rname, const std::strin
       out.WriteRecord(record);
     } else {
       con::Write(con::Alert("?-Palor-W-Point at frequency " + con::FormatNum(tnu, 7) +
-                            " left out: no finite n and k."));
+                            (record.empty() ? " left out: no finite n and k."
+                                            : " left out: n or k too large for the output's columns.")));
     }
   }
   if (!out.Commit(error)) con::RuntimeError("cannot write " + oname + ": " + error);
@@ -171,12 +172,16 @@ bool InvertPoint(float nu, float t, float r, float d, bool show, float& a, std::
   }
   float k = -std::log(next) / d;
   k = k / (3.141592f * nu * 4.0f);
-  record = " " + con::FmtF(nu, 9, 2) + "  " + con::FmtF(n, 10, 3) + con::FmtF(k, 10, 6) +
-           con::FmtF(rs, 7, 3);
   // No finite n and k: the next point starts from the last good A.
-  if (!(next > 0.0f) || !(rs < 1.0f) || !std::isfinite(n) || !std::isfinite(k) ||
-      record.find('*') != std::string::npos)
+  if (!(next > 0.0f) || !(rs < 1.0f) || !std::isfinite(n) || !std::isfinite(k)) {
+    record.clear();
     return false;
+  }
+  const std::string kfield = con::FmtF(k, 10, 6);
+  record = " " + con::FmtF(nu, 9, 2) + "  " + con::FmtF(n, 10, 3) + kfield + con::FmtF(rs, 7, 3);
+  // A value its field cannot hold, or a k that fills its field and so runs
+  // into n, gives a record that cannot be read back.
+  if (record.find('*') != std::string::npos || kfield[0] != ' ') return false;
   a = next;
   return true;
 }

@@ -47,8 +47,10 @@ con::ListStatus ReadPoint(con::RecordSource& in, float& nu, float& v);
 // R, thickness D in cm) from the internal transmission A, which they update;
 // with SHOW each pass's nu, R, RS, n and A as a console record. RECORD
 // receives the output record (a blank, nu F9.2, two blanks, n F10.3, k
-// F10.6, RS F7.3). False when the point has no finite n and k (A <= 0,
-// RS >= 1, or a value its field cannot hold): A is then as it was.
+// F10.6, RS F7.3). False when the point has no finite n and k (A <= 0 or
+// RS >= 1; RECORD is then empty), or when the record could not be read back
+// (a value its field cannot hold, or a k that fills its field and runs into
+// n): A is then as it was.
 bool InvertPoint(float nu, float t, float r, float d, bool show, float& a, std::string& record);
 
 // The program: reads "PAL.PRM" in the current directory and each triple it

@@ -176,6 +176,27 @@ TEST(Palor, PointsWithoutAFiniteAnswer) {
   EXPECT_EQ(data[1].substr(0, 10), "    400.00");
 }
 
+TEST(Palor, PointsWhoseValuesRunTogetherAreLeftOut) {
+  // A slab given far too thin (1e-6 cm) gives k of about 190 at 100 cm-1:
+  // F10.6 then fills its field and k runs into n ("2.729189.638580"), a
+  // record no reader can split. So is a k of -10 or below (R + T above 1).
+  // Such points are left out like those that fill a field with asterisks;
+  // k of about 95 at 200 cm-1 still has its blank.
+  const e2e::Result r = Palor({{"PAL.PRM", "1e-6\nt.dat\nr.dat\no.nk\n"},
+                               {"t.dat", Spectrum("T", {{100, 0.5}, {200, 0.5}, {300, 0.3}})},
+                               {"r.dat", Spectrum("R", {{100, 0.3}, {200, 0.3}, {300, 0.9999999}})}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(Contains(r.out, "?-Palor-W-Point at frequency 100. left out: n or k too large for "
+                              "the output's columns."))
+      << r.out;
+  EXPECT_TRUE(Contains(r.out, "?-Palor-W-Point at frequency 300. left out: n or k too large for "
+                              "the output's columns."));
+  const std::vector<std::string> data = e2e::DataLines(r.File("o.nk"));
+  ASSERT_EQ(data.size(), 1u) << r.File("o.nk");
+  EXPECT_EQ(data[0].substr(0, 10), "    200.00");
+  EXPECT_EQ(e2e::Numbers(r.File("o.nk"))[0].size(), 4u);
+}
+
 TEST(Palor, RunsThatEndEarly) {
   struct Case {
     const char* what;
