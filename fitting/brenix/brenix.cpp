@@ -202,6 +202,4 @@ fit::FitterDef BrenixDef() {
 
 const fit::FitterDef kBrenix = BrenixDef();
 
-void ShowBrenixHelp() { fit::ShowFitterHelp(kBrenix); }
-
 }  // namespace brenix

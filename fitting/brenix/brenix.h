@@ -9,9 +9,6 @@ namespace brenix {
 
 extern const fit::FitterDef kBrenix;
 
-// Its three help pages, each of the first two followed by a wait for Enter.
-void ShowBrenixHelp();
-
 // Kelvin to the model's cm-1.
 inline constexpr float kKelvinToWavenumber = 0.695f;
 

@@ -174,6 +174,4 @@ fit::FitterDef GostarDef() {
 
 const fit::FitterDef kGostar = GostarDef();
 
-void ShowGostarHelp() { fit::ShowFitterHelp(kGostar); }
-
 }  // namespace gostar

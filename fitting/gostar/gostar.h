@@ -9,7 +9,4 @@ namespace gostar {
 
 extern const fit::FitterDef kGostar;
 
-// Its three help pages, each of the first two followed by a wait for Enter.
-void ShowGostarHelp();
-
 }  // namespace gostar

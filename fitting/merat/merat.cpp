@@ -134,14 +134,11 @@ fit::FitterDef MeratDef() {
   d.eyeball_spectrum_note = "Spectrum calculated by Merat from eyeball fit to data in ";
   d.fit_prm_note = "Merat parameters from least-sq fit to data in ";
   d.fit_spectrum_note = "Spectrum calculated by Merat from least-sqr fit to data in ";
-  d.show_help = ShowMeratHelp;
   return d;
 }
 
 }  // namespace
 
 const fit::FitterDef kMerat = MeratDef();
-
-void ShowMeratHelp() { fit::ShowFitterHelp(kMerat); }
 
 }  // namespace merat

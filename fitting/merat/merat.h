@@ -10,7 +10,4 @@ namespace merat {
 // The program.
 extern const fit::FitterDef kMerat;
 
-// Its three help pages; ESC after the first or second ends them.
-void ShowMeratHelp();
-
 }  // namespace merat

@@ -477,6 +477,62 @@ void Banner(bool no_files) {
   if (no_files) con::Write("+Enter ? or /h for help.");
 }
 
+// ------------------------------------------------------------------ help
+
+constexpr std::string_view kPage1[] = {
+    " This program calculates optical functions. It can compute the ",
+    "   dielectric function, conductivity, bulk reflectance,",
+    "   refractive index, absorption coeff, loss function, ",
+    "   and several other quantities. ",
+    " ",
+    " The program uses a Drude-Lorentz model for the complex",
+    "   dielectric function. It will calculate components in ",
+    "   cases where eps is quasi-linear in the components.",
+    " ",
+    " Examples:",
+    "   Merune F1A006.S1 /S 6k.PRM ",
+    "   ==> Calculate fit to F1A006.S1, Sigma_1, using 6K.PRM",
+    "   Merune F1A006.S1 ",
+    "   ==> Calculate fit to F1A006.S1; parameter file name will ",
+    "       be requested by the program.",
+};
+
+constexpr std::string_view kPage2[] = {
+    "   /H or /? --- Get Help     /Q  --- Fewer questions",
+    "   /NO  --- NO components    /IN --- Do them (INdividual)",
+    "   /Xnnn,mmm (/Y)    --- x(y)-axis plot range = nnn--mmm",
+    "   /Xmmm             --- x-axis plot range = 0--mmm",
+    "   /NPnnn            --- NP points ",
+    "   /XR(/Yr)[/XL..]   --- Do axis on rectilinear [log] scale",
+    "   /Ci,j             --- Data are in columns i and j",
+    "   /RPHin (RPHout)   --- Read (write) 3  col *.rph file",
+    "   /3                --- Write 3  col *.rph file",
+    "   /V###             --- Unit cell volume is ###.",
+    "   /Wp###            --- Plasma frequency is ###",
+    " You can pass filenames and switches on the command line or",
+    "   have the program prompt you for them.",
+    "   Switches may be introduced with `/' or `-', have optional",
+    "   spaces between them, and may be in upper or lower case.",
+};
+
+constexpr std::string_view kPage3[] = {
+    "   /S1 or /S --- Sigma_1             /S2 --- Sigma_2",
+    "   /E1 or /E --- Epsilon_1           /E2 --- Epsilon_2",
+    "   /R     --- Reflectance            /A  --- Absorption coeff",
+    "   /N     --- Refr Index             /K  --- Extinction coeff",
+    "   /L     --- Loss function          /LS --- Sfe loss fn",
+    "   /I     --- -Imag(self-energy)     /RE --- Real(self-energy)",
+    "   /G or /G1 --- Gamma_1             /G2 --- Gamma_2",
+    "   /M     --- Effective mass m*/m    /T  --- 1/tau*(w)",
+    "   /SU---Sum rule: Sigma_1. /SL---Loss function. / SF---Sfe.",
+    "   /Wps   --- Superfl. plasma freq.  /LL --- London length",
+    "   /SK    --- Skin depth",
+    "   /F     --- Epsilon_1 vs 1/w^2     /D  ---  1/Sigma_1 vs w^2",
+    "   /\"|E|\" --- Abs(Epsilon)           /\"|S|\" --- Abs(Sigma)",
+    "   /TAN   --- Tan(delta)             /\"|TAN|\" --- Abs(Tan(delta))",
+    "   /RPH or /3 --- Reflectance and phase",
+};
+
 }  // namespace
 
 bool ApplySwitch(std::string_view w, Settings& s, plot::PlotOptionsBlock& o) {
@@ -582,74 +638,13 @@ std::string OscillatorLine(float wp, float w0, float gamma) {
 }
 
 void ShowMeruneHelp() {
-  static const std::vector<std::string> kPage1 = {
-      " This program calculates optical functions. It can compute the ",
-      "   dielectric function, conductivity, bulk reflectance,",
-      "   refractive index, absorption coeff, loss function, ",
-      "   and several other quantities. ",
-      " ",
-      " The program uses a Drude-Lorentz model for the complex",
-      "   dielectric function. It will calculate components in ",
-      "   cases where eps is quasi-linear in the components.",
-      " ",
-      " Examples:",
-      "   Merune F1A006.S1 /S 6k.PRM ",
-      "   ==> Calculate fit to F1A006.S1, Sigma_1, using 6K.PRM",
-      "   Merune F1A006.S1 ",
-      "   ==> Calculate fit to F1A006.S1; parameter file name will ",
-      "       be requested by the program.",
+  // The first title stands centred above the rule.
+  static constexpr con::HelpPage kPages[] = {
+      {"                          Merune 1.4a", kPage1},
+      {" Switches:  ", kPage2},
+      {" Switches with | must be typed in double quotes, as in /\"|E|\":", kPage3},
   };
-  static const std::vector<std::string> kPage2 = {
-      "   /H or /? --- Get Help     /Q  --- Fewer questions",
-      "   /NO  --- NO components    /IN --- Do them (INdividual)",
-      "   /Xnnn,mmm (/Y)    --- x(y)-axis plot range = nnn--mmm",
-      "   /Xmmm             --- x-axis plot range = 0--mmm",
-      "   /NPnnn            --- NP points ",
-      "   /XR(/Yr)[/XL..]   --- Do axis on rectilinear [log] scale",
-      "   /Ci,j             --- Data are in columns i and j",
-      "   /RPHin (RPHout)   --- Read (write) 3  col *.rph file",
-      "   /3                --- Write 3  col *.rph file",
-      "   /V###             --- Unit cell volume is ###.",
-      "   /Wp###            --- Plasma frequency is ###",
-      " You can pass filenames and switches on the command line or",
-      "   have the program prompt you for them.",
-      "   Switches may be introduced with `/' or `-', have optional",
-      "   spaces between them, and may be in upper or lower case.",
-  };
-  static const std::vector<std::string> kPage3 = {
-      "   /S1 or /S --- Sigma_1             /S2 --- Sigma_2",
-      "   /E1 or /E --- Epsilon_1           /E2 --- Epsilon_2",
-      "   /R     --- Reflectance            /A  --- Absorption coeff",
-      "   /N     --- Refr Index             /K  --- Extinction coeff",
-      "   /L     --- Loss function          /LS --- Sfe loss fn",
-      "   /I     --- -Imag(self-energy)     /RE --- Real(self-energy)",
-      "   /G or /G1 --- Gamma_1             /G2 --- Gamma_2",
-      "   /M     --- Effective mass m*/m    /T  --- 1/tau*(w)",
-      "   /SU---Sum rule: Sigma_1. /SL---Loss function. / SF---Sfe.",
-      "   /Wps   --- Superfl. plasma freq.  /LL --- London length",
-      "   /SK    --- Skin depth",
-      "   /F     --- Epsilon_1 vs 1/w^2     /D  ---  1/Sigma_1 vs w^2",
-      "   /\"|E|\" --- Abs(Epsilon)           /\"|S|\" --- Abs(Sigma)",
-      "   /TAN   --- Tan(delta)             /\"|TAN|\" --- Abs(Tan(delta))",
-      "   /RPH or /3 --- Reflectance and phase",
-  };
-  // The title stands centred above the rule.
-  static const std::string kTitle = std::string(26, ' ') + "Merune 1.4a";
-  struct Page {
-    std::string_view title;
-    const std::vector<std::string>* lines;
-  };
-  const Page pages[] = {
-      {kTitle, &kPage1},
-      {" Switches:  ", &kPage2},
-      {" Switches with | must be typed in double quotes, as in /\"|E|\":", &kPage3},
-  };
-  for (int p = 0; p < 3; ++p) {
-    con::EndLine();
-    plat::ClearScreen(plat::kGClearScreen);
-    con::ShowTextPage(pages[p].title, *pages[p].lines);
-    if (p < 2) con::AskMoreHelp();
-  }
+  con::ShowHelpPages(kPages, {.end_line = true, .clear = con::PageClear::kScreen});
 }
 
 void MeruneMain() {

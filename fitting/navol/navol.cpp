@@ -211,8 +211,6 @@ void FitOutputs(fit::FitSession& s) {
 
 const fit::FitterDef kNavol = NavolDef();
 
-void ShowNavolHelp() { fit::ShowFitterHelp(kNavol); }
-
 void NavolMain() {
   fit::FitSession s(kNavol);
   const std::vector<std::string> files = fit::CommandLine(s);

@@ -13,7 +13,4 @@ extern const fit::FitterDef kNavol;
 // The program: set-up, then cycles of trial sets and least-squares fits.
 [[noreturn]] void NavolMain();
 
-// Its three help pages, each of the first two followed by a wait for Enter.
-void ShowNavolHelp();
-
 }  // namespace navol

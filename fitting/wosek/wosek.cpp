@@ -133,6 +133,4 @@ fit::FitterDef WosekDef() {
 
 const fit::FitterDef kWosek = WosekDef();
 
-void ShowWosekHelp() { fit::ShowFitterHelp(kWosek); }
-
 }  // namespace wosek

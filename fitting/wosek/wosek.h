@@ -9,7 +9,4 @@ namespace wosek {
 
 extern const fit::FitterDef kWosek;
 
-// Its three help pages, each of the first two followed by a wait for Enter.
-void ShowWosekHelp();
-
 }  // namespace wosek

@@ -35,7 +35,6 @@ namespace {
 constexpr int kHeadLines = 60;
 constexpr std::size_t kMaxFileWords = 10;
 constexpr std::size_t kMaxSwitchWords = 20;
-constexpr int kEsc = 27;
 // Records of a parameter file read by the free-format reader.
 constexpr std::size_t kRecordLen = 256;
 // Colours of the trial dialogue: the model before and right after a change,
@@ -71,11 +70,7 @@ char AskWithDefault(std::string_view prompt, char def) {
 
 [[noreturn]] void HelpAndEnd(const FitterDef& def) {
   plot::RestoreStartMode();
-  if (def.show_help) {
-    def.show_help();
-  } else {
-    ShowFitterHelp(def);
-  }
+  ShowFitterHelp(def);
   con::Exit();
 }
 
@@ -608,20 +603,9 @@ int NextPassColour(int& curve, int m) {
 // --------------------------------------------------------------- help ---
 
 void ShowFitterHelp(const FitterDef& def) {
-  const std::string title = con::CentredTitle(def.help_title);
-  for (std::size_t p = 0; p < def.help.size(); ++p) {
-    std::vector<std::string> lines(def.help[p].begin(), def.help[p].end());
-    con::ShowTextPage(title, lines);
-    if (p + 1 == def.help.size()) break;
-    if (def.form.help_wait == HelpWait::kEnter) {
-      con::AskMoreHelp();
-      continue;
-    }
-    con::Prompt("0 Hit a key for more help, <esc> to exit. ");
-    const int key = con::ReadKey();
-    if (key == kEsc) break;
-    if (key == 0) con::ReadKey();  // the second byte of an extended key
-  }
+  std::vector<con::HelpPage> pages;
+  for (HelpLines lines : def.help) pages.push_back({def.help_title, lines});
+  con::ShowHelpPages(pages, {.centre = true, .wait = def.form.help_wait});
 }
 
 // ------------------------------------------------------ shared pieces ---

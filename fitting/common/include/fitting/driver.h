@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/textpage.h"
 #include "fitting/grid.h"
 #include "fitting/model.h"
 #include "fitting/passes.h"
@@ -65,12 +66,6 @@ struct SwitchDef {
 
 // ------------------------------------------------------- driver forms ---
 
-// How a help page waits for the next.
-enum class HelpWait {
-  kKeyOrEsc,  // "0 Hit a key for more help, <esc> to exit. " and one key
-  kEnter,     // "0 Hit <cr> for more help. " and one line
-};
-
 // The two forms of the driver: the current one, and the older one that the
 // later fitters are built on. Programs copy one and change its defaults.
 struct DriverForm {
@@ -89,7 +84,8 @@ struct DriverForm {
   // The result note ends with " N*Chisq = " and the chi-square times the
   // degrees of freedom.
   bool note_n_chisq = false;
-  HelpWait help_wait = HelpWait::kKeyOrEsc;
+  // How a help page waits for the next.
+  con::PageWait help_wait = con::PageWait::kKeyOrEsc;
 };
 
 inline constexpr DriverForm kCurrentDriver{};
@@ -101,7 +97,7 @@ inline constexpr DriverForm kOlderDriver{.mode = 0,
                                          .stop = StopRule::kChange,
                                          .scale_sigma = false,
                                          .note_n_chisq = true,
-                                         .help_wait = HelpWait::kEnter};
+                                         .help_wait = con::PageWait::kEnter};
 
 using HelpLines = std::span<const std::string_view>;
 
@@ -233,8 +229,6 @@ struct FitterDef {
   // The second line of the fix/free prompt of group K; default
   // "      Osc. str, Center freq, Line width of osc. " and K.
   std::string (*fixfree_label)(int k, const FitSession& s) = nullptr;
-  // The program's help routine, in place of ShowFitterHelp(def).
-  void (*show_help)() = nullptr;
   // A switch of the program's own (SwitchDo::kProgram).
   void (*program_switch)(std::string_view word, FitSession& s) = nullptr;
   // The start-up parameter table, after the driver's (PARM = 1, DPARM = 0.1
@@ -331,7 +325,8 @@ void ApplySwitch(FitSession& s, const std::string& word);
 // with CURVE counted up once more. M = 15 for 16 colours.
 int NextPassColour(int& curve, int m = 15);
 
-// The help pages with the form's wait between them.
+// The help pages, each under the centred title, with the form's wait
+// between them.
 void ShowFitterHelp(const FitterDef& def);
 
 // A count typed for the question PROMPT (" How many ... (/ ==> "), shown
