@@ -123,7 +123,7 @@ constexpr int kNoEpsInf[] = {kSigma1};
 
 constexpr float kStartKelvin = 300.0f;
 
-void Refused(std::string_view text) { con::Write(con::Alert("?-Brenix-E-" + std::string(text))); }
+void Refused(std::string_view text) { con::Write(con::Message("Brenix", 'E', text)); }
 
 bool UsableKelvin(float t) { return t > 0.0f && std::isfinite(t); }
 

@@ -59,7 +59,7 @@ int AskFileCount() {
     // The integer part of the first number, from 1 on.
     const float v = con::GetNthNum(1, answer);
     if (v >= 1.0f && v < 32768.0f) return static_cast<int>(v);
-    con::Write(con::Alert("?-Dasvel-E-The number of files must be at least 1."));
+    con::Write(con::Message("Dasvel", 'E', "The number of files must be at least 1."));
   }
 }
 

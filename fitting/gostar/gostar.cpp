@@ -127,9 +127,10 @@ fit::ParamRead ReadParams(fit::FitSession& s) {
   if (!fit::ReadPRM(read, s.prm_in, kMaxParams, s.prm, 3, 1)) return fit::ParamRead::kTyped;
   const int nph = read.npar / 3 - read.nosc;
   if (nph < 0) {
-    con::Write(con::Alert("?-Gostar-E-" + con::Trim(s.prm_in) + " has " +
-                          std::to_string(read.npar) + " terms, too few for its " +
-                          std::to_string(read.nosc) + " oscillators!"));
+    con::Write(con::Message("Gostar", 'E',
+                            con::Trim(s.prm_in) + " has " + std::to_string(read.npar) +
+                                " terms, too few for its " + std::to_string(read.nosc) +
+                                " oscillators!"));
     return fit::ParamRead::kAskAgain;
   }
   s.table = std::move(read);

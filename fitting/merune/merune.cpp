@@ -100,8 +100,8 @@ void RangeOf(std::string_view word, float& lo, float& hi) {
   }
 }
 
-void Warn(const std::string& text) { con::Write(con::Alert("?-Merune-W-" + text)); }
-void Error(const std::string& text) { con::Write(con::Alert("?-Merune-E-" + text)); }
+void Warn(const std::string& text) { con::Write(con::Message("Merune", 'W', text)); }
+void Error(const std::string& text) { con::Write(con::Message("Merune", 'E', text)); }
 
 int CheckedPoints(int n) {
   if (n < 2) {

@@ -45,10 +45,8 @@ constexpr int kTrialColour = 11;
 
 std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 
-std::string Tag(const FitSession& s) { return std::string(s.def.name); }
-
 void Message(const FitSession& s, char severity, const std::string& text) {
-  con::Write(con::Alert("?-" + Tag(s) + "-" + severity + "-" + text));
+  con::Write(con::Message(s.def.name, severity, text));
 }
 
 std::string Ask(std::string_view prompt) {
@@ -680,7 +678,7 @@ ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
   std::string error;
   if (!plat::FileExists(name) || !file.Open(name, error)) {
     // The message's line stays open for the pause text.
-    con::Prompt(con::Alert("?-" + Tag(s) + "-W-File not found! "));
+    con::Prompt(con::Message(s.def.name, 'W', "File not found! "));
     con::Pause(con::kRetryPause);
     s.prm_in.clear();
     return ParamRead::kAskAgain;
@@ -696,7 +694,7 @@ ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
       status == optics::PrmStatus::kTooManyGroups || status == optics::PrmStatus::kBadCounts ||
       (status == optics::PrmStatus::kOk && t.nosc < s.def.min_nosc)) {
     plot::RestoreStartMode();
-    con::Write(con::Alert("?-" + std::string(fatal_tag) + "-F-No. of terms > Nparams"));
+    con::Write(con::Message(fatal_tag, 'F', "No. of terms > Nparams"));
     con::FatalStop(con::kDefaultStop);
   }
   if (status != optics::PrmStatus::kOk)

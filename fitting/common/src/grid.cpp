@@ -46,9 +46,9 @@ int AskLogPoints(const GridRules& rules, int n) {
       continue;
     }
     if (n > rules.limit) {
-      con::Write(con::Alert("?-" + std::string(rules.tag) + "-W-At most " +
-                            std::to_string(rules.limit) + " points; " +
-                            std::to_string(rules.limit) + " used."));
+      con::Write(con::Message(rules.tag, 'W',
+                              "At most " + std::to_string(rules.limit) + " points; " +
+                                  std::to_string(rules.limit) + " used."));
       n = rules.limit;
     }
     return n;

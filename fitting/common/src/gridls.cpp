@@ -79,8 +79,8 @@ double GRIDLS(const FitData& data, int nterms, optics::ParamTable& p, std::span<
   if (!run.zero_sigma_warned) {
     const int zeros = ZeroSigmaPoints(d.sigmay, d.mode, static_cast<int>(npts));
     if (zeros > 0) {
-      con::Write(con::Alert("?-GRIDLS-W-Standard deviation 0 at " + std::to_string(zeros) +
-                            " points: they get weight 1."));
+      con::Write(con::Message("GRIDLS", 'W', "Standard deviation 0 at " + std::to_string(zeros) +
+                                                 " points: they get weight 1."));
       run.zero_sigma_warned = true;
     }
   }

@@ -53,13 +53,12 @@ PassesDone RunPasses(const PassLimits& limits, double chisq, const std::function
 
 void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimits& limits,
                    char control) {
-  const std::string t(tag);
   if (done.end == PassEnd::kInterrupted) {
-    con::Write(std::string(1, control) + con::kBell + "?-" + t + "-W-Interrupted by user!");
+    con::Write(con::Message(tag, 'W', "Interrupted by user!", control));
   } else if (done.end == PassEnd::kRising) {
-    con::Write(con::Alert("?-" + t + "-W-Chi-square rose in " +
-                          std::to_string(std::max(limits.maxit, 1)) +
-                          " passes in a row; fit ended."));
+    con::Write(con::Message(tag, 'W',
+                            "Chi-square rose in " + std::to_string(std::max(limits.maxit, 1)) +
+                                " passes in a row; fit ended."));
   }
 }
 

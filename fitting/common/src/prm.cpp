@@ -19,8 +19,8 @@ constexpr std::size_t kLineLen = 80;
 
 constexpr std::string_view kOutputQuestion = " Output file for PARAMETERS? (<cr> if none) ";
 
-[[noreturn]] void Fatal(const std::string& text) {
-  con::Write(con::Alert(text));
+[[noreturn]] void Fatal(std::string_view tag, const std::string& text) {
+  con::Write(con::Message(tag, 'F', text));
   con::FatalStop(con::kDefaultStop);
 }
 
@@ -34,7 +34,7 @@ bool OpenPrmFile(plat::TextFile& file, std::string& name, PrmSession& session,
     std::string error;
     if (plat::FileExists(name) && file.Open(name, error)) return true;
     // The message's line stays open for the pause text.
-    con::Prompt(con::Alert("?-" + std::string(tag) + "-E-File not found!"));
+    con::Prompt(con::Message(tag, 'E', "File not found!"));
     con::Pause(con::kRetryPause);
     name.clear();
     if (++session.failures == 5) return false;
@@ -46,17 +46,16 @@ bool OpenPrmFile(plat::TextFile& file, std::string& name, PrmSession& session,
 
 void PrmReadFailed(optics::PrmStatus status, const optics::PrmCounts& counts, int limit,
                    std::string_view tag, const std::string& name) {
-  const std::string t = "?-" + std::string(tag) + "-F-";
   switch (status) {
     case optics::PrmStatus::kTooManyTerms:
-      Fatal(t + "No. of terms (" + con::FmtI(counts.npar, 3) + ")  > Nparams" +
-            con::FmtI(limit, 3));
+      Fatal(tag, "No. of terms (" + con::FmtI(counts.npar, 3) + ")  > Nparams" +
+                     con::FmtI(limit, 3));
     case optics::PrmStatus::kTooManyGroups:
-      Fatal(t + "No. of terms for " + con::FmtI(counts.nosc, 3) + " oscillators  > Nparams" +
-            con::FmtI(limit, 3));
+      Fatal(tag, "No. of terms for " + con::FmtI(counts.nosc, 3) + " oscillators  > Nparams" +
+                     con::FmtI(limit, 3));
     case optics::PrmStatus::kBadCounts:
-      if (counts.npar < 1) Fatal(t + "No. of terms (" + con::FmtI(counts.npar, 3) + ")  < 1");
-      Fatal(t + "No. of oscillators (" + con::FmtI(counts.nosc, 3) + ")  < 0");
+      if (counts.npar < 1) Fatal(tag, "No. of terms (" + con::FmtI(counts.npar, 3) + ")  < 1");
+      Fatal(tag, "No. of oscillators (" + con::FmtI(counts.nosc, 3) + ")  < 0");
     case optics::PrmStatus::kOk:
     case optics::PrmStatus::kNoCounts:
     case optics::PrmStatus::kShort:
@@ -79,8 +78,8 @@ bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession
   if (failed) con::RuntimeError("error reading " + name);
   if (status != optics::PrmStatus::kOk) PrmReadFailed(status, counts, limit, "ReadPRM", name);
   if (counts.nosc < min_nosc)
-    Fatal("?-ReadPRM-F-No. of oscillators (" + con::FmtI(counts.nosc, 3) + ")  < " +
-          std::to_string(min_nosc));
+    Fatal("ReadPRM", "No. of oscillators (" + con::FmtI(counts.nosc, 3) + ")  < " +
+                         std::to_string(min_nosc));
   return true;
 }
 
@@ -121,9 +120,10 @@ bool WritParm(const optics::ParamTable& table, std::span<const std::string> head
   // A value the number layout cannot hold would not read back.
   const int bad = optics::FirstUnwritable(table);
   if (bad >= 0) {
-    con::Write(con::Alert("?-WritParm-E-Parameter " + std::to_string(bad + 1) +
-                          " cannot be written (too large or not a number); " + outname +
-                          " not written."));
+    con::Write(con::Message("WritParm", 'E',
+                            "Parameter " + std::to_string(bad + 1) +
+                                " cannot be written (too large or not a number); " + outname +
+                                " not written."));
     con::NoteFailure();
     outname.clear();
     return false;

@@ -32,8 +32,7 @@ SpectrumRead ReadFitSpectrum(std::string_view tag, int max_points, std::span<flo
   if (r == con::ReadResult::kRead) {
     n = DropLeadingNonPositive(read, x, y);
     if (n > 0) return SpectrumRead::kRead;
-    con::Write(con::Alert("?-" + std::string(tag) + "-E-No point of " + given +
-                          " has a frequency above 0!"));
+    con::Write(con::Message(tag, 'E', "No point of " + given + " has a frequency above 0!"));
     if (con::IsCommandLineFile(given)) con::NoteFailure();
   }
   name.clear();

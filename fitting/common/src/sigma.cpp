@@ -21,7 +21,7 @@ std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 constexpr int kHeadLines = 60;
 
 void Refused(std::string_view tag, const std::string& text) {
-  con::Write(con::Alert("?-" + std::string(tag) + "-E-" + text));
+  con::Write(con::Message(tag, 'E', text));
 }
 
 }  // namespace
