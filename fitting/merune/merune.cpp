@@ -216,8 +216,7 @@ Read ReadData(Cycle& c) {
   std::copy(y.begin() + first, y.begin() + n, c.y.begin());
   c.head = head;
   c.labels = labels;
-  c.nh = 1 + static_cast<int>(std::count_if(head.begin(), head.end(),
-                                            [](const std::string& h) { return !con::IsBlank(h); }));
+  c.nh = 1 + con::UsedHeaderLines(head);
   c.held = true;
   c.have_data = true;
   return Read::kUsed;

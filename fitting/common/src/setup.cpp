@@ -1,6 +1,6 @@
 #include "fitting/setup.h"
 
-#include <algorithm>
+#include <string>
 
 #include "console/cmdline.h"
 #include "console/console.h"
@@ -40,8 +40,7 @@ SpectrumRead ReadFitSpectrum(std::string_view tag, int max_points, std::span<flo
 }
 
 int FirstNoteLine(const std::vector<std::string>& head) {
-  return 1 + static_cast<int>(std::count_if(head.begin(), head.end(),
-                                            [](const std::string& h) { return !con::IsBlank(h); }));
+  return 1 + con::UsedHeaderLines(head);
 }
 
 void AskFitMode(int& mode) {
