@@ -1,8 +1,6 @@
 // The parameter file's dialogues: WritParm's names, ReadPRM's retry and its
 // run-wide failure count, the fix/free flags and the search-order repair.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,13 +11,6 @@
 #include "harness.h"
 
 namespace {
-
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
 optics::ParamTable Sample() {
   optics::ParamTable t(152);
@@ -77,10 +68,10 @@ TEST(WritParm, NameDialogue) {
     const auto dir = e2e::ScratchDir("writparm_names");
     const e2e::Result r = Write(dir, c.answers, c.defname);
     ASSERT_EQ(r.status, 0) << c.what << r.err;
-    EXPECT_EQ(e2e::Unix(Slurp(dir / "result")), c.result) << c.what;
+    EXPECT_EQ(e2e::Unix(e2e::ReadFile(dir / "result")), c.result) << c.what;
     if (!c.file.empty()) {
-      EXPECT_EQ(e2e::Unix(Slurp(dir / c.file)), kSampleFile) << c.what;
-      EXPECT_EQ(Slurp(dir / c.file).find("\r\n"), 15u) << c.what;
+      EXPECT_EQ(e2e::Unix(e2e::ReadFile(dir / c.file)), kSampleFile) << c.what;
+      EXPECT_EQ(e2e::ReadFile(dir / c.file).find("\r\n"), 15u) << c.what;
     }
   }
   const auto dir = e2e::ScratchDir("writparm_prompt");
@@ -110,10 +101,10 @@ TEST(WritParm, ExistingFileReplacedOnlyAfterYes) {
     EXPECT_NE(r.out.find("\a?-WritParm-W-File old.prm exists. Overwrite? (N) "),
               std::string::npos)
         << c.what << r.out;
-    EXPECT_EQ(e2e::Unix(Slurp(dir / "result")), c.result) << c.what;
-    EXPECT_EQ(Slurp(dir / "old.prm") == "old\n", c.old_kept) << c.what;
+    EXPECT_EQ(e2e::Unix(e2e::ReadFile(dir / "result")), c.result) << c.what;
+    EXPECT_EQ(e2e::ReadFile(dir / "old.prm") == "old\n", c.old_kept) << c.what;
     if (!c.other.empty()) {
-      EXPECT_EQ(e2e::Unix(Slurp(dir / c.other)), kSampleFile) << c.what;
+      EXPECT_EQ(e2e::Unix(e2e::ReadFile(dir / c.other)), kSampleFile) << c.what;
     }
   }
 }
@@ -126,7 +117,7 @@ TEST(WritParm, ValueTheFileCannotHold) {
   EXPECT_EQ(r.status, 1) << r.err;  // the run goes on, and ends reporting the failure
   EXPECT_NE(r.out.find("?-WritParm-E-Parameter 3 cannot be written"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(dir / "big.PRM"));
-  EXPECT_EQ(Slurp(dir / "result"), "0||");
+  EXPECT_EQ(e2e::ReadFile(dir / "result"), "0||");
 }
 
 // Runs ReadPRM in a child: NAME as given, the session's failures before the
@@ -170,7 +161,7 @@ TEST(ReadPRM, RetryDialogueAndItsRunWideCount) {
     std::filesystem::create_directory(dir / "sub");
     const e2e::Result r = Read(dir, c.answers, c.name, c.failures);
     ASSERT_EQ(r.status, 0) << c.what << r.err;
-    EXPECT_EQ(Slurp(dir / "result"), c.result) << c.what;
+    EXPECT_EQ(e2e::ReadFile(dir / "result"), c.result) << c.what;
     int asked = 0;
     for (std::size_t at = r.out.find("File for parameter input? "); at != std::string::npos;
          at = r.out.find("File for parameter input? ", at + 1))

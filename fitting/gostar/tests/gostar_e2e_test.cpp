@@ -203,7 +203,7 @@ TEST(GostarE2e, ParameterFilesItCannotUseAreRefused) {
 e2e::Run Older(std::vector<std::string> args, std::string input,
                std::map<std::string, std::string> files = {}) {
   e2e::Run r = Gostar(std::move(args), std::move(input), std::move(files));
-  r.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
+  r.env["FONTS"] = e2e::BuiltFonts();
   return r;
 }
 

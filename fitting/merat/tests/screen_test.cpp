@@ -52,7 +52,7 @@ Seen Session(const std::string& input) {
     e2e::WriteFile("d.dat", e2e::DataText("R", e2e::Sampled(181, 200, 10, [](double w) {
                                             return Reflectance(w, 3.0);
                                           })));
-    ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
+    ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
     std::vector<std::string> args = {"merat", "d.dat", "/Q", "/R", "/XR", "/YR", "/X0,2000", "/Y0,1"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

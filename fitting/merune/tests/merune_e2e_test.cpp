@@ -50,7 +50,7 @@ e2e::Result Merune(std::vector<std::string> args, std::map<std::string, std::str
   r.files = std::move(files);
   r.input = std::move(input);
   r.env = std::move(env);
-  r.env["FONTS"] = (e2e::BinDir() / "*.FON").string();
+  r.env["FONTS"] = e2e::BuiltFonts();
   return e2e::Execute(r);
 }
 
