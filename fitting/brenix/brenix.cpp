@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/fixedfmt.h"
 #include "console/text.h"
+#include "fitting/tables.h"
 #include "mfl.h"
 
 namespace brenix {
@@ -84,24 +85,10 @@ constexpr L kPage3[] = {
 
 constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, kPage3};
 
-// The switches in the order they are tested. "R" and "RPH" select the
-// reflectance and "L" the real self-energy, as the help says.
-constexpr fit::SwitchDef kSwitches[] = {
-    {"XL", SwitchDo::kXLog},
-    {"XR", SwitchDo::kXLinear},
-    {"XA", SwitchDo::kXNotAsked},
-    {"X", SwitchDo::kXRange},
-    {"YL", SwitchDo::kYLog},
-    {"YR", SwitchDo::kYLinear},
-    {"YA", SwitchDo::kYNotAsked},
-    {"Y", SwitchDo::kYRange},
-    {"C", SwitchDo::kColumns},
-    {"Q", SwitchDo::kQuick},
-    {"P", SwitchDo::kPartial},
-    {"M", SwitchDo::kMode},
-    {"F", SwitchDo::kFraction},
-    {"T", SwitchDo::kTolerance},
-    {"I", SwitchDo::kMaxPasses},
+// The switches in the order they are tested: the shared ones, then its own.
+// "R" and "RPH" select the reflectance and "L" the real self-energy, as the
+// help says.
+constexpr fit::SwitchDef kTypeSwitches[] = {
     {"RPH", SwitchDo::kPhaseFile, kReflectance},
     {"K", SwitchDo::kProgram},
     {"E", SwitchDo::kQuantity, kEps1},
@@ -111,6 +98,8 @@ constexpr fit::SwitchDef kSwitches[] = {
     {"N", SwitchDo::kQuantity, kMinusImSigma},
     {"A", SwitchDo::kQuantity, kMass},
 };
+constexpr auto kSwitches =
+    fit::JoinSwitches(fit::kLaterPlotSwitches, fit::kOlderFitSwitches, kTypeSwitches);
 
 constexpr L kTypeMenu[] = {
     L(" Type <1> for Eps_1, <2> for Sigma_1, <3> for Refl,"),

@@ -9,6 +9,7 @@
 #include "console/fixedfmt.h"
 #include "console/text.h"
 #include "fitting/drude.h"
+#include "fitting/tables.h"
 #include "rice.h"
 
 namespace gostar {
@@ -16,7 +17,6 @@ namespace gostar {
 namespace {
 
 using L = std::string_view;
-using fit::SwitchDo;
 
 // The table holds 100 terms: at most 33 groups with eps_inf after them.
 constexpr int kMaxParams = 100;
@@ -68,37 +68,9 @@ constexpr L kPage2[] = {
 
 constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, fit::kOlderSwitchPage};
 
-// The switches in the order they are tested; "E" is always eps1.
-constexpr fit::SwitchDef kSwitches[] = {
-    {"XL", SwitchDo::kXLog},
-    {"XA", SwitchDo::kXNotAsked},
-    {"XR", SwitchDo::kXLinear},
-    {"X", SwitchDo::kXRange},
-    {"YL", SwitchDo::kYLog},
-    {"YA", SwitchDo::kYNotAsked},
-    {"YR", SwitchDo::kYLinear},
-    {"Y", SwitchDo::kYRange},
-    {"C", SwitchDo::kColumns},
-    {"Q", SwitchDo::kQuick},
-    {"P", SwitchDo::kPartial},
-    {"M", SwitchDo::kMode},
-    {"F", SwitchDo::kFraction},
-    {"T", SwitchDo::kTolerance},
-    {"I", SwitchDo::kMaxPasses},
-    {"RPH", SwitchDo::kPhaseFile, fit::kReflectance},
-    {"E", SwitchDo::kQuantity, fit::kEps1},
-    {"S", SwitchDo::kQuantity, fit::kSigma1},
-    {"L", SwitchDo::kQuantity, fit::kLoss},
-    {"R", SwitchDo::kQuantity, fit::kReflectance},
-    {"N", SwitchDo::kQuantity, fit::kIndexN},
-    {"A", SwitchDo::kQuantity, fit::kAlpha},
-};
-
-constexpr L kTypeMenu[] = {
-    L(" Type <1> for Eps_1, <2> for Sigma_1, <3> for Loss function,"),
-    L("      <4> for Refl., <5> for Refr. Index, <6> for Alpha:"),
-    L("      <cr> => Refl.   "),
-};
+// The switches in the order they are tested.
+constexpr auto kSwitches =
+    fit::JoinSwitches(fit::kPlotSwitches, fit::kOlderFitSwitches, fit::kOlderTypeSwitches);
 
 // sigma1 does not depend on eps_inf.
 constexpr int kNoEpsInf[] = {fit::kSigma1};
@@ -150,7 +122,7 @@ fit::FitterDef GostarDef() {
   d.max_params = kMaxParams;
   d.group = 3;
   d.no_eps_inf = kNoEpsInf;
-  d.type_menu = kTypeMenu;
+  d.type_menu = fit::kOlderTypeMenu;
   d.type_blank = fit::kReflectance;
   d.typed_prm_name = "Gostar.PRM";
   d.grid.log_floor = 100.0f;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "fitting/drude.h"
+#include "fitting/tables.h"
 
 namespace merat {
 
@@ -76,16 +77,8 @@ constexpr L kPage3[] = {
 };
 constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, kPage3};
 
-// The switches in the order they are tested.
-constexpr fit::SwitchDef kSwitches[] = {
-    {"XL", SwitchDo::kXLog},
-    {"XA", SwitchDo::kXNotAsked},
-    {"XR", SwitchDo::kXLinear},
-    {"X", SwitchDo::kXRange},
-    {"YL", SwitchDo::kYLog},
-    {"YA", SwitchDo::kYNotAsked},
-    {"YR", SwitchDo::kYLinear},
-    {"Y", SwitchDo::kYRange},
+// The switches in the order they are tested: the plot switches, then these.
+constexpr fit::SwitchDef kOwnSwitches[] = {
     {"C", SwitchDo::kColumns},
     {"Q", SwitchDo::kQuick},
     {"P", SwitchDo::kPartial},
@@ -103,6 +96,7 @@ constexpr fit::SwitchDef kSwitches[] = {
     {"N", SwitchDo::kQuantity, fit::kIndexN},
     {"A", SwitchDo::kQuantity, fit::kAlpha},
 };
+constexpr auto kSwitches = fit::JoinSwitches(fit::kPlotSwitches, kOwnSwitches);
 
 constexpr L kTypeMenu[] = {
     L(" Type <1> for Eps_1, <2> for Sigma_1, <3> for Loss function,"),

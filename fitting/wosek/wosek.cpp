@@ -8,13 +8,13 @@
 #include "console/fixedfmt.h"
 #include "coupled.h"
 #include "fitting/drude.h"
+#include "fitting/tables.h"
 
 namespace wosek {
 
 namespace {
 
 using L = std::string_view;
-using fit::SwitchDo;
 
 constexpr L kBanner[] = {
     L(" WOSEK -- Vers. 1.2b"),
@@ -63,36 +63,8 @@ constexpr L kPage2[] = {
 constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, fit::kOlderSwitchPage};
 
 // The switches in the order they are tested.
-constexpr fit::SwitchDef kSwitches[] = {
-    {"XL", SwitchDo::kXLog},
-    {"XR", SwitchDo::kXLinear},
-    {"XA", SwitchDo::kXNotAsked},
-    {"X", SwitchDo::kXRange},
-    {"YL", SwitchDo::kYLog},
-    {"YR", SwitchDo::kYLinear},
-    {"YA", SwitchDo::kYNotAsked},
-    {"Y", SwitchDo::kYRange},
-    {"C", SwitchDo::kColumns},
-    {"Q", SwitchDo::kQuick},
-    {"P", SwitchDo::kPartial},
-    {"M", SwitchDo::kMode},
-    {"F", SwitchDo::kFraction},
-    {"T", SwitchDo::kTolerance},
-    {"I", SwitchDo::kMaxPasses},
-    {"RPH", SwitchDo::kPhaseFile, fit::kReflectance},
-    {"E", SwitchDo::kQuantity, fit::kEps1},
-    {"S", SwitchDo::kQuantity, fit::kSigma1},
-    {"L", SwitchDo::kQuantity, fit::kLoss},
-    {"R", SwitchDo::kQuantity, fit::kReflectance},
-    {"N", SwitchDo::kQuantity, fit::kIndexN},
-    {"A", SwitchDo::kQuantity, fit::kAlpha},
-};
-
-constexpr L kTypeMenu[] = {
-    L(" Type <1> for Eps_1, <2> for Sigma_1, <3> for Loss function,"),
-    L("      <4> for Refl., <5> for Refr. Index, <6> for Alpha:"),
-    L("      <cr> => Refl.   "),
-};
+constexpr auto kSwitches =
+    fit::JoinSwitches(fit::kLaterPlotSwitches, fit::kOlderFitSwitches, fit::kOlderTypeSwitches);
 
 std::string GroupLabel(int k, const fit::FitSession&) {
   return " Input (Long. freq & damping; Trans. freq & damping        ) no. " + con::FmtI(k, 3);
@@ -113,7 +85,7 @@ fit::FitterDef WosekDef() {
   d.form.maxit = 7;
   d.model = CoupledOscillatorModel();
   d.group = 4;
-  d.type_menu = kTypeMenu;
+  d.type_menu = fit::kOlderTypeMenu;
   d.type_blank = fit::kReflectance;
   d.typed_prm_name = "WOSEK.PRM";
   d.eyeball_prm_note = "Wosek parameters from eyeball fit to data in ";

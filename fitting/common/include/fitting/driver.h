@@ -101,27 +101,6 @@ inline constexpr DriverForm kOlderDriver{.mode = 0,
 
 using HelpLines = std::span<const std::string_view>;
 
-// The switch page of the help of the programs on the older form whose data
-// types are those of the Drude-Lorentz model but eps2 (Gostar, Wosek).
-inline constexpr std::string_view kOlderSwitchPage[] = {
-    " Switches:",
-    "   /H or /? --- get Help.                /Q   --- Quick",
-    "   /Ci,j    --- Data are in columns i and j",
-    "   /S       --- Data are Sigma_1",
-    "   /E       --- Data are Epsilon_1",
-    "   /R       --- Data are Reflectance     /RPH --- in Ix file",
-    "   /L       --- Data are Loss function",
-    "   /N       --- Data are Refractive index",
-    "   /A       --- Data are Absorption coeff.",
-    "   /P###,###--- Partial fit to data between frequencies given",
-    "   /M#      --- Mode 1 = std dev; 0 = none; -1 = 1/data",
-    "   /F#      --- Fraction of parameter used for initial step",
-    "   /I###    --- Maximum number of Iterations in least sq. fit",
-    "   /T###    --- ### is Tolerance (chisq has to decrease by at",
-    "                    least TOL to continue least square fits)",
-    "",
-};
-
 // The plot question that starts a later cycle once a fit has been drawn (or
 // after the first cycle in Merat), and what its answers do.
 struct PlotQuestion {
