@@ -22,12 +22,6 @@ constexpr int kPointWork = 60;
 
 constexpr float kPi = 3.141593f;
 
-// The groups P holds with eps_inf after them.
-int UsableGroups(int nosc, std::size_t size) {
-  if (nosc <= 0 || size == 0) return 0;
-  return static_cast<int>(std::min<std::size_t>(Sz(nosc), (size - 1) / 3));
-}
-
 // The self-energy at W of the carriers (wp2 is not needed), and their term
 // -wp^2 / (W (W - 2 Sigma)) subtracted from eps.
 struct Carriers {
@@ -135,16 +129,15 @@ __attribute__((noinline)) float ValueAt(float w, std::span<const float> p, int n
 
 float EvalMarginalFermiModel(float w, std::span<float> p, int npar,
                              const fit::FitModelBlock& block) {
-  const std::size_t n = std::min(Sz(npar), p.size());
-  for (std::size_t i = 0; i < n; ++i) p[i] = std::fabs(p[i]);
+  fit::MakeNonNegative(p, npar);
   if (p.empty()) return 0.0f;
-  return ValueAt(w, p, UsableGroups(block.nosc, p.size()), block.temp, block.itype);
+  return ValueAt(w, p, fit::UsableGroups(block.nosc, p.size()), block.temp, block.itype);
 }
 
 void MarginalFermiValues(std::span<const float> x, std::span<const float> p,
                          const fit::FitModelBlock& block, std::span<float> y) {
   const std::size_t n = std::min(x.size(), y.size());
-  const int nosc = UsableGroups(block.nosc, p.size());
+  const int nosc = fit::UsableGroups(block.nosc, p.size());
   if (p.empty()) return;
   if (nosc < 1) {
     MarginalFermiPlainValues(x, p, block, y);
@@ -160,7 +153,7 @@ void MarginalFermiValues(std::span<const float> x, std::span<const float> p,
 void MarginalFermiPlainValues(std::span<const float> x, std::span<const float> p,
                               const fit::FitModelBlock& block, std::span<float> y) {
   const std::size_t n = std::min(x.size(), y.size());
-  const int nosc = UsableGroups(block.nosc, p.size());
+  const int nosc = fit::UsableGroups(block.nosc, p.size());
   if (p.empty()) return;
   for (std::size_t i = 0; i < n; ++i) y[i] = ValueAt(x[i], p, nosc, block.temp, block.itype);
 }

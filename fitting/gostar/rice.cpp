@@ -108,8 +108,7 @@ __attribute__((noinline)) float ValueAt(float w, std::span<const float> p, Shape
 }  // namespace
 
 float EvalRiceModel(float w, std::span<float> p, int npar, const fit::FitModelBlock& block) {
-  const std::size_t n = std::min(Sz(npar), p.size());
-  for (std::size_t i = 0; i < n; ++i) p[i] = std::fabs(p[i]);
+  fit::MakeNonNegative(p, npar);
   if (p.empty()) return 0.0f;
   const int nph = std::max(npar, 0) / 3 - block.nosc;
   return ValueAt(w, p, ShapeOf(block.nosc, nph, p.size()), block.itype);

@@ -20,12 +20,6 @@ std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 // bench/fitters_bench.cpp).
 constexpr int kPointWork = 40;
 
-// The groups P holds with the temperature after them.
-int UsableGroups(int nosc, std::size_t size) {
-  if (nosc <= 0 || size == 0) return 0;
-  return static_cast<int>(std::min<std::size_t>(Sz(nosc), (size - 1) / 3));
-}
-
 // Im eps of the Kivelson-Emery term at W: t S / (1 + (W / gamma)^2).
 inline float TermIm(float w, float a1, float a2, float gamma, float temp) {
   const float t = std::tanh(0.72f * w / temp);
@@ -65,15 +59,14 @@ __attribute__((noinline)) float ValueAt(float w, std::span<const float> p, int n
 
 float EvalKivelsonEmeryModel(float w, std::span<float> p, int npar,
                              const fit::FitModelBlock& block) {
-  const std::size_t n = std::min(Sz(npar), p.size());
-  for (std::size_t i = 0; i < n; ++i) p[i] = std::fabs(p[i]);
-  return ValueAt(w, p, UsableGroups(block.nosc, p.size()));
+  fit::MakeNonNegative(p, npar);
+  return ValueAt(w, p, fit::UsableGroups(block.nosc, p.size()));
 }
 
 void KivelsonEmeryValues(std::span<const float> x, std::span<const float> p,
                          const fit::FitModelBlock& block, std::span<float> y) {
   const std::size_t n = std::min(x.size(), y.size());
-  const int nosc = UsableGroups(block.nosc, p.size());
+  const int nosc = fit::UsableGroups(block.nosc, p.size());
   if (nosc < 1) {
     std::fill_n(y.begin(), n, 0.0f);
     return;
@@ -86,7 +79,7 @@ void KivelsonEmeryValues(std::span<const float> x, std::span<const float> p,
 void KivelsonEmeryPlainValues(std::span<const float> x, std::span<const float> p,
                               const fit::FitModelBlock& block, std::span<float> y) {
   const std::size_t n = std::min(x.size(), y.size());
-  const int nosc = UsableGroups(block.nosc, p.size());
+  const int nosc = fit::UsableGroups(block.nosc, p.size());
   for (std::size_t i = 0; i < n; ++i) y[i] = ValueAt(x[i], p, nosc);
 }
 

@@ -16,12 +16,6 @@ namespace {
 
 std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 
-// The groups P holds with eps_inf after them.
-int UsableGroups(int nosc, std::size_t size) {
-  if (nosc <= 0 || size == 0) return 0;
-  return static_cast<int>(std::min<std::size_t>(Sz(nosc), (size - 1) / 4));
-}
-
 // eps = (A / B) eps for one group, A = WL2 - (W + i GL) W and B likewise:
 // A B* / |B|^2, then the product.
 inline void Factor(float w, float wl2, float gl, float wt2, float gt, float& re, float& im) {
@@ -84,16 +78,15 @@ __attribute__((noinline)) float ValueAt(float w, std::span<const float> p, int n
 
 float EvalCoupledOscillatorModel(float w, std::span<float> p, int npar,
                                  const fit::FitModelBlock& block) {
-  const std::size_t n = std::min(Sz(npar), p.size());
-  for (std::size_t i = 0; i < n; ++i) p[i] = std::fabs(p[i]);
+  fit::MakeNonNegative(p, npar);
   if (p.empty()) return 0.0f;
-  return ValueAt(w, p, UsableGroups(block.nosc, p.size()), block.itype);
+  return ValueAt(w, p, fit::UsableGroups(block.nosc, p.size(), 4), block.itype);
 }
 
 void CoupledOscillatorValues(std::span<const float> x, std::span<const float> p,
                              const fit::FitModelBlock& block, std::span<float> y) {
   const std::size_t n = std::min(x.size(), y.size());
-  const int nosc = UsableGroups(block.nosc, p.size());
+  const int nosc = fit::UsableGroups(block.nosc, p.size(), 4);
   if (p.empty()) return;
   const float eps_inf = p[Sz(4 * nosc)];
   for (std::size_t b = 0; b < n; b += fit::kModelBlock) {
@@ -105,7 +98,7 @@ void CoupledOscillatorValues(std::span<const float> x, std::span<const float> p,
 void CoupledOscillatorPlainValues(std::span<const float> x, std::span<const float> p,
                                   const fit::FitModelBlock& block, std::span<float> y) {
   const std::size_t n = std::min(x.size(), y.size());
-  const int nosc = UsableGroups(block.nosc, p.size());
+  const int nosc = fit::UsableGroups(block.nosc, p.size(), 4);
   if (p.empty()) return;
   for (std::size_t i = 0; i < n; ++i) y[i] = ValueAt(x[i], p, nosc, block.itype);
 }

@@ -32,12 +32,6 @@ inline float AlphaOf(float re, float im, float w) {
 }
 inline float Eps2Of(float, float im, float) { return im; }
 
-// The oscillators P can hold with eps_inf after them.
-int UsableOscillators(int nosc, std::size_t size) {
-  if (nosc <= 0 || size == 0) return 0;
-  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(nosc), (size - 1) / 3));
-}
-
 float EpsInfOf(std::span<const float> p, int nosc) {
   return p.empty() ? 0.0f : p[static_cast<std::size_t>(3 * nosc)];
 }
@@ -66,7 +60,7 @@ void ValuesBlock(const float* __restrict w, std::size_t n, const float* __restri
 // and measured against.
 __attribute__((noinline)) float ValueAt(float w, std::span<const float> p,
                                         const FitModelBlock& block) {
-  const int nosc = UsableOscillators(block.nosc, p.size());
+  const int nosc = UsableGroups(block.nosc, p.size());
   return DrudeLorentzQuantity(optics::OscillatorSum(w, p, nosc, EpsInfOf(p, nosc)), w,
                               block.itype);
 }
@@ -132,19 +126,18 @@ float DrudeLorentzQuantity(optics::Complex eps, float w, int itype) {
 }
 
 float DrudeLorentzEpsInf(std::span<const float> p, int nosc) {
-  return EpsInfOf(p, UsableOscillators(nosc, p.size()));
+  return EpsInfOf(p, UsableGroups(nosc, p.size()));
 }
 
 float EvalDrudeLorentz(float w, std::span<float> p, int npar, const FitModelBlock& block) {
-  const std::size_t n = npar <= 0 ? 0 : std::min(static_cast<std::size_t>(npar), p.size());
-  for (std::size_t i = 0; i < n; ++i) p[i] = std::fabs(p[i]);
+  MakeNonNegative(p, npar);
   return ValueAt(w, p, block);
 }
 
 void DrudeLorentzValues(std::span<const float> x, std::span<const float> p,
                         const FitModelBlock& block, std::span<float> y) {
   const std::size_t n = std::min(x.size(), y.size());
-  const int nosc = UsableOscillators(block.nosc, p.size());
+  const int nosc = UsableGroups(block.nosc, p.size());
   const float eps_inf = EpsInfOf(p, nosc);
   for (std::size_t b = 0; b < n; b += kModelBlock) {
     ValuesBlock(x.data() + b, std::min(kModelBlock, n - b), p.data(), nosc, eps_inf, block.itype,

@@ -20,10 +20,14 @@ constexpr std::size_t kAlign = 64;
 
 }  // namespace
 
-void Evaluate(const Model& model, std::span<const float> x, std::span<float> p, int npar,
-              std::span<float> yfit, unsigned threads) {
+void MakeNonNegative(std::span<float> p, int npar) {
   const std::size_t n = npar <= 0 ? 0 : std::min(static_cast<std::size_t>(npar), p.size());
   for (std::size_t i = 0; i < n; ++i) p[i] = std::fabs(p[i]);
+}
+
+void Evaluate(const Model& model, std::span<const float> x, std::span<float> p, int npar,
+              std::span<float> yfit, unsigned threads) {
+  MakeNonNegative(p, npar);
   const std::size_t npts = std::min(x.size(), yfit.size());
   if (model.values == nullptr || npts == 0) return;
   const std::span<const float> cp(p);

@@ -8,6 +8,8 @@
 // model fill the values of every point.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <span>
 
 namespace fit {
@@ -41,6 +43,19 @@ struct Model {
   // soon a spectrum is spread over several threads.
   int point_work = 0;
 };
+
+// P(1) .. P(NPAR) (at most P's size) made non-negative in place, as every
+// model of the suite takes its parameters.
+void MakeNonNegative(std::span<float> p, int npar);
+
+// The groups of GROUP terms a table of SIZE terms holds with the one term
+// that follows them (eps_inf, or a temperature), at most NOSC; 0 for NOSC <= 0
+// or an empty table.
+inline int UsableGroups(int nosc, std::size_t size, int group = 3) {
+  if (nosc <= 0 || size == 0) return 0;
+  const std::size_t most = (size - 1) / static_cast<std::size_t>(group);
+  return static_cast<int>(std::min(static_cast<std::size_t>(nosc), most));
+}
 
 // One evaluation of the model: P(1) .. P(NPAR) made non-negative in place
 // (every model of the suite does so; the search goes on from the rewritten
