@@ -513,39 +513,50 @@ int FitSession::Notes(int k, std::string_view text) {
 
 // ------------------------------------------------------------ switches ---
 
-void ApplySwitch(FitSession& s, const std::string& word) {
-  plot::PlotOptionsBlock& o = plot::gPlotOptions;
-  const SwitchDef* hit = nullptr;
-  for (const SwitchDef& d : s.def.switches) {
-    if (word.compare(0, d.letters.size(), d.letters) == 0) {
-      hit = &d;
-      break;
-    }
+const SwitchDef* FindSwitch(std::span<const SwitchDef> table, std::string_view word) {
+  for (const SwitchDef& d : table) {
+    if (word.substr(0, d.letters.size()) == d.letters) return &d;
   }
-  if (hit == nullptr) {
-    con::UnknownSwitch(s.def.name, word);
-    return;
-  }
-  const bool comma = word.find(',') != std::string::npos;
+  return nullptr;
+}
+
+bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& xhi,
+                     float& ylo, float& yhi, plot::PlotOptionsBlock& o) {
+  const bool comma = word.find(',') != std::string_view::npos;
   const auto range = [&](float& lo, float& hi) {
     lo = comma ? con::GetNthNum(1, word) : 0.0f;
     hi = con::GetNthNum(comma ? 2 : 1, word);
   };
-  switch (hit->action) {
+  switch (action) {
     case SwitchDo::kXLog: o.XLog = true; o.XLinear = false; break;
     case SwitchDo::kXNotAsked: o.XNotAsked = true; break;
     case SwitchDo::kXLinear: o.XLinear = true; o.XLog = false; break;
     case SwitchDo::kXLinearNotAsked: o.XLinear = o.XNotAsked = true; o.XLog = false; break;
-    case SwitchDo::kXRange: range(s.xlo, s.xhi); o.XFixed = true; break;
+    case SwitchDo::kXRange: range(xlo, xhi); o.XFixed = true; break;
     case SwitchDo::kYLog: o.YLog = true; o.YLinear = false; break;
     case SwitchDo::kYNotAsked: o.YNotAsked = true; break;
     case SwitchDo::kYLinear: o.YLinear = true; o.YLog = false; break;
     case SwitchDo::kYLinearNotAsked: o.YLinear = o.YNotAsked = true; o.YLog = false; break;
     case SwitchDo::kYRange:
-      range(s.ylo, s.yhi);
+      range(ylo, yhi);
       o.YNotAsked = false;
       o.YFixed = true;
       break;
+    default:
+      return false;
+  }
+  return true;
+}
+
+void ApplySwitch(FitSession& s, const std::string& word) {
+  plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  const SwitchDef* hit = FindSwitch(s.def.switches, word);
+  if (hit == nullptr) {
+    con::UnknownSwitch(s.def.name, word);
+    return;
+  }
+  if (ApplyPlotSwitch(hit->action, word, s.xlo, s.xhi, s.ylo, s.yhi, o)) return;
+  switch (hit->action) {
     case SwitchDo::kColumns:
       s.icolx = con::ColumnNumber(con::GetNthNum(1, word));
       s.icoly = con::ColumnNumber(con::GetNthNum(2, word));
@@ -585,6 +596,17 @@ void ApplySwitch(FitSession& s, const std::string& word) {
     case SwitchDo::kProgram:
       if (s.def.program_switch) s.def.program_switch(word, s);
       break;
+    case SwitchDo::kXLog:
+    case SwitchDo::kXNotAsked:
+    case SwitchDo::kXLinear:
+    case SwitchDo::kXLinearNotAsked:
+    case SwitchDo::kXRange:
+    case SwitchDo::kYLog:
+    case SwitchDo::kYNotAsked:
+    case SwitchDo::kYLinear:
+    case SwitchDo::kYLinearNotAsked:
+    case SwitchDo::kYRange:
+      break;  // the plot switches, above
   }
 }
 

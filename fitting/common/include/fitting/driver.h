@@ -23,6 +23,10 @@
 #include "fitting/prm.h"
 #include "optics/prmfile.h"
 
+namespace plot {
+struct PlotOptionsBlock;
+}
+
 namespace fit {
 
 struct FitSession;
@@ -298,6 +302,15 @@ struct FitSession {
 
 // The unknown-switch warning and the table's effect of one switch word.
 void ApplySwitch(FitSession& s, const std::string& word);
+
+// The first switch of TABLE whose letters begin WORD; null when none does.
+const SwitchDef* FindSwitch(std::span<const SwitchDef> table, std::string_view word);
+
+// A plot switch (kXLog .. kYRange, kXLinearNotAsked, kYLinearNotAsked) of
+// WORD on the plot options O and the plot ranges ("lo,hi", or "hi" from 0);
+// false, and nothing changed, for any other action.
+bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& xhi,
+                     float& ylo, float& yhi, plot::PlotOptionsBlock& o);
 
 // The colour of the next pass curve: CURVE counts up, the colour is
 // M - (CURVE mod M), and colour 8 (the grey of the trial curves) becomes 7
