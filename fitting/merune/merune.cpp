@@ -17,9 +17,11 @@
 #include "console/formatnum.h"
 #include "console/text.h"
 #include "console/textpage.h"
+#include "fitting/driver.h"
 #include "fitting/grid.h"
 #include "fitting/prm.h"
 #include "fitting/quantity.h"
+#include "fitting/tables.h"
 #include "optics/prmfile.h"
 #include "platform/screen.h"
 #include "plot/gfxsetup.h"
@@ -87,17 +89,6 @@ int QuantityOfSwitch(std::string_view word) {
     if (!excepted) return q.kind;
   }
   return 0;
-}
-
-// A plot range switch: "lo,hi", or "hi" from 0.
-void RangeOf(std::string_view word, float& lo, float& hi) {
-  if (word.find(',') != std::string_view::npos) {
-    lo = con::GetNthNum(1, word);
-    hi = con::GetNthNum(2, word);
-  } else {
-    lo = 0.0f;
-    hi = con::GetNthNum(1, word);
-  }
 }
 
 void Warn(const std::string& text) { con::Write(con::Message("Merune", 'W', text)); }
@@ -535,29 +526,8 @@ constexpr std::string_view kPage3[] = {
 }  // namespace
 
 bool ApplySwitch(std::string_view w, Settings& s, plot::PlotOptionsBlock& o) {
-  if (Starts(w, "XL")) {
-    o.XLog = true;
-    o.XLinear = false;
-  } else if (Starts(w, "XR")) {
-    o.XLinear = true;
-    o.XLog = false;
-  } else if (Starts(w, "XA")) {
-    o.XNotAsked = true;
-  } else if (Starts(w, "X")) {
-    RangeOf(w, s.xlo, s.xhi);
-    o.XFixed = true;
-  } else if (Starts(w, "YL")) {
-    o.YLog = true;
-    o.YLinear = false;
-  } else if (Starts(w, "YR")) {
-    o.YLinear = true;
-    o.YLog = false;
-  } else if (Starts(w, "YA")) {
-    o.YNotAsked = true;
-  } else if (Starts(w, "Y")) {
-    RangeOf(w, s.ylo, s.yhi);
-    o.YNotAsked = false;
-    o.YFixed = true;
+  if (const fit::SwitchDef* plot = fit::FindSwitch(fit::kLaterPlotSwitches, w)) {
+    fit::ApplyPlotSwitch(plot->action, w, s.xlo, s.xhi, s.ylo, s.yhi, o);
   } else if (Starts(w, "NP")) {
     s.n = CheckedPoints(fit::PointCount(con::GetNthNum(1, w)));
   } else if (Starts(w, "NO")) {

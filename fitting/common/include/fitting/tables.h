@@ -36,8 +36,8 @@ inline constexpr SwitchDef kPlotSwitches[] = {
     {"Y", SwitchDo::kYRange},
 };
 
-// The plot switches in the order the later programs (Brenix, Wosek) test
-// them: "XR" before "XA".
+// The plot switches in the order Brenix, Wosek and Merune test them: "XR"
+// before "XA".
 inline constexpr SwitchDef kLaterPlotSwitches[] = {
     {"XL", SwitchDo::kXLog},
     {"XR", SwitchDo::kXLinear},
