@@ -21,6 +21,7 @@
 #include "fitting/grid.h"
 #include "fitting/prm.h"
 #include "fitting/quantity.h"
+#include "fitting/spectrum.h"
 #include "fitting/tables.h"
 #include "optics/prmfile.h"
 #include "platform/screen.h"
@@ -195,16 +196,15 @@ Read ReadData(Cycle& c) {
   const con::ReadResult r =
       con::READIN(x, y, kMaxPoints, n, c.s.icolx, c.s.icoly, head, labels, c.names.data);
   if (r != con::ReadResult::kRead) return Read::kGaveUp;
-  int first = 0;
-  while (first < n && !(x[Sz(first)] > 0.0f)) ++first;
-  if (first == n) {
+  n = fit::DropLeadingNonPositive(n, x, y);
+  if (n == 0) {
     Error("No point of positive frequency in " + con::Trim(c.names.data) + ".");
     con::NoteFailure();
     return Read::kNoPositive;
   }
-  c.n = n - first;
-  std::copy(x.begin() + first, x.begin() + n, c.x.begin());
-  std::copy(y.begin() + first, y.begin() + n, c.y.begin());
+  c.n = n;
+  std::copy_n(x.begin(), n, c.x.begin());
+  std::copy_n(y.begin(), n, c.y.begin());
   c.head = head;
   c.labels = labels;
   c.nh = 1 + con::UsedHeaderLines(head);
