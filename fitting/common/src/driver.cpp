@@ -49,11 +49,6 @@ void Message(const FitSession& s, char severity, const std::string& text) {
   con::Write(con::Message(s.def.name, severity, text));
 }
 
-std::string Ask(std::string_view prompt) {
-  con::Prompt(prompt);
-  return con::ReadLine(80);
-}
-
 // A one-character answer that keeps DEF when blank or "/".
 char AskWithDefault(std::string_view prompt, char def) {
   const std::string answer = Ask(prompt);

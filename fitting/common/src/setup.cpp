@@ -12,14 +12,10 @@
 
 namespace fit {
 
-namespace {
-
 std::string Ask(std::string_view prompt) {
   con::Prompt(prompt);
   return con::ReadLine(80);
 }
-
-}  // namespace
 
 SpectrumRead ReadFitSpectrum(std::string_view tag, int max_points, std::span<float> x,
                              std::span<float> y, int& n, int& ix, int& iy,

@@ -11,6 +11,9 @@
 
 namespace fit {
 
+// The answer to PROMPT: one line of up to 80 characters.
+std::string Ask(std::string_view prompt);
+
 // What came of reading the data file.
 enum class SpectrumRead {
   kRead,     // N > 0 points, the first at a positive frequency
