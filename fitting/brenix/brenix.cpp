@@ -163,6 +163,7 @@ fit::FitterDef BrenixDef() {
   d.banner = kBanner;
   d.help_title = "Program Brenix";
   d.help = kHelp;
+  d.show_help = ShowBrenixHelp;
   d.switches = kSwitches;
   d.model = MarginalFermiModel();
   d.group = 3;
@@ -190,5 +191,7 @@ fit::FitterDef BrenixDef() {
 }  // namespace
 
 const fit::FitterDef kBrenix = BrenixDef();
+
+void ShowBrenixHelp() { fit::ShowFitterHelp(kBrenix); }
 
 }  // namespace brenix

@@ -9,6 +9,9 @@ namespace brenix {
 
 extern const fit::FitterDef kBrenix;
 
+// The help pages, shown for /H, /? or a help answer (the program then ends).
+void ShowBrenixHelp();
+
 // Kelvin to the model's cm-1.
 inline constexpr float kKelvinToWavenumber = 0.695f;
 

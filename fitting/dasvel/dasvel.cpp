@@ -45,8 +45,7 @@ constexpr L kHelp[] = {
 };
 
 [[noreturn]] void HelpAndEnd() {
-  const std::vector<std::string> lines(std::begin(kHelp), std::end(kHelp));
-  con::ShowTextPage(con::CentredTitle(kHelpTitle), lines);
+  ShowDasvelHelp();
   con::Exit();
 }
 
@@ -64,6 +63,11 @@ int AskFileCount() {
 }
 
 }  // namespace
+
+void ShowDasvelHelp() {
+  const std::vector<std::string> lines(std::begin(kHelp), std::end(kHelp));
+  con::ShowTextPage(con::CentredTitle(kHelpTitle), lines);
+}
 
 ParamSums::ParamSums(int capacity)
     : parm(static_cast<std::size_t>(capacity)),

@@ -29,6 +29,9 @@ struct ParamSums {
   void AverageInto(optics::ParamTable& table, int npar) const;
 };
 
+// The help page, shown for /H, /? or a help answer (the program then ends).
+void ShowDasvelHelp();
+
 // The program.
 [[noreturn]] void DasvelMain();
 

@@ -116,6 +116,7 @@ fit::FitterDef GostarDef() {
   d.banner = kBanner;
   d.help_title = "Program Gostar";
   d.help = kHelp;
+  d.show_help = ShowGostarHelp;
   d.switches = kSwitches;
   d.form = fit::kOlderDriver;
   d.model = RiceModel();
@@ -146,5 +147,7 @@ fit::FitterDef GostarDef() {
 }  // namespace
 
 const fit::FitterDef kGostar = GostarDef();
+
+void ShowGostarHelp() { fit::ShowFitterHelp(kGostar); }
 
 }  // namespace gostar

@@ -9,4 +9,7 @@ namespace gostar {
 
 extern const fit::FitterDef kGostar;
 
+// The help pages, shown for /H, /? or a help answer (the program then ends).
+void ShowGostarHelp();
+
 }  // namespace gostar

@@ -113,6 +113,7 @@ fit::FitterDef MeratDef() {
   d.banner = kBanner;
   d.help_title = "Merat 4.1";
   d.help = kHelp;
+  d.show_help = ShowMeratHelp;
   d.switches = kSwitches;
   d.form = fit::kCurrentDriver;
   d.model = fit::DrudeLorentzModel();
@@ -134,5 +135,7 @@ fit::FitterDef MeratDef() {
 }  // namespace
 
 const fit::FitterDef kMerat = MeratDef();
+
+void ShowMeratHelp() { fit::ShowFitterHelp(kMerat); }
 
 }  // namespace merat

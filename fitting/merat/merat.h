@@ -10,4 +10,7 @@ namespace merat {
 // The program.
 extern const fit::FitterDef kMerat;
 
+// The help pages, shown for /H, /? or a help answer (the program then ends).
+void ShowMeratHelp();
+
 }  // namespace merat

@@ -142,6 +142,7 @@ fit::FitterDef NavolDef() {
   d.banner = kBanner;
   d.help_title = "Program NAVOL";
   d.help = kHelp;
+  d.show_help = ShowNavolHelp;
   d.switches = kSwitches;
   d.form = fit::kOlderDriver;
   d.form.frac = 0.1f;
@@ -210,6 +211,8 @@ void FitOutputs(fit::FitSession& s) {
 }  // namespace
 
 const fit::FitterDef kNavol = NavolDef();
+
+void ShowNavolHelp() { fit::ShowFitterHelp(kNavol); }
 
 void NavolMain() {
   fit::FitSession s(kNavol);

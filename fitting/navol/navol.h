@@ -10,6 +10,9 @@ namespace navol {
 
 extern const fit::FitterDef kNavol;
 
+// The help pages, shown for /H, /? or a help answer (the program then ends).
+void ShowNavolHelp();
+
 // The program: set-up, then cycles of trial sets and least-squares fits.
 [[noreturn]] void NavolMain();
 

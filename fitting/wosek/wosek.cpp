@@ -81,6 +81,7 @@ fit::FitterDef WosekDef() {
   d.banner = kBanner;
   d.help_title = "Program Wosek";
   d.help = kHelp;
+  d.show_help = ShowWosekHelp;
   d.switches = kSwitches;
   d.form.maxit = 7;
   d.model = CoupledOscillatorModel();
@@ -104,5 +105,7 @@ fit::FitterDef WosekDef() {
 }  // namespace
 
 const fit::FitterDef kWosek = WosekDef();
+
+void ShowWosekHelp() { fit::ShowFitterHelp(kWosek); }
 
 }  // namespace wosek

@@ -9,4 +9,7 @@ namespace wosek {
 
 extern const fit::FitterDef kWosek;
 
+// The help pages, shown for /H, /? or a help answer (the program then ends).
+void ShowWosekHelp();
+
 }  // namespace wosek

@@ -51,6 +51,9 @@ util::DefaultName GoxDefaultName(const util::Session& s) {
   return d;
 }
 
+// The help page of the description.
+void ShowGoxHelp(const util::Utility& u) { util::ShowHelp(u); }
+
 util::Utility Describe(GoxRun& run) {
   util::Utility u;
   u.tag = "Gox";
@@ -78,6 +81,7 @@ util::Utility Describe(GoxRun& run) {
       "",
       " Note: The fixDate batch file requires PD program TOUCH.COM.",
   };
+  u.show_help = ShowGoxHelp;
   u.on_switch = [&run](const std::string& sw, util::Session& s) {
     if (util::QuietSwitch(sw, s)) return true;
     if (!sw.empty() && sw[0] == 'D') {
@@ -102,10 +106,15 @@ util::Utility Describe(GoxRun& run) {
   return u;
 }
 
+// The program: its description run by the utility driver.
+[[noreturn]] void GoxMain() {
+  GoxRun run;
+  util::RunUtility(Describe(run));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   con::Start(argc, argv);
-  GoxRun run;
-  util::RunUtility(Describe(run));
+  GoxMain();
 }

@@ -63,7 +63,11 @@ char AskWithDefault(std::string_view prompt, char def) {
 
 [[noreturn]] void HelpAndEnd(const FitterDef& def) {
   plot::RestoreStartMode();
-  ShowFitterHelp(def);
+  if (def.show_help) {
+    def.show_help();
+  } else {
+    ShowFitterHelp(def);
+  }
   con::Exit();
 }
 

@@ -30,8 +30,8 @@ std::string Warning(const ConverterDef& def, std::string_view text) {
   return con::Message(def.name, 'W', text);
 }
 
-[[noreturn]] void HelpAndEnd(const ConverterDef& def) {
-  ShowConverterHelp(def);
+[[noreturn]] void HelpAndEnd(void (*show_help)()) {
+  show_help();
   con::Exit();
 }
 
@@ -144,12 +144,12 @@ void ShowConverterHelp(const ConverterDef& def) {
   con::ShowHelpPages(def.help, {.centre = true});
 }
 
-void RunConverter(const ConverterDef& def) {
+void RunConverter(const ConverterDef& def, void (*show_help)()) {
   // Command line.
   std::vector<std::string> files;
   std::vector<std::string> switches;
   con::ParseCmdLine(files, switches, kMaxFileWords, kMaxSwitchWords);
-  if (con::WantsHelp(files, switches)) HelpAndEnd(def);
+  if (con::WantsHelp(files, switches)) HelpAndEnd(show_help);
 
   bool quiet = true;
   float wm = 0.0f;
@@ -197,7 +197,7 @@ void RunConverter(const ConverterDef& def) {
       for (;;) {
         con::Prompt(" Name of input data file(s)?  ");
         std::string answer = con::ReadLine(con::kPathLen);
-        if (con::IsHelpAnswer(answer)) HelpAndEnd(def);
+        if (con::IsHelpAnswer(answer)) HelpAndEnd(show_help);
         if (con::Trim(answer) == "/") {
           con::Pause(con::kRetryPause);
           con::Write(" ");

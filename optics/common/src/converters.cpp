@@ -1,4 +1,5 @@
-// The seven converters: their banners, switches, files, labels and help.
+// The descriptions of the seven converters: their banners, switches, files,
+// labels and help pages.
 #include <string_view>
 
 #include "optics/converter.h"
@@ -136,106 +137,85 @@ constexpr con::HelpPage kZurtalHelp[] = {{"NK to RPH", kZurtalPage}};
 
 }  // namespace
 
-void HulomMain() {
-  ConverterDef def{
-      .name = "Hulom",
-      .version = "1.1",
-      .job = " Program computes sigma_1 and sigma_2 from reflectance and phase.",
-      .input_ext = ".RPH",
-      .output_ext = "S12",
-      .titles = {"Sigma_1", "Sigma_2"},
-      .conversion = Conversion::kSigma,
-      .partial = true,
-      .show_labels = true,
-      .help = kHulomHelp,
-  };
-  RunConverter(def);
-}
+const ConverterDef kHulom{
+    .name = "Hulom",
+    .version = "1.1",
+    .job = " Program computes sigma_1 and sigma_2 from reflectance and phase.",
+    .input_ext = ".RPH",
+    .output_ext = "S12",
+    .titles = {"Sigma_1", "Sigma_2"},
+    .conversion = Conversion::kSigma,
+    .partial = true,
+    .show_labels = true,
+    .help = kHulomHelp,
+};
 
-void HulepMain() {
-  ConverterDef def{
-      .name = "Hulep",
-      .version = "1.1",
-      .job = " Program computes Eps1 and Eps2 from reflectance and phase.",
-      .input_ext = ".RPH",
-      .output_ext = "E12",
-      .titles = {"Epsilon_1", "Epsilon_2"},
-      .conversion = Conversion::kEps,
-      .partial = true,
-      .help = kHulepHelp,
-  };
-  RunConverter(def);
-}
+const ConverterDef kHulep{
+    .name = "Hulep",
+    .version = "1.1",
+    .job = " Program computes Eps1 and Eps2 from reflectance and phase.",
+    .input_ext = ".RPH",
+    .output_ext = "E12",
+    .titles = {"Epsilon_1", "Epsilon_2"},
+    .conversion = Conversion::kEps,
+    .partial = true,
+    .help = kHulepHelp,
+};
 
-void HolmabMain() {
-  ConverterDef def{
-      .name = "Holmab",
-      .version = "1.1",
-      .job = " Program computes n and k from reflectance and phase.",
-      .input_ext = ".RPH",
-      .output_ext = "NK",
-      .titles = {"Refr Index", "Ext  Coeff."},
-      .conversion = Conversion::kIndex,
-      .help = kHolmabHelp,
-  };
-  RunConverter(def);
-}
+const ConverterDef kHolmab{
+    .name = "Holmab",
+    .version = "1.1",
+    .job = " Program computes n and k from reflectance and phase.",
+    .input_ext = ".RPH",
+    .output_ext = "NK",
+    .titles = {"Refr Index", "Ext  Coeff."},
+    .conversion = Conversion::kIndex,
+    .help = kHolmabHelp,
+};
 
-void TavikMain() {
-  ConverterDef def{
-      .name = "Tavik",
-      .version = "1.2",
-      .job = " Program computes R and phi from sigma_1 and sigma_2.",
-      .input_ext = ".S12",
-      .output_ext = "RPH",
-      .titles = {"Reflectance", "Phase"},
-      .conversion = Conversion::kFromSigma,
-      .eps_inf = true,
-      .help = kTavikHelp,
-  };
-  RunConverter(def);
-}
+const ConverterDef kTavik{
+    .name = "Tavik",
+    .version = "1.2",
+    .job = " Program computes R and phi from sigma_1 and sigma_2.",
+    .input_ext = ".S12",
+    .output_ext = "RPH",
+    .titles = {"Reflectance", "Phase"},
+    .conversion = Conversion::kFromSigma,
+    .eps_inf = true,
+    .help = kTavikHelp,
+};
 
-void YisomMain() {
-  ConverterDef def{
-      .name = "Yisom",
-      .version = "1.0B",
-      .job = " Program computes R and phi from eps_1 and eps_2.",
-      .input_ext = ".E12",
-      .output_ext = "RPH",
-      .titles = {"Reflectance", "Phase"},
-      .conversion = Conversion::kFromEps,
-      .help = kYisomHelp,
-  };
-  RunConverter(def);
-}
+const ConverterDef kYisom{
+    .name = "Yisom",
+    .version = "1.0B",
+    .job = " Program computes R and phi from eps_1 and eps_2.",
+    .input_ext = ".E12",
+    .output_ext = "RPH",
+    .titles = {"Reflectance", "Phase"},
+    .conversion = Conversion::kFromEps,
+    .help = kYisomHelp,
+};
 
-void FenodMain() {
-  ConverterDef def{
-      .name = "Fenod",
-      .version = "1.1",
-      .job = " Program computes R and phi from real and imag loss function.",
-      .input_ext = ".E12",
-      .output_ext = "RPH",
-      .titles = {"Reflectance", "Phase"},
-      .conversion = Conversion::kFromLoss,
-      .help = kFenodHelp,
-  };
-  RunConverter(def);
-}
+const ConverterDef kFenod{
+    .name = "Fenod",
+    .version = "1.1",
+    .job = " Program computes R and phi from real and imag loss function.",
+    .input_ext = ".E12",
+    .output_ext = "RPH",
+    .titles = {"Reflectance", "Phase"},
+    .conversion = Conversion::kFromLoss,
+    .help = kFenodHelp,
+};
 
-void ZurtalMain() {
-  ConverterDef def{
-      .name = "Zurtal",
-      .version = "1.1",
-      .job = " Program computes R and phi from n and k.",
-      .input_ext = ".NK",
-      .output_ext = "RPH",
-      .titles = {"Reflectance", "Phase"},
-      .conversion = Conversion::kFromIndex,
-      .help = kZurtalHelp,
-  };
-  RunConverter(def);
-}
+const ConverterDef kZurtal{
+    .name = "Zurtal",
+    .version = "1.1",
+    .job = " Program computes R and phi from n and k.",
+    .input_ext = ".NK",
+    .output_ext = "RPH",
+    .titles = {"Reflectance", "Phase"},
+    .conversion = Conversion::kFromIndex,
+    .help = kZurtalHelp,
+};
 
 }  // namespace optics

@@ -118,6 +118,15 @@ std::string WriteOutput(const Utility& u, Session& s, std::string outname) {
   return IsSlashAnswer(outname) ? std::string() : con::Trim(outname);
 }
 
+[[noreturn]] void HelpAndEnd(const Utility& u) {
+  if (u.show_help) {
+    u.show_help(u);
+  } else {
+    ShowHelp(u);
+  }
+  con::Exit();
+}
+
 bool IsHelp(const Utility& u, std::string_view answer) {
   if (!u.question_is_help && con::Trim(answer) == "?") return false;
   return con::IsHelpAnswer(answer);
@@ -200,10 +209,7 @@ void RunUtility(const Utility& u) {
   std::vector<std::string> files, switches;
   con::ParseCmdLine(files, switches, u.max_names, u.max_switches);
 
-  if (con::WantsHelp(files, switches)) {
-    ShowHelp(u);
-    con::Exit();
-  }
+  if (con::WantsHelp(files, switches)) HelpAndEnd(u);
   for (const std::string& sw : switches)
     if (!u.on_switch || !u.on_switch(sw, s)) con::UnknownSwitch(u.tag, sw);
 
@@ -226,10 +232,7 @@ void RunUtility(const Utility& u) {
         con::Prompt(" Next file (`/' for same data, <cr> to exit)? ");
       }
       const std::string answer = con::ReadLine(con::kPathLen);
-      if (IsHelp(u, answer)) {
-        ShowHelp(u);
-        con::Exit();
-      }
+      if (IsHelp(u, answer)) HelpAndEnd(u);
       if (con::IsBlank(answer)) con::Exit();
       if (IsSlashAnswer(answer)) {
         if (u.asking == Asking::kAlways || s.first) {

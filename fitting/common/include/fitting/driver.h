@@ -132,6 +132,10 @@ struct FitterDef {
   std::span<const std::string_view> banner;  // records; the help hint follows
   std::string_view help_title;               // "Merat 4.1" (centred on each page)
   std::span<const HelpLines> help;           // pages of 16 lines
+  // The program's help routine (its pages through ShowFitterHelp), which the
+  // driver calls for /H, /? or a help answer before the program ends (the
+  // pages through ShowFitterHelp when unset).
+  void (*show_help)() = nullptr;
   std::span<const SwitchDef> switches;
   DriverForm form = kCurrentDriver;
 

@@ -1,5 +1,5 @@
 // The converter driver shared by the seven optical-constant converters, and
-// the converters themselves.
+// their descriptions.
 //
 // One run converts one three-column input file point by point and writes the
 // result beside it: command line and switches, help, the input-file choice
@@ -69,16 +69,19 @@ inline constexpr int kHeadLines = 60;
 // pages.
 void ShowConverterHelp(const ConverterDef& def);
 
-// Runs the converter (after con::Start) and ends the program.
-[[noreturn]] void RunConverter(const ConverterDef& def);
+// Runs the converter (after con::Start) and ends the program. SHOW_HELP is
+// the program's help routine (DEF's pages through ShowConverterHelp), called
+// for /H, /? or a help answer before the program ends.
+[[noreturn]] void RunConverter(const ConverterDef& def, void (*show_help)());
 
-// The seven converters.
-[[noreturn]] void HulomMain();
-[[noreturn]] void HulepMain();
-[[noreturn]] void HolmabMain();
-[[noreturn]] void TavikMain();
-[[noreturn]] void YisomMain();
-[[noreturn]] void FenodMain();
-[[noreturn]] void ZurtalMain();
+// The descriptions of the seven converters (each program's main routine
+// runs its own).
+extern const ConverterDef kHulom;
+extern const ConverterDef kHulep;
+extern const ConverterDef kHolmab;
+extern const ConverterDef kTavik;
+extern const ConverterDef kYisom;
+extern const ConverterDef kFenod;
+extern const ConverterDef kZurtal;
 
 }  // namespace optics

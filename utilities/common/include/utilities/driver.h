@@ -91,6 +91,9 @@ struct Utility {
   // The help page: title and lines (64 characters each at most).
   std::string help_title;
   std::vector<std::string> help_lines;
+  // The program's own help routine, given this description, in place of
+  // ShowHelp (for /H, /? or a help answer; the program then ends).
+  std::function<void(const Utility&)> show_help;
   // One switch text (upper-cased, without its "/" or "-"); false for a switch
   // the program does not know (the template then warns and pauses). /H and /?
   // never get here.
