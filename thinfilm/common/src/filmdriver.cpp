@@ -23,10 +23,7 @@ namespace {
 
 std::size_t Slot(int l) { return static_cast<std::size_t>(std::clamp(l, 1, kLayers) - 1); }
 
-std::string Ask(std::string_view prompt) {
-  con::Prompt(prompt);
-  return con::ReadLine(80);
-}
+using fit::Ask;
 
 // A blank answer, "/" or "\": the value stays.
 bool Keeps(std::string_view answer) {
@@ -62,8 +59,9 @@ void AskOscillators(std::string_view tag, FilmModel& m, int l) {
       m.Nosc(l) = nosc;
       return;
     }
-    con::Write(con::Alert("?-" + std::string(tag) + "-E-The number of oscillators must be 0 to " +
-                          std::to_string(kMaxOsc) + "!"));
+    con::Write(con::Message(tag, 'E',
+                            "The number of oscillators must be 0 to " +
+                                std::to_string(kMaxOsc) + "!"));
   }
 }
 
@@ -350,11 +348,10 @@ bool IsLayerFileWord(std::string_view word) {
 // --------------------------------------------------------- the sample ---
 
 void AskLayerCount(std::string_view tag, int& nl, bool ask) {
-  const std::string t(tag);
   char control = '+';
   if (!ask && (nl < 1 || nl > kLayers)) {
-    con::Write(con::Alert("?-" + t + "-W-" + std::to_string(nl) + " layers: a sample has 1 to " +
-                          std::to_string(kLayers) + "."));
+    con::Write(con::Message(tag, 'W', std::to_string(nl) + " layers: a sample has 1 to " +
+                                             std::to_string(kLayers) + "."));
     ask = true;
     control = ' ';
   }
@@ -367,8 +364,8 @@ void AskLayerCount(std::string_view tag, int& nl, bool ask) {
       nl = count;
       return;
     }
-    con::Write(con::Alert("?-" + t + "-E-The number of layers must be 1 to " +
-                          std::to_string(kLayers) + "!"));
+    con::Write(con::Message(tag, 'E',
+                            "The number of layers must be 1 to " + std::to_string(kLayers) + "!"));
   }
 }
 
@@ -480,9 +477,9 @@ void RunFilmPasses(std::string_view tag, FilmModel& m, char& answer, bool have_d
 bool CanFit(std::string_view tag, const FilmModel& m, int npts) {
   const int terms = m.Terms(m.nl);
   if (npts > terms) return true;
-  con::Write(con::Alert("?-" + std::string(tag) + "-E-Too few points for a fit: " +
-                        std::to_string(npts) + " points, " + std::to_string(terms) +
-                        " terms in the layers!"));
+  con::Write(con::Message(tag, 'E',
+                          "Too few points for a fit: " + std::to_string(npts) + " points, " +
+                              std::to_string(terms) + " terms in the layers!"));
   return false;
 }
 

@@ -66,8 +66,9 @@ double GRIDLS2d(const fit::FitData& data, const StackFit& stack, LayerTables& t,
   if (!run.zero_sigma_warned) {
     const int zeros = fit::ZeroSigmaPoints(d.sigmay, d.mode, static_cast<int>(npts));
     if (zeros > 0) {
-      con::Write(con::Alert("?-GRIDLS2d-W-Standard deviation 0 at " + std::to_string(zeros) +
-                            " points: they get weight 1."));
+      con::Write(con::Message("GRIDLS2d", 'W',
+                              "Standard deviation 0 at " + std::to_string(zeros) +
+                                  " points: they get weight 1."));
       run.zero_sigma_warned = true;
     }
   }

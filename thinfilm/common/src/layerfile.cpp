@@ -114,7 +114,7 @@ InlineRead ReadLayerInline(int l, LayerTables& t, std::string& fname) {
   plat::TextFile file;
   std::string error;
   if (fname.empty() || !plat::FileExists(fname) || !file.Open(fname, error)) {
-    con::Prompt(con::Alert("?-Pulv-W-File not found! "));
+    con::Prompt(con::Message("Pulv", 'W', "File not found! "));
     con::Pause(con::kRetryPause);
     fname.clear();
     return InlineRead::kNotFound;
@@ -155,9 +155,10 @@ bool WritParm2D(const LayerTables& t, int l, std::span<const std::string> head,
     return false;
   const int bad = FirstUnwritableTerm(t, l);
   if (bad > 0) {
-    con::Write(con::Alert("?-WritParm-E-Term " + std::to_string(bad) + " of layer " +
-                          std::to_string(l) + " cannot be written (too large or not a number); " +
-                          outname + " not written."));
+    con::Write(con::Message("WritParm", 'E',
+                            "Term " + std::to_string(bad) + " of layer " + std::to_string(l) +
+                                " cannot be written (too large or not a number); " + outname +
+                                " not written."));
     con::NoteFailure();
     outname.clear();
     return false;
