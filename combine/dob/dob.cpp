@@ -29,7 +29,7 @@ namespace {
 
 constexpr std::size_t kMaxFiles = 10;
 constexpr std::size_t kMaxSwitches = 20;
-constexpr int kHeadLines = 60;
+using con::kHeadLines;
 
 struct Settings {
   bool quick = false;

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kMaxPoints = 8190;
 constexpr int kCurvePoints = 400;
-constexpr int kHeadLines = 60;
+using con::kHeadLines;
 constexpr std::size_t kMaxFiles = 10;
 constexpr std::size_t kMaxSwitches = 20;
 

@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kMaxPoints = 7168;
 constexpr int kMaxSets = 50;
-constexpr int kHeadLines = 60;
+using con::kHeadLines;
 constexpr int kMaxPasses = 100;
 constexpr std::size_t kMaxFiles = 10;
 constexpr std::size_t kMaxSwitches = 20;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kMaxFileWords = 100;
 constexpr int kMaxSwitchWords = 10;
-constexpr int kHeadLines = 60;
+using con::kHeadLines;
 
 using L = std::string_view;
 constexpr L kHelpTitle = "Program Dasvel";

@@ -8,13 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "console/datafile.h"
 #include "plot/qqp.h"
 
 namespace merune {
 
 inline constexpr int kMaxPoints = 12000;
 inline constexpr int kMaxParams = 152;
-inline constexpr int kHeadLines = 60;
+using con::kHeadLines;
 
 // What the switches set.
 struct Settings {

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "console/datafile.h"
+
 namespace ix {
 
 // Point limit of the input and size of the program's arrays.
 inline constexpr int kNmax = 11980;
 inline constexpr int kArraySize = 12000;
-inline constexpr int kNhead = 60;
+inline constexpr int kNhead = con::kHeadLines;
 
 // Y = (Y - RZERO) * FACTR for the first N values, clipped to [1E-9,
 // 0.99999988]; a spectrum whose first (unscaled) value is exactly 1.0 keeps

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kNmax = 8200;                      // points read
 constexpr int kArraySize = kNmax + kNLow + kNHigh;
-constexpr int kNhead = 60;
+constexpr int kNhead = con::kHeadLines;
 constexpr std::size_t kMaxFiles = 10;
 constexpr std::size_t kMaxSwitches = 20;
 constexpr std::size_t kAnswerLen = 60;

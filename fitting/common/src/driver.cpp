@@ -32,7 +32,7 @@ namespace fit {
 
 namespace {
 
-constexpr int kHeadLines = 60;
+using con::kHeadLines;
 constexpr std::size_t kMaxFileWords = 10;
 constexpr std::size_t kMaxSwitchWords = 20;
 // Records of a parameter file read by the free-format reader.

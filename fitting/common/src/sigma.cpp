@@ -18,7 +18,7 @@ namespace {
 
 std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 
-constexpr int kHeadLines = 60;
+using con::kHeadLines;
 
 void Refused(std::string_view tag, const std::string& text) {
   con::Write(con::Message(tag, 'E', text));

@@ -48,6 +48,7 @@
 namespace con {
 
 // Sizes of the fixed working texts and arrays.
+inline constexpr int kHeadLines = 60;    // header lines a program keeps from a file
 inline constexpr int kHeadLen = 80;       // a header line
 inline constexpr int kLabelLen = 12;      // a column label
 inline constexpr int kNameLen = 60;       // a file name shown in a fixed layout

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/datafile.h"
 #include "console/textpage.h"
 
 namespace optics {
@@ -63,7 +64,7 @@ struct ConverterDef {
 inline constexpr int kMaxPoints = 16040;
 inline constexpr int kMaxFileWords = 40;
 inline constexpr int kMaxSwitchWords = 10;
-inline constexpr int kHeadLines = 60;
+using con::kHeadLines;
 
 // Shows the converter's help pages, with the "more help" prompt between
 // pages.

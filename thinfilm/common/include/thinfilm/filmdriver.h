@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/datafile.h"
 #include "console/driver.h"
 #include "fitting/passes.h"
 #include "fitting/sigma.h"
@@ -21,7 +22,7 @@
 
 namespace thin {
 
-inline constexpr int kHeadLines = 60;  // header lines of a data file and its notes
+using con::kHeadLines;  // header lines of a data file and its notes
 inline constexpr int kMaxPoints = 8000;
 
 // The model of a sample as a driver holds it.

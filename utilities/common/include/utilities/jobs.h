@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/datafile.h"
+
 namespace util {
 
 // Header lines kept per file, each of up to 80 characters.
-inline constexpr int kHeadLines = 60;
+using con::kHeadLines;
 inline constexpr std::size_t kHeadLength = 80;
 
 // Points as written: abscissas, one or two value columns, and the numbers
