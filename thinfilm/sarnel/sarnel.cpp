@@ -224,7 +224,10 @@ void ListFile(Session& s) {
   std::vector<std::string> entries(kListEntries);
   int count = 0;
   bool exists = false;
-  con::ReadList(entries, kListEntries, count, con::DefaultOutputName(name, "LOF"), exists);
+  // Each line is a position (the data, then layer 1, 2, ...): a file named
+  // twice is two layers.
+  con::ReadList(entries, kListEntries, count, con::DefaultOutputName(name, "LOF"), exists,
+                /*keep_repeats=*/true);
   if (!exists || count <= 0) return;
   name = entries[0];
   s.words.assign(entries.begin(), entries.begin() + count);

@@ -12,7 +12,7 @@
 namespace con {
 
 void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fname,
-              bool& exists) {
+              bool& exists, bool keep_repeats) {
   std::string name = Trim(fname);
   exists = plat::FileExists(name);
   if (!exists) return;
@@ -33,7 +33,7 @@ void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fn
     if (c == '%' || c == ';' || c == '!') continue;
     std::string whole = Trim(line);
     bool seen = false;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !keep_repeats; ++i) {
       if (Trim(list[static_cast<std::size_t>(i)]) == whole) {
         seen = true;
         break;

@@ -393,6 +393,24 @@ TEST(SarnelE2e, AListFileTakesThePlaceOfTheFileWords) {
   }
 }
 
+TEST(SarnelE2e, AListFileNamesEachLayerEvenWhenTwoShareAFile) {
+  // Two equal films on the substrate: the list names the film's file twice,
+  // and both lines are layers.
+  const thin::LayerTables t = thintest::Tables({{3.0f, 5000.0f, {{5000.0f, 1000.0f, 100.0f}}},
+                                                {3.0f, 5000.0f, {{5000.0f, 1000.0f, 100.0f}}},
+                                                {11.7f, 1e6f}});
+  const std::vector<float> x = films::Grid(381, 200.0f, 10.0f);
+  const std::vector<float> y = films::Spectrum(x, t, 3, Sample(1));
+  const e2e::Result r = e2e::Execute(
+      Sarnel({"film.dat", "/Q", "/R"}, "m.eye\nQ\n",
+             {{"film.dat", films::DataFile("Two films", x, y)},
+              {"film.lof", "film.dat\nf.prm\nf.prm\ns.prm\n"},
+              {"f.prm", films::LayerFile(t, 1)},
+              {"s.prm", films::LayerFile(t, 3)}}));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_LT(films::Worst(films::Points(r.File("m.eye")).y, y), 1e-6);
+}
+
 // ------------------------------------------- switches and file words ---
 
 struct InputCase {
