@@ -49,6 +49,14 @@ void RemoveTemporaries() {
 void InstallSignalCleanup() {
   if (g_installed.exchange(true)) return;
   std::atexit(RemoveTemporaries);
+  // A write past the file size limit (ulimit -f) would end the process by
+  // SIGXFSZ, with no report and the temporary left behind. Ignored, the write
+  // fails with EFBIG and is handled like a full disk: the temporary removed,
+  // the old file kept, the error reported.
+  struct sigaction fsz {};
+  if (::sigaction(SIGXFSZ, nullptr, &fsz) == 0 && fsz.sa_handler == SIG_DFL &&
+      !(fsz.sa_flags & SA_SIGINFO))
+    ::signal(SIGXFSZ, SIG_IGN);
   for (int sig : kSignals) {
     struct sigaction old {};
     if (::sigaction(sig, nullptr, &old) != 0) continue;

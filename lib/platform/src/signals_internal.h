@@ -8,6 +8,8 @@ namespace plat::detail {
 
 // Installs the handler for the signals above, once, and only where a signal
 // still has its default action (a signal the parent ignores stays ignored).
+// SIGXFSZ is ignored, so that a write past the file size limit fails like
+// any other write instead of ending the program.
 void InstallSignalCleanup();
 
 // Registers the path of a temporary file that is to be removed if the

@@ -4,6 +4,7 @@
 // that would drive the terminal.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -97,6 +98,32 @@ TEST(Hardening, ProtectedAndSpecialOutputsAreNotReplaced) {
   EXPECT_TRUE(fs::is_fifo(dir / "pipe.DAT"));
   EXPECT_FALSE(fs::is_regular_file(dir / "dev.DAT"));
   EXPECT_EQ(r.RawFile("ro.DAT"), "keep\n");
+}
+
+// An output that runs into the file size limit is a failed write like a full
+// disk: reported, status 1, the old file kept and no temporary left beside
+// it (the limit is set by the shell the program runs under, as a user's
+// `ulimit -f` would).
+TEST(Hardening, FileSizeLimitIsAFailedWrite) {
+  const fs::path dir = e2e::ScratchDir("size-limit");
+  std::string big = "Long spectrum\r\n/*\r\n";
+  for (int i = 1; i <= 3000; ++i) big += std::to_string(100 * i) + ".   .5\r\n";
+  e2e::WriteFile(dir / "BIG.DAT", big);
+  e2e::WriteFile(dir / "BIGL.DAT", "old\n");
+  e2e::Run run;
+  run.program = "/bin/sh";
+  run.args = {"-c", "ulimit -f 8 && exec \"$0\" BIG.DAT BIGL.DAT /Q",
+              (e2e::BinDir() / "qen").string()};
+  run.input = "y\n";
+  const e2e::Result r = e2e::ExecuteIn(dir, run);
+  EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.err, "run-time error:")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "File too large")) << r.err;
+  EXPECT_EQ(r.RawFile("BIGL.DAT"), "old\n");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"BIG.DAT", "BIGL.DAT"}));
 }
 
 // Names are kept whole: a long file word or typed name is not cut to a
