@@ -112,6 +112,7 @@ void Triple(const std::string& tname, const std::string& rname, const std::strin
   if (show) con::Write("  FREQUENCY,   R,       RS,                     N,     A=EXP(-ALPHA*THICK) ");
 
   float a = 1.0f;
+  int written = 0;
   for (;;) {
     float tnu = 0.0f, t = 0.0f, rnu = 0.0f, r = 0.0f;
     if (!tfile.Checked(ReadPoint(tfile, tnu, t)) || !rfile.Checked(ReadPoint(rfile, rnu, r))) break;
@@ -124,11 +125,21 @@ void Triple(const std::string& tname, const std::string& rname, const std::strin
     std::string record;
     if (InvertPoint(tnu, t, r, d, show, a, record)) {
       out.WriteRecord(record);
+      ++written;
     } else {
       con::Write(con::Alert("?-Palor-W-Point at frequency " + con::FormatNum(tnu, 7) +
                             (record.empty() ? " left out: no finite n and k."
                                             : " left out: n or k too large for the output's columns.")));
     }
+  }
+  // A file of labels without a point is no output: the run goes on with the
+  // next triple and ends as failed.
+  if (written == 0) {
+    out.Abandon();
+    con::Write(con::Alert("?-Palor-E-No point can be written; " + oname + " is not written."));
+    con::NoteFailure();
+    con::Write(" ");
+    return;
   }
   if (!out.Commit(error)) con::RuntimeError("cannot write " + oname + ": " + error);
   con::Write(" OUTPUT FILE IS " + oname);

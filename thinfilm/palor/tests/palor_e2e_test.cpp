@@ -197,6 +197,31 @@ TEST(Palor, PointsWhoseValuesRunTogetherAreLeftOut) {
   EXPECT_EQ(e2e::Numbers(r.File("o.nk"))[0].size(), 4u);
 }
 
+TEST(Palor, ATripleWithoutAPointToWriteWritesNoFile) {
+  // Every point left out (T = 0 throughout), or a spectrum without a point:
+  // no output file, an E-message, and the run ends with status 1 after the
+  // triples that follow.
+  const std::string good_t = Spectrum("T", {{100, 0.8}, {200, 0.7}});
+  const std::string good_r = Spectrum("R", {{100, 0.1}, {200, 0.1}});
+  const struct {
+    const char* what;
+    std::string t;
+  } cases[] = {
+      {"every point left out", Spectrum("T", {{100, 0}, {200, 0}})},
+      {"no point", "T\n/*\n"},
+  };
+  for (const auto& c : cases) {
+    const e2e::Result r = Palor({{"PAL.PRM", "0.1\nt.dat\nr.dat\no.nk\ng.dat\nr.dat\np.nk\n"},
+                                 {"t.dat", c.t},
+                                 {"g.dat", good_t},
+                                 {"r.dat", good_r}});
+    EXPECT_EQ(r.status, 1) << c.what;
+    EXPECT_TRUE(Contains(r.out, "?-Palor-E-No point can be written; o.nk is not written.")) << r.out;
+    EXPECT_FALSE(r.Exists("o.nk")) << c.what;
+    EXPECT_EQ(e2e::DataLines(r.File("p.nk")).size(), 2u) << c.what;
+  }
+}
+
 TEST(Palor, RunsThatEndEarly) {
   struct Case {
     const char* what;
