@@ -469,7 +469,7 @@ void ShowPulvenorHelp() {
 void RunPulvenorSession(Session& s) {
   StartUp(s);
   thin::RunFilmPasses(
-      kTag, s.model, s.answer, s.have_data, s.trans.n,
+      kTag, s.model, s.answer, s.have_data, s.trans.n, Points(s.yfit, s.trans.n),
       [&s] {
         PassStart(s);
         TrialPass(s);

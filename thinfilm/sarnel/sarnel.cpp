@@ -566,7 +566,7 @@ void ShowSarnelHelp() {
 void RunSarnelSession(Session& s) {
   StartUp(s);
   thin::RunFilmPasses(
-      kTag, s.model, s.answer, s.have_data, s.n,
+      kTag, s.model, s.answer, s.have_data, s.n, Points(s.yfit, s),
       [&s] {
         PassStart(s);
         TrialPass(s);

@@ -458,14 +458,15 @@ Choice AskChoice(FilmModel& m, char& def, bool have_data) {
 bool AskAnotherTry() { return fit::AskLetter(" Another try? (N) ") == 'Y'; }
 
 void RunFilmPasses(std::string_view tag, FilmModel& m, char& answer, bool have_data, int npts,
-                   const std::function<void()>& pass, const std::function<bool()>& fit) {
+                   std::span<const float> model, const std::function<void()>& pass,
+                   const std::function<bool()>& fit) {
   for (;;) {
     pass();
     for (;;) {
       const Choice c = AskChoice(m, answer, have_data);
       if (c == Choice::kQuit) return;
       if (c == Choice::kTrial) break;
-      if (!CanFit(tag, m, npts)) continue;
+      if (!CanFit(tag, m, npts, model)) continue;
       if (!fit()) return;
       break;
     }
@@ -474,12 +475,23 @@ void RunFilmPasses(std::string_view tag, FilmModel& m, char& answer, bool have_d
 
 // ------------------------------------------------------------ the fit ---
 
-bool CanFit(std::string_view tag, const FilmModel& m, int npts) {
+bool CanFit(std::string_view tag, const FilmModel& m, int npts, std::span<const float> model) {
   const int terms = m.Terms(m.nl);
-  if (npts > terms) return true;
+  if (npts <= terms) {
+    con::Write(con::Message(tag, 'E',
+                            "Too few points for a fit: " + std::to_string(npts) + " points, " +
+                                std::to_string(terms) + " terms in the layers!"));
+    return false;
+  }
+  // A point without a finite model value makes the chi-square no number a
+  // search can lower: every step would look flat and the files would claim
+  // a fit that never moved.
+  const std::span<const float> points = model.first(std::min(model.size(), static_cast<std::size_t>(npts)));
+  const auto lost = std::count_if(points.begin(), points.end(), [](float v) { return !std::isfinite(v); });
+  if (lost == 0) return true;
   con::Write(con::Message(tag, 'E',
-                          "Too few points for a fit: " + std::to_string(npts) + " points, " +
-                              std::to_string(terms) + " terms in the layers!"));
+                          "The model has no finite value at " + std::to_string(lost) + " of the " +
+                              std::to_string(npts) + " points; no fit!"));
   return false;
 }
 

@@ -216,6 +216,9 @@ TEST(PulvenorE2e, FileWordsSwitchesAndRefusedCounts) {
   files["f1a006.prm"] = files["x.prm"] = films::LayerFile(s.truth, 1);
   files["y.prm"] = files["z.prm"] = films::LayerFile(s.truth, 2);
   files["a.prm"] = files["film.prm"];
+  thin::LayerTables bad = s.truth;
+  bad.p[0][static_cast<std::size_t>(bad.nt[0] - 1)] = -1e6f;  // a film far too thick the wrong way
+  files["bad.prm"] = films::LayerFile(bad, 1);
   const std::string q = kPlotAndLayers + "Q\n";
   const InputCase cases[] = {
       // The help's example: three data files, one layer from its file.
@@ -258,6 +261,12 @@ TEST(PulvenorE2e, FileWordsSwitchesAndRefusedCounts) {
        {"\a?-Pulv-E-Too few points for a fit: 0 points, 7 terms in the layers!\n"
         "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"},
        {"Iteration no."}},
+      // A model without a finite value at some points: no fit, the menu again.
+      {"no finite model", {"r.dat", "b.dat", "t.dat", "bad.prm", "y.prm", "/Q", "/S"},
+       kPlotAndLayers + "L\nQ\n", 0,
+       {"?-Pulv-E-The model has no finite value at ", " of the 40 points; no fit!\n"
+        "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"},
+       {"Iteration no.", "Parameter file?"}},
       // Without any data the menu offers Y and Q.
       {"no data", {"x.prm", "y.prm", "/Q", "/S"}, "\n\n\n\nQ\n", 0,
        {"Try with new parameters (Y) or Quit (Q)? [Q] Q"}, {}},

@@ -3,6 +3,7 @@
 // keyboard layers, the substrate file, list files, and the refused inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -237,6 +238,23 @@ TEST(SarnelE2e, SettingsDeviationsAndTheEndsOfAFit) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(e2e::Contains(r.out, "\a?-Sarnel-E-Too few points for a fit: 5 points, 7 terms in the layers!\n"
                                    "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"))
+      << r.out;
+  EXPECT_FALSE(e2e::Contains(r.out, "Iteration no."));
+
+  // A model without a finite value at some points (a film of -1e6 Angstrom):
+  // its chi-square is no number a search can lower, so no fit and no layer
+  // files claiming one; the choice again.
+  thin::LayerTables bad = f.truth;
+  bad.p[0][4] = -1e6f;
+  const std::vector<float> model = films::Spectrum(f.x, bad, 2, Sample(1));
+  const auto lost = std::count_if(model.begin(), model.end(), [](float v) { return !std::isfinite(v); });
+  ASSERT_GT(lost, 0);
+  files["bad1.prm"] = films::LayerFile(bad, 1);
+  r = e2e::Execute(Sarnel({"film.dat", "bad1.prm", "start2.prm", "/Q", "/R"}, "\ns.eye\nL\nQ\n", files));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(e2e::Contains(r.out, "\a?-Sarnel-E-The model has no finite value at " + std::to_string(lost) +
+                                       " of the 381 points; no fit!\n"
+                                       "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"))
       << r.out;
   EXPECT_FALSE(e2e::Contains(r.out, "Iteration no."));
 }

@@ -217,9 +217,11 @@ bool AskAnotherTry();
 // The passes of a run: PASS (the start of a pass and its trial stage), then
 // the choice after it until the user starts a new pass or quits, or a fit:
 // FIT (the fit and its outputs; true to start a new pass) when CanFit allows
-// it for NPTS points, else the choice again. Returns when the user quits.
+// it for NPTS points and the MODEL the trial stage left, else the choice
+// again. Returns when the user quits.
 void RunFilmPasses(std::string_view tag, FilmModel& m, char& answer, bool have_data, int npts,
-                   const std::function<void()>& pass, const std::function<bool()>& fit);
+                   std::span<const float> model, const std::function<void()>& pass,
+                   const std::function<bool()>& fit);
 
 // ------------------------------------------------------------ the fit ---
 
@@ -230,9 +232,10 @@ enum class ZeroFixed {
 };
 
 // Whether a fit can be made: more points than the terms of all layers
-// (NPTS - sum of NT > 0); otherwise " ", BEL, "?-TAG-E-Too few points for
-// a fit: ..." and false.
-bool CanFit(std::string_view tag, const FilmModel& m, int npts);
+// (NPTS - sum of NT > 0), otherwise " ", BEL, "?-TAG-E-Too few points for
+// a fit: ..." and false; and a finite MODEL value at each of the NPTS
+// points, otherwise "?-TAG-E-The model has no finite value at ..." and false.
+bool CanFit(std::string_view tag, const FilmModel& m, int npts, std::span<const float> model);
 
 // The fix/free dialogue of layers 1 .. NP (QUICK answers N for every
 // layer), then each layer's search order made unique.
