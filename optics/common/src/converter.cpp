@@ -244,6 +244,8 @@ void RunConverter(const ConverterDef& def, void (*show_help)()) {
   if (skipped > 0) {
     con::Write(Warning(def, "Skipped " + std::to_string(skipped) +
                                 " point(s) without a finite result."));
+    // Every point skipped: an empty file would pass for a conversion.
+    if (n == 0) con::RefuseInput(def.name, "No point has a finite result.");
   }
 
   const std::array<std::string, 3> titles = {con::FmtA("Freq", con::kLabelLen),

@@ -92,6 +92,16 @@ TEST(ConverterCases, PointsWithoutFiniteResultAreLeftOut) {
   EXPECT_NEAR(q[1].b, 3.1415927f, 1e-6f);
   EXPECT_EQ(q[2].a, 0.0f);
   EXPECT_EQ(q[2].b, 0.0f);
+  // When no point has a finite result there is nothing to write: no file,
+  // and the run fails.
+  const e2e::Result none =
+      Convert("holmab", {"f"}, {{"f.RPH", "T\r\n/*\r\n200 1 0\r\n300 -.5 1\r\n"}});
+  EXPECT_EQ(none.status, 1) << none.out;
+  EXPECT_TRUE(Contains(none.out, "?-Holmab-W-Skipped 2 point(s) without a finite result.\n"
+                                 "\a?-Holmab-E-No point has a finite result.\n"
+                                 "No output written.\n"))
+      << none.out;
+  EXPECT_FALSE(none.Exists("f.NK"));
 }
 
 TEST(ConverterCases, FrequencyLimit) {

@@ -267,6 +267,14 @@ void RunUtility(const Utility& u) {
     // The next listed name, when there is one, is this input's output.
     std::string outname;
     if (!list.Empty()) outname = con::Trim(list.Take());
+    // A job that skipped every point leaves nothing to write: an empty file
+    // would pass for a conversion.
+    if (s.ox.empty() && !s.x.empty()) {
+      con::Write(con::Message(u.tag, 'E', "No point left to write; no output written."));
+      con::NoteFailure();
+      if (s.quiet) con::Exit();
+      continue;
+    }
     const std::string written = WriteOutput(u, s, outname);
     if (!written.empty() && u.after_write) u.after_write(s, written);
 

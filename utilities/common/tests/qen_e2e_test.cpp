@@ -246,6 +246,30 @@ TEST(Qen, ZeroWavenumberIsSkippedWithAWarning) {
   EXPECT_EQ(Numbers(out), (std::vector<std::vector<double>>{{5000, .25}, {10000, .5}}));
 }
 
+// A file whose every point is skipped gives no output (an empty file would
+// pass for a conversion): the run goes on with the next pair, the listed
+// output name of the skipped one taken with it, and ends with status 1.
+TEST(Qen, NoPointLeftWritesNothing) {
+  e2e::Run run = Qen({"Z.DAT", "Z-NM.DAT", "C.DAT", "C-NM.DAT"}, "\n");
+  run.files["Z.DAT"] = "Zero\n/*\n0 .9\n";
+  e2e::Result r = e2e::Execute(run);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("?-Qen-E-No point left to write; no output written."), std::string::npos)
+      << r.out;
+  EXPECT_FALSE(r.Exists("Z-NM.DAT"));
+  EXPECT_FALSE(r.Exists("C-NM.DAT.DAT"));
+  EXPECT_EQ(Numbers(r.File("C-NM.DAT")), (std::vector<std::vector<double>>{{50000, 2}, {100000, 1}}));
+  // The same for cyv, whose job skips a zero wavelength.
+  e2e::Run cyv = run;
+  cyv.program = "cyv";
+  cyv.args = {"Z.DAT", "/Q"};
+  r = e2e::Execute(cyv);
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("?-Cyv-E-No point left to write; no output written."), std::string::npos)
+      << r.out;
+  EXPECT_FALSE(r.Exists("ZW.DAT"));
+}
+
 TEST(Qen, ExistingOutputIsReplacedOnlyAfterY) {
   e2e::Run run = Qen({"A.DAT", "AL.DAT"}, "n\n\n\n");
   run.files["AL.DAT"] = "old\n";
