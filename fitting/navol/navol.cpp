@@ -237,8 +237,9 @@ void NavolMain() {
     TrialOutputs(s);
     s.first = false;
     char answer = ' ';
+    // A refused fit leaves its message above the question asked again.
+    fit::ClearTextWindow();
     for (;;) {
-      fit::ClearTextWindow();
       answer = fit::TrialQuestion(s, false);
       if (answer == 'E' || answer == 'Y' || answer == 'Q' || fit::CanFit(s)) break;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "console/console.h"
 #include "console/fixedfmt.h"
@@ -83,6 +84,20 @@ int ZeroSigmaPoints(std::span<const float> sigmay, int mode, int npts) {
     if (k >= sigmay.size() || sigmay[k] == 0.0f) ++count;
   }
   return count;
+}
+
+int NonFinitePoints(std::span<const float> yfit) {
+  return static_cast<int>(
+      std::count_if(yfit.begin(), yfit.end(), [](float v) { return !std::isfinite(v); }));
+}
+
+bool FiniteModel(std::string_view tag, std::span<const float> yfit) {
+  const int lost = NonFinitePoints(yfit);
+  if (lost == 0) return true;
+  con::Write(con::Message(tag, 'E',
+                          "The model has no finite value at " + std::to_string(lost) + " of the " +
+                              std::to_string(yfit.size()) + " points; no fit!"));
+  return false;
 }
 
 }  // namespace fit

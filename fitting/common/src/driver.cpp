@@ -959,8 +959,11 @@ char TrialQuestion(FitSession& s, bool e_without_data) {
 }
 
 bool CanFit(FitSession& s) {
-  if (s.have_data && s.n > s.table.npar) return true;
+  const std::span<const float> yfit = std::span<const float>(s.yfit).first(Sz(s.n));
+  const bool enough = s.have_data && s.n > s.table.npar;
+  if (enough && NonFinitePoints(yfit) == 0) return true;
   ClearTextWindow();
+  if (enough) return FiniteModel(s.def.name, yfit);
   Message(s, 'E', "Too few points for a fit: " + std::to_string(s.n) + " points, " +
                       std::to_string(s.table.npar) + " parameters!");
   return false;

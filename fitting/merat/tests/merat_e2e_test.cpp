@@ -279,6 +279,30 @@ TEST(MeratE2e, InputThatLeavesNothingToFitIsRefused) {
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.out.find("Iteration no."), std::string::npos);
+  // A strength whose square times w0^2 - w^2 passes single precision away
+  // from the resonance: the model has no finite value there, so its
+  // chi-square is no number a search can lower. No fit and no files for
+  // it; the question again, and a set typed after it fits.
+  std::string huge = kStart;
+  huge.replace(huge.find("1400."), 5, "2.E16");
+  r = e2e::Execute(Merat({"lor.dat", "huge.prm", "/Q", "/R"},
+                         "s.eye\nL\nE\nN\n\n1500\n\n\ns2.prm\ns2.eye\nL\n\n\nfit.prm\nfit.dat\nQ\n",
+                         {{"lor.dat", LorentzData()}, {"huge.prm", huge}}));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // The trial spectrum leaves those points out; the refusal counts them.
+  const int lost = 181 - static_cast<int>(e2e::Numbers(r.File("s.eye")).size());
+  ASSERT_GT(lost, 0);
+  ASSERT_LT(lost, 181);
+  EXPECT_NE(r.out.find("L\n\a?-Merat-E-The model has no finite value at " + std::to_string(lost) +
+                       " of the 181 points; no fit!\n"
+                       "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] E\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(e2e::Count(r.out, "Output file for PARAMETERS?"), 2);  // s2.prm and fit.prm
+  const Prm p = ReadPrm(r.File("fit.prm"));
+  ASSERT_EQ(p.npar, 4) << r.File("fit.prm");
+  const double truth[] = {1500, 1000, 80, 3.0};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(p.parm[i], truth[i], 1e-4 * truth[i]) << i;
 }
 
 TEST(MeratE2e, ReadPrmGivingUpLeadsToTypedEntry) {

@@ -1,8 +1,8 @@
 // Navol end to end: a fit that recovers a Kivelson-Emery term and a phonon
 // in sigma1 at a fixed temperature, its result note (kept in later trial
 // outputs, and the chi-square of the written spectrum after ESC), the
-// dialogue without data, deviations for any positive mode, its reader and
-// its counts.
+// dialogue without data, a model without a finite value refused before a
+// fit, deviations for any positive mode, its reader and its counts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -167,6 +167,29 @@ TEST(NavolE2e, WithoutDataOnlyNewParametersOrQuit) {
   const Rows eye = e2e::Numbers(r.File("t.eye"));
   ASSERT_EQ(eye.size(), 3u);
   EXPECT_NEAR(eye[1][1], 948.69, 0.01);
+}
+
+TEST(NavolE2e, AModelWithoutAFiniteValueIsNotFitted) {
+  // alph1 so large that its square passes single precision at the low
+  // frequencies: no fit, the question again.
+  std::string huge = kStart;
+  huge.replace(huge.find("1050."), 5, "3.E20");
+  const e2e::Result r = e2e::Execute(
+      Navol({"d.dat", "huge.PRM", "/Q"}, "\nL\nQ\n", {{"d.dat", KeData()}, {"huge.PRM", huge}}));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // The refusal counts the points the trial spectrum would leave out.
+  const std::string before = "?-NAVOL-W-The model has no finite value at ";
+  const std::size_t at = r.out.find(before);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::size_t from = at + before.size();
+  const std::string lost = r.out.substr(from, r.out.find(' ', from) - from);
+  EXPECT_NE(r.out.find("[L] L\n\a?-NAVOL-E-The model has no finite value at " + lost +
+                       " of the 200 points; no fit!\n"
+                       "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("Iteration no."), std::string::npos);
+  EXPECT_EQ(r.out.find("Output file for PARAMETERS?"), std::string::npos);
 }
 
 TEST(NavolE2e, DeviationsForAnyPositiveModeInArraysOfTheirOwn) {

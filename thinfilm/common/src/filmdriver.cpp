@@ -8,6 +8,7 @@
 #include "console/envclock.h"
 #include "console/fixedfmt.h"
 #include "console/text.h"
+#include "fitting/chisq.h"
 #include "fitting/driver.h"
 #include "fitting/prm.h"
 #include "fitting/setup.h"
@@ -483,16 +484,7 @@ bool CanFit(std::string_view tag, const FilmModel& m, int npts, std::span<const 
                                 std::to_string(terms) + " terms in the layers!"));
     return false;
   }
-  // A point without a finite model value makes the chi-square no number a
-  // search can lower: every step would look flat and the files would claim
-  // a fit that never moved.
-  const std::span<const float> points = model.first(std::min(model.size(), static_cast<std::size_t>(npts)));
-  const auto lost = std::count_if(points.begin(), points.end(), [](float v) { return !std::isfinite(v); });
-  if (lost == 0) return true;
-  con::Write(con::Message(tag, 'E',
-                          "The model has no finite value at " + std::to_string(lost) + " of the " +
-                              std::to_string(npts) + " points; no fit!"));
-  return false;
+  return fit::FiniteModel(tag, model.first(std::min(model.size(), static_cast<std::size_t>(npts))));
 }
 
 void FixFreeLayers(FilmModel& m, bool quick, ZeroFixed zero) {

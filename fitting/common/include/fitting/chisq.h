@@ -6,6 +6,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace fit {
@@ -36,5 +37,15 @@ double CalcReducedChiSq(std::span<const float> y, std::span<const float> sigmay,
 // The number of points whose standard deviation is 0 while MODE > 0 (they get
 // weight 1); 0 for any other MODE.
 int ZeroSigmaPoints(std::span<const float> sigmay, int mode, int npts);
+
+// The points of the model YFIT without a finite value.
+int NonFinitePoints(std::span<const float> yfit);
+
+// Whether a fit can start from the model YFIT: at a point without a finite
+// value the chi-square is no number a search can lower, every step would
+// look flat and the files would claim a fit that never moved. Otherwise
+// "?-TAG-E-The model has no finite value at K of the N points; no fit!"
+// (N the points of YFIT) and false.
+bool FiniteModel(std::string_view tag, std::span<const float> yfit);
 
 }  // namespace fit

@@ -397,8 +397,9 @@ void WriteSpectrum(FitSession& s, std::string_view ext);
 // anything else for a fit). Without data the default L becomes Q and E
 // becomes Y, and only Y, Q (and E when E_WITHOUT_DATA) are taken.
 char TrialQuestion(FitSession& s, bool e_without_data = true);
-// Whether a fit can be made (data, more points than parameters); otherwise
-// an E-message.
+// Whether a fit can be made (data, more points than parameters, and a
+// finite model value YFIT at every point: FiniteModel); otherwise an
+// E-message.
 bool CanFit(FitSession& s);
 // The least-squares set-up.
 void LeastSquaresSetUp(FitSession& s);

@@ -234,7 +234,8 @@ enum class ZeroFixed {
 // Whether a fit can be made: more points than the terms of all layers
 // (NPTS - sum of NT > 0), otherwise " ", BEL, "?-TAG-E-Too few points for
 // a fit: ..." and false; and a finite MODEL value at each of the NPTS
-// points, otherwise "?-TAG-E-The model has no finite value at ..." and false.
+// points (fit::FiniteModel), otherwise "?-TAG-E-The model has no finite
+// value at ..." and false.
 bool CanFit(std::string_view tag, const FilmModel& m, int npts, std::span<const float> model);
 
 // The fix/free dialogue of layers 1 .. NP (QUICK answers N for every
