@@ -272,11 +272,10 @@ void RunUtility(const Utility& u) {
     if (s.ox.empty() && !s.x.empty()) {
       con::Write(con::Message(u.tag, 'E', "No point left to write; no output written."));
       con::NoteFailure();
-      if (s.quiet) con::Exit();
-      continue;
+    } else {
+      const std::string written = WriteOutput(u, s, outname);
+      if (!written.empty() && u.after_write) u.after_write(s, written);
     }
-    const std::string written = WriteOutput(u, s, outname);
-    if (!written.empty() && u.after_write) u.after_write(s, written);
 
     if (s.quiet) con::Exit();
   }
