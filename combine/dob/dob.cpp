@@ -223,8 +223,7 @@ void DobMain() {
     given = con::Trim(con::ReadLine(con::kPathLen));
     if (con::IsHelpAnswer(given)) HelpAndEnd();
     if (con::KeepsDefault(given)) {
-      plot::RestoreStartMode();
-      con::Exit();
+      plot::EndProgram();
     }
   }
   std::string outname = OutputName(given);

@@ -118,8 +118,7 @@ void ReadInput(std::vector<std::string>& files, Settings& s, Data& d) {
       const std::string answer = con::ReadLine(con::kPathLen);
       if (con::IsHelpAnswer(answer)) HelpAndEnd();
       if (con::IsBlank(answer)) {
-        plot::RestoreStartMode();
-        con::Exit();
+        plot::EndProgram();
       }
       if (con::Trim(answer) == "/") {
         con::Pause(con::kRetryPause);
@@ -284,8 +283,7 @@ void RavoMain() {
   if (files.size() > 1) outname = files[1];
   else ClearTextWindowWhenPlotting();
   con::Putout(d.name, outname, "PWR", c.x, c.y, kCurvePoints, d.head, d.labels, s.quick, true);
-  plot::RestoreStartMode();
-  con::Exit();
+  plot::EndProgram();
 }
 
 }  // namespace ravo

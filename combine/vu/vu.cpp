@@ -93,11 +93,6 @@ std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
   con::Exit();
 }
 
-[[noreturn]] void NormalEnd() {
-  plot::RestoreStartMode();
-  con::Exit();
-}
-
 // ------------------------------------------------------------ start-up ---
 
 void ProcessSwitches(const std::vector<std::string>& sw, Settings& s) {
@@ -148,7 +143,7 @@ std::string AskOutputName(const std::vector<std::string>& files) {
   con::Prompt(" Output file? (Or, .LOF file?)  ");
   std::string answer = con::ReadLine(con::kPathLen);
   if (con::IsHelpAnswer(answer)) HelpAndEnd();
-  if (con::IsBlank(answer)) NormalEnd();
+  if (con::IsBlank(answer)) plot::EndProgram();
   return con::Trim(answer);
 }
 
@@ -175,7 +170,7 @@ class SetLines {
     else con::Prompt(" Previous: " + previous + ". Next input file(s)?  ");
     std::string answer = con::ReadLine(con::kPathLen);
     if (con::IsHelpAnswer(answer)) HelpAndEnd();
-    if (k == 0 && con::IsBlank(answer)) NormalEnd();
+    if (k == 0 && con::IsBlank(answer)) plot::EndProgram();
     return answer;
   }
 
@@ -319,7 +314,7 @@ void ShowFirstFit(Plot& p, Spectrum& sp, FitWork& w, int nfit, const Set& set, f
   con::Prompt(" Type \"Q\" to quit now; <cr> to continue: ");
   const std::string answer = con::ReadLine(80);
   const std::string t = con::Trim(answer);
-  if (!t.empty() && (t[0] == 'Q' || t[0] == 'q')) NormalEnd();
+  if (!t.empty() && (t[0] == 'Q' || t[0] == 'q')) plot::EndProgram();
 }
 
 // An iteration pass's view: the Drude part and curve, then the remainder.
@@ -356,7 +351,7 @@ void FirstPass(Run& run, const std::string& listname) {
     Set set;
     set.names = con::Tokens(line);
     if (set.names.empty()) {
-      if (k == 0) NormalEnd();
+      if (k == 0) plot::EndProgram();
       break;
     }
     const std::string shown = Shown(set);
@@ -555,7 +550,7 @@ void VuMain() {
   plot::RestoreStartMode();
   WriteAverage(run, outname);
   WriteParts(run);
-  NormalEnd();
+  plot::EndProgram();
 }
 
 }  // namespace vu

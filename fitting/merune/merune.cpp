@@ -120,11 +120,6 @@ void ClearScreen() {
   }
 }
 
-[[noreturn]] void End() {
-  plot::RestoreStartMode();
-  con::Exit();
-}
-
 [[noreturn]] void HelpAndEnd() {
   plot::RestoreStartMode();
   ShowMeruneHelp();
@@ -310,7 +305,7 @@ void ReadParameters(Cycle& c) {
     name.clear();
     if (++errors == kNeedFileErrors) {
       con::NoteFailure();
-      End();
+      plot::EndProgram();
     }
   }
 }
@@ -628,9 +623,9 @@ void MeruneMain() {
   c.names = FileWordsOf(files);
 
   for (;;) {
-    if (!TakeFrequencies(c)) End();
+    if (!TakeFrequencies(c)) plot::EndProgram();
     const Choice choice = ChooseQuantity(c);
-    if (choice == Choice::kEnd) End();
+    if (choice == Choice::kEnd) plot::EndProgram();
     if (choice == Choice::kChosen) {
       if (c.newplot && c.have_data && !c.s.quick)
         plot::QQP(c.x, c.y, c.n, c.s.xlo, c.s.xhi, c.s.ylo, c.s.yhi, c.newplot, c.curve);

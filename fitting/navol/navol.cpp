@@ -255,8 +255,7 @@ void NavolMain() {
     fit::ClearTextWindow();
     if (fit::AskLetter(" Another least sq fit? (N) ") != 'Y') break;
   }
-  plot::RestoreStartMode();
-  con::Exit();
+  plot::EndProgram();
 }
 
 }  // namespace navol

@@ -90,15 +90,10 @@ constexpr L kPage3[] = {
     L(""),
 };
 
-[[noreturn]] void End() {
-  plot::RestoreStartMode();
-  con::Exit();
-}
-
 [[noreturn]] void HelpAndEnd() {
   plot::RestoreStartMode();
   ShowPulvenorHelp();
-  End();
+  plot::EndProgram();
 }
 
 // ------------------------------------------------------------ switches ---

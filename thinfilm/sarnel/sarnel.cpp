@@ -102,11 +102,6 @@ constexpr L kPage3[] = {
     L("                     least tOl to continue least square fits)"),
 };
 
-[[noreturn]] void End() {
-  plot::RestoreStartMode();
-  con::Exit();
-}
-
 [[noreturn]] void HelpAndEnd() {
   plot::RestoreStartMode();
   ShowSarnelHelp();
@@ -266,7 +261,7 @@ void Grid(Session& s) {
                              .limit = thin::kMaxPoints,
                              .default_step = [](float, float vhi) { return vhi * 0.01f; }};
   fit::FrequencyGrid grid;
-  if (!fit::AskFrequencyGrid(rules, s.xlo == s.xhi, s.xlo, s.xhi, s.n, grid)) End();
+  if (!fit::AskFrequencyGrid(rules, s.xlo == s.xhi, s.xlo, s.xhi, s.n, grid)) plot::EndProgram();
   fit::FillGrid(grid, s.x);
   s.n = grid.n;
 }

@@ -56,11 +56,6 @@ char AskWithDefault(std::string_view prompt, char def) {
   return con::UpCase(answer[0]);
 }
 
-[[noreturn]] void End() {
-  plot::RestoreStartMode();
-  con::Exit();
-}
-
 [[noreturn]] void HelpAndEnd(const FitterDef& def) {
   plot::RestoreStartMode();
   if (def.show_help) {
@@ -776,7 +771,7 @@ void CalculatedGrid(FitSession& s, bool ask_range) {
   rules.tag = s.def.name;
   rules.limit = s.def.max_points;
   FrequencyGrid grid;
-  if (!AskFrequencyGrid(rules, ask_range, s.xlo, s.xhi, s.n, grid)) End();
+  if (!AskFrequencyGrid(rules, ask_range, s.xlo, s.xhi, s.n, grid)) plot::EndProgram();
   FillGrid(grid, s.x);
   s.n = grid.n;
   s.plotted = false;

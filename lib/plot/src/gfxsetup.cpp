@@ -137,6 +137,11 @@ void RestoreStartMode() {
   gVideoConfig = plat::GetVideoConfig();
 }
 
+void EndProgram() {
+  RestoreStartMode();
+  con::Exit();
+}
+
 void NextPathItem(std::string& item, int& ilen, std::string& list, int& llen) {
   con::LeftJustify(list);
   // The text of the list as far as LLEN reaches (blank-padded).

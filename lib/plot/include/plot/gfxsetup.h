@@ -73,6 +73,8 @@ bool GraphicsSetUp();
 // The drivers' last step: when the mode differs from the start mode, the
 // start mode is set back (and gVideoConfig read again).
 void RestoreStartMode();
+// The plotting programs' normal end: the start mode set back, then con::Exit.
+[[noreturn]] void EndProgram();
 
 // Switches to graphics, registers the fonts, selects the annotation and
 // labelling fonts and fills ScreenBlock, PlotAreaBlock, TickBlock, FontBlock
