@@ -341,7 +341,9 @@ void FixFreeGroups(FitSession& s) {
 }
 
 void SigmasInSetUp(FitSession& s) {
-  if (s.def.form.sigma_at_input || s.mode <= 0) return;
+  const SigmaRule rule = s.def.form.sigma;
+  if (rule == SigmaRule::kAtInput || s.mode <= 0) return;
+  if (rule == SigmaRule::kAskedForModeOne && s.mode != 1) return;
   ClearTextWindow();
   const SigmaDialogue d{.tag = s.def.name,
                         .data_name = s.data_name,
@@ -439,7 +441,7 @@ void StartUp(FitSession& s) {
   Banner(s, files.empty());
   FileWords(s, files);
   if (ReadData(s)) {
-    if (s.def.form.sigma_at_input) SigmasAtInput(s);
+    if (s.def.form.sigma == SigmaRule::kAtInput) SigmasAtInput(s);
   } else {
     CalculatedGrid(s, s.xhi == s.xlo);
   }

@@ -14,6 +14,15 @@
 
 namespace fitfiles {
 
+// A start set near one Lorentz oscillator (1500, 1000, 80) with eps_inf 3,
+// the reflectance that the end-to-end fits recover.
+inline constexpr const char* kLorentzStart =
+    "    4         1\n"
+    " 1 1400.     140.      0.\n"
+    " 2 980.      98.       0.\n"
+    " 3 100.      10.       0.\n"
+    " 4 2.7       .27       0.\n";
+
 struct Prm {
   int npar = 0, nosc = 0;
   std::vector<int> iter;
