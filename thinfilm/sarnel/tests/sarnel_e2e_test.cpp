@@ -172,6 +172,48 @@ TEST(SarnelE2e, AFitRecoversThicknessAndEpsInfAndItsFilesAgree) {
   EXPECT_TRUE(e2e::Contains(r.out, "Another try? (N) "));
 }
 
+TEST(SarnelE2e, AFitSaysWhenItEndedWithoutConverging) {
+  // The fit above ended three ways; the files are written every time and the
+  // status stays 0.
+  const FilmFit f;
+  thin::LayerTables dead = f.start;  // only the oscillator's strength free, at 0 with step 0
+  dead.p[0][0] = 0.0f;
+  dead.dp[0][0] = 0.0f;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string start1;
+    const char* message;  // the one W-message, or nullptr
+    int passes;
+  };
+  const std::vector<Case> cases = {
+      {"pass limit", {"/I1"}, "",
+       "\a?-Sarnel-W-Pass limit 1 reached before the tolerance was met; the fit may not have "
+       "converged.",
+       1},
+      {"converged", {}, "", nullptr, 0},
+      {"every step 0", {}, films::LayerFile(dead, 1, {1, 0, 0, 0, 0}),
+       "\a?-Sarnel-W-Pass 1 left every free term a step of 0; fit ended.", 1},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> files = f.Files();
+    if (!c.start1.empty()) files["start1.prm"] = c.start1;
+    std::vector<std::string> args = {"film.dat", "start1.prm", "start2.prm", "/Q", "/R"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const e2e::Result r =
+        e2e::Execute(Sarnel(args, "\ns.eye\nL\nfit1.prm\nfit2.prm\nfit.dat\n\n", files));
+    ASSERT_EQ(r.status, 0) << c.name << r.out << r.err;
+    EXPECT_TRUE(r.Exists("fit1.prm") && r.Exists("fit2.prm") && r.Exists("fit.dat")) << c.name;
+    const std::string m = c.message != nullptr ? c.message : "";
+    for (const char* kind : {"Pass limit", "left every free term"})
+      EXPECT_EQ(e2e::Count(r.out, kind), m.find(kind) != std::string::npos ? 1 : 0)
+          << c.name << r.out;
+    if (m.empty()) continue;
+    EXPECT_EQ(e2e::Count(r.out, "Iteration no."), c.passes) << c.name;
+    EXPECT_TRUE(e2e::Contains(r.out, m + "\nElapsed time =")) << c.name << r.out;
+  }
+}
+
 TEST(SarnelE2e, EscapeWritesTheChiSquareOfTheLayersWritten) {
   const FilmFit f;
   e2e::Run run = Sarnel({"film.dat", "start1.prm", "start2.prm", "/Q", "/R"},
