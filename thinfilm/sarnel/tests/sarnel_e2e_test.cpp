@@ -96,6 +96,15 @@ TEST(SarnelE2e, TheGridDialogueRefusesWhatMakesNoGrid) {
   ASSERT_EQ(eye.x.size(), 100u);
   EXPECT_EQ(eye.x.front(), 10.0f);
   EXPECT_EQ(eye.x.back(), 1000.0f);
+  // A linear grid past the limit of 8000 points is cut there, with the
+  // warning the logarithmic grid gives.
+  r = e2e::Execute(
+      Sarnel({"f.prm", "s.prm", "/Q", "/R"}, "\n200,10199\nL\n1\n\nm.eye\nQ\n", files));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(e2e::Count(r.out, "\a?-Sarnel-W-At most 8000 points; 8000 used."), 1) << r.out;
+  eye = films::Points(r.File("m.eye"));
+  ASSERT_EQ(eye.x.size(), 8000u);
+  EXPECT_EQ(eye.x.back(), 8199.0f);
   // A blank range ends the run without output.
   r = e2e::Execute(Sarnel({"f.prm", "s.prm", "/Q", "/R"}, "\n\n", files));
   EXPECT_EQ(r.status, 0);
