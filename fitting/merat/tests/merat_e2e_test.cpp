@@ -201,14 +201,7 @@ TEST(MeratE2e, AFitSaysWhenItEndedWithoutConverging) {
                                              {{"lor.dat", LorentzData()}, {"start.prm", c.start}}));
     ASSERT_EQ(r.status, 0) << c.name << r.out << r.err;
     EXPECT_TRUE(r.Exists("fit.prm") && r.Exists("fit.dat")) << c.name;
-    const std::string m = c.message != nullptr ? c.message : "";
-    for (const char* kind : {"Pass limit", "left every free term"})
-      EXPECT_EQ(e2e::Count(r.out, kind), m.find(kind) != std::string::npos ? 1 : 0)
-          << c.name << r.out;
-    if (m.empty()) continue;
-    // After the last pass, before the elapsed time.
-    EXPECT_EQ(e2e::Count(r.out, "Iteration no."), c.passes) << c.name;
-    EXPECT_TRUE(e2e::Contains(r.out, std::string(c.message) + "\nElapsed time =")) << c.name << r.out;
+    fitfiles::ExpectFitEnding(r.out, c.message != nullptr ? c.message : "", c.passes, c.name);
   }
 }
 

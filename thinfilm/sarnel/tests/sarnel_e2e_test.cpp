@@ -10,6 +10,7 @@
 
 #include "console/spline.h"
 #include "films.h"
+#include "fitfiles.h"
 #include "thinfilm/gridls2d.h"
 
 namespace {
@@ -213,13 +214,7 @@ TEST(SarnelE2e, AFitSaysWhenItEndedWithoutConverging) {
         e2e::Execute(Sarnel(args, "\ns.eye\nL\nfit1.prm\nfit2.prm\nfit.dat\n\n", files));
     ASSERT_EQ(r.status, 0) << c.name << r.out << r.err;
     EXPECT_TRUE(r.Exists("fit1.prm") && r.Exists("fit2.prm") && r.Exists("fit.dat")) << c.name;
-    const std::string m = c.message != nullptr ? c.message : "";
-    for (const char* kind : {"Pass limit", "left every free term"})
-      EXPECT_EQ(e2e::Count(r.out, kind), m.find(kind) != std::string::npos ? 1 : 0)
-          << c.name << r.out;
-    if (m.empty()) continue;
-    EXPECT_EQ(e2e::Count(r.out, "Iteration no."), c.passes) << c.name;
-    EXPECT_TRUE(e2e::Contains(r.out, m + "\nElapsed time =")) << c.name << r.out;
+    fitfiles::ExpectFitEnding(r.out, c.message != nullptr ? c.message : "", c.passes, c.name);
   }
 }
 
