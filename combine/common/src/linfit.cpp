@@ -172,11 +172,11 @@ bool LinFit(std::span<const float> x, std::span<const float> y, std::span<const 
 
   // 5. Solved in place with a unit diagonal (D A D, D = diag^-1/2); a
   // singular system leaves the coefficients alone.
-  std::array<double, kMaxCoef> d{};
   if (FewerDistinct(x, ndata, mfit)) {
     Say(report, "Singular matrix.");
     return false;
   }
+  std::array<double, kMaxCoef> d{};
   for (int j = 1; j <= mfit; ++j) {
     const double diag = Alpha(j, j);
     if (!(diag > 0.0) || !std::isfinite(diag)) {

@@ -23,14 +23,14 @@ void TallySteps(std::span<const int> iter, std::span<const float> steps, StepTal
 std::optional<PassEnd> StopAfterPass(const PassLimits& limits, int count, int& worse, double old,
                                      const PassStep& step) {
   if (step.interrupted) return PassEnd::kInterrupted;
-  if (step.stalled) return PassEnd::kStalled;
   const double chisq = step.chisq;
+  if (chisq == 0.0) return PassEnd::kPerfect;
+  if (step.stalled) return PassEnd::kStalled;
   if (chisq > old) {
     if (++worse >= std::max(limits.maxit, 1)) return PassEnd::kRising;
     return std::nullopt;
   }
   worse = 0;
-  if (chisq == 0.0) return PassEnd::kPerfect;
   if (limits.rule == StopRule::kDecrease) {
     if ((old - chisq) / chisq < limits.tol) return PassEnd::kConverged;
     if (count > limits.maxit) return PassEnd::kPassLimit;

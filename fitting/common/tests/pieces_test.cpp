@@ -301,6 +301,8 @@ TEST(RunPasses, HowAFitEndsIsSaidOnceAfterTheLastPass) {
        fit::PassEnd::kConverged, 2, nullptr},
       {"perfect fit", {fit::StopRule::kDecrease, 0.002, 20}, {50, 0}, 0, fit::PassEnd::kPerfect,
        2, nullptr},
+      {"perfect fit that leaves every step 0", {fit::StopRule::kChange, 0.01, 20}, {50, 0}, 2,
+       fit::PassEnd::kPerfect, 2, nullptr},
       // Nothing moved: the chi-square stays and would pass for converged.
       {"every step 0 after the first pass", {fit::StopRule::kDecrease, 0.002, 20}, {100, 100}, 1,
        fit::PassEnd::kStalled, 1, "\a?-Merat-W-Pass 1 left every free term a step of 0; fit ended."},

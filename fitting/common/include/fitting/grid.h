@@ -64,8 +64,8 @@ int PointCount(float value);
 //      program), at most the limit; DV = ln(VHI / VLO) / (N - 1);
 //   otherwise linear: " Enter frequency steps (Dv) (/ ==> " with the default
 //      step (F10.3) and ") "; a Vlo of 0 becomes the step.
-// The count is then GridCount, held to the limit. False when the range answer is blank (the
-// program ends); GRID is then unchanged.
+// The count is then GridCount, held to the limit. False when the range answer
+// is blank (the program ends); GRID is then unchanged.
 bool AskFrequencyGrid(const GridRules& rules, bool ask_range, float vlo, float vhi, int n,
                       FrequencyGrid& grid);
 

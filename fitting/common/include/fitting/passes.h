@@ -70,9 +70,9 @@ struct PassesDone {
 };
 
 // The stop test after pass COUNT, which took the chi-square from OLD to
-// STEP.chisq; WORSE counts the worse passes in a row (updated here). ESC, then
-// a stalled pass, end the fit before the chi-square is looked at. Empty when
-// the next pass follows.
+// STEP.chisq; WORSE counts the worse passes in a row (updated here). ESC, a
+// chi-square of 0 and then a stalled pass end the fit before the other tests.
+// Empty when the next pass follows.
 std::optional<PassEnd> StopAfterPass(const PassLimits& limits, int count, int& worse, double old,
                                      const PassStep& step);
 
