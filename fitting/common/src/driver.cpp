@@ -1020,7 +1020,11 @@ PassesDone Passes(FitSession& s) {
         [&] {
           const double chisq = GRIDLS(data, s.table.npar, s.table,
                                       std::span<float>(s.yfit).first(Sz(s.n)), s.model, run);
-          return PassStep{chisq, run.keys.interrupted};
+          const std::size_t npar = Sz(std::clamp(s.table.npar, 0, s.table.Capacity()));
+          StepTally steps;
+          TallySteps(std::span<const int>(s.table.iter).first(npar),
+                     std::span<const float>(s.table.dparm).first(npar), steps);
+          return PassStep{chisq, run.keys.interrupted, steps.Stalled()};
         },
         [&](int) {
           Curve(s, s.yfit, 0, NextPassColour(s.curve, ncolours - 1));
