@@ -51,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int n = -1;
   const util::JcampStatus status = util::ReadJcamp(unit, x, y, nmax, n, head, labels, scale);
   Check(n >= 0 && n <= nmax);
-  Check(status != util::JcampStatus::kNoDelta || n == 0);
+  Check(status != util::JcampStatus::kNoScale || n == 0);
   Check(scale.deltax != 0.0f || n == 0);
+  // A scale value that is no number is refused, never kept for the next file.
+  Check(std::isfinite(scale.firstx) && std::isfinite(scale.deltax) && std::isfinite(scale.yfactor));
   for (int i = 0; i < n; ++i) {
     Check(!std::isnan(x[static_cast<std::size_t>(i)]));
     Check(!std::isnan(y[static_cast<std::size_t>(i)]));

@@ -108,13 +108,15 @@ jobs() {
   line "merune1 metal.dat,metal.prm 1\\n merune metal.dat metal.prm /Q"
   line "merune2 insulator.dat,insulator.prm - merune insulator.dat insulator.prm /RPH /Q"
   line "merat insulator.dat,insulator.prm \\n\\n\\n\\n\\n\\nfit.prm\\nins.FIT\\nQ\\n merat insulator.dat insulator.prm /Q"
+  # The older build frees the example's fixed set and fits it.
+  line "merat34a insulator.dat,insulator.prm \\n\\n\\n111\\n111\\n1\\nfit.prm\\nins.FIT\\nQ\\n merat34a insulator.dat insulator.prm /Q"
   for f in $JCAMP; do line "gox-$f $f - gox $f /Q"; done
   for p in ix ixq hulom tavik ravo; do
     for f in wide.dat $CORPUS; do line "$p-$f $f - $p $f /Q"; done
   done
   # Every program's help pages.
   for p in ix ixq hulom hulep holmab tavik yisom fenod zurtal qen qenuf yap torva belun cyv \
-           gox marovelle dasvel merat merune gostar brenix wosek navol palor sarnel \
+           gox marovelle dasvel merat merat34a merune gostar brenix wosek navol palor sarnel \
            dob vu ravo; do
     line "help-$p - - $p ?"
   done

@@ -261,7 +261,9 @@ void RavoMain() {
   for (int k = 0; k < ncoef; ++k) lista[Sz(k)] = k + 1;
   std::array<float, 36> covar{};
   float chisq = 0.0f;
-  if (!combine::LinFit(d.x, d.y, sig, d.n, a, ncoef, lista, ncoef, covar, 6, chisq))
+  // A quick run never waits: the solver's texts are records then.
+  const combine::Report report = s.quick ? combine::Report::kRecord : combine::Report::kPause;
+  if (!combine::LinFit(d.x, d.y, sig, d.n, a, ncoef, lista, ncoef, covar, 6, chisq, report))
     Refuse("No fit: singular matrix.");
   Curve c = CurveOf(s, d, a, ncoef);
   const bool finite = std::all_of(a.begin(), a.end(), [](float v) { return std::isfinite(v); }) &&

@@ -1,6 +1,9 @@
-// Merat's description: texts, switches, model and driver forms.
+// Merat's description: texts, switches, model and driver forms, and those
+// of its older build 3.4a.
 #include "merat.h"
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "fitting/drude.h"
@@ -77,8 +80,9 @@ constexpr L kPage3[] = {
 };
 constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, kPage3};
 
-// The switches in the order they are tested: the plot switches, then these.
-constexpr fit::SwitchDef kOwnSwitches[] = {
+// The switches in the order they are tested: the plot switches, these,
+// then the data types.
+constexpr fit::SwitchDef kFitSwitches[] = {
     {"C", SwitchDo::kColumns},
     {"Q", SwitchDo::kQuick},
     {"P", SwitchDo::kPartial},
@@ -88,6 +92,8 @@ constexpr fit::SwitchDef kOwnSwitches[] = {
     {"T", SwitchDo::kTolerance},
     {"Z", SwitchDo::kNoFixFree},
     {"I", SwitchDo::kMaxPasses},
+};
+constexpr fit::SwitchDef kTypeSwitches[] = {
     {"RPH", SwitchDo::kPhaseFile, fit::kReflectance},
     {"E", SwitchDo::kEpsilon},
     {"S", SwitchDo::kQuantity, fit::kSigma1},
@@ -96,7 +102,7 @@ constexpr fit::SwitchDef kOwnSwitches[] = {
     {"N", SwitchDo::kQuantity, fit::kIndexN},
     {"A", SwitchDo::kQuantity, fit::kAlpha},
 };
-constexpr auto kSwitches = fit::JoinSwitches(fit::kPlotSwitches, kOwnSwitches);
+constexpr auto kSwitches = fit::JoinSwitches(fit::kPlotSwitches, kFitSwitches, kTypeSwitches);
 
 constexpr L kTypeMenu[] = {
     L(" Type <1> for Eps_1, <2> for Sigma_1, <3> for Loss function,"),
@@ -132,9 +138,49 @@ fit::FitterDef MeratDef() {
   return d;
 }
 
+// ------------------------------------------------ the older build 3.4a ---
+
+constexpr L kBanner34a[] = {L(" Merat -- Vers. 3.4a"), kBanner[1], kBanner[2]};
+
+// PAGE without its line K; a blank line closes the page.
+template <std::size_t N>
+constexpr std::array<L, N> WithoutLine(const L (&page)[N], std::size_t k) {
+  std::array<L, N> out{};
+  for (std::size_t i = 0, j = 0; i < N; ++i)
+    if (i != k) out[j++] = page[i];
+  out[N - 1] = L("");
+  return out;
+}
+constexpr std::size_t kPrmFormatLine = 11;
+static_assert(kPage2[kPrmFormatLine].starts_with("   PRM file format"));
+
+// The examples without the file format; the switch page of the older form
+// (no /E2, /D and /Z, the data types as "Data are ...").
+constexpr auto kPage2_34a = WithoutLine(kPage2, kPrmFormatLine);
+constexpr fit::HelpLines kHelp34a[] = {kPage1, kPage2_34a, fit::kOlderSwitchPage};
+
+// Neither D nor Z.
+constexpr auto kSwitches34a =
+    fit::JoinSwitches(fit::kPlotSwitches, fit::kOlderFitSwitches, kTypeSwitches);
+
+// Merat 4.1 on the older form of the driver, its deviations asked in the
+// set-up only for MODE 1.
+fit::FitterDef Merat34aDef() {
+  fit::FitterDef d = MeratDef();
+  d.banner = kBanner34a;
+  d.help_title = "Merat 3.4a";
+  d.help = kHelp34a;
+  d.show_help = nullptr;
+  d.switches = kSwitches34a;
+  d.form = fit::kOlderDriver;
+  d.form.sigma = fit::SigmaRule::kAskedForModeOne;
+  return d;
+}
+
 }  // namespace
 
 const fit::FitterDef kMerat = MeratDef();
+const fit::FitterDef kMerat34a = Merat34aDef();
 
 void ShowMeratHelp() { fit::ShowFitterHelp(kMerat); }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <algorithm>
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/console.h"
@@ -25,13 +27,37 @@ void Powers(T x, std::span<T> p, int np) {
   for (int j = 2; j <= top; ++j) p[static_cast<std::size_t>(j - 1)] = p[static_cast<std::size_t>(j - 2)] * x;
 }
 
+void Say(Report report, std::string_view text) {
+  if (report == Report::kPause) {
+    con::Pause(text);
+  } else {
+    con::Write(" " + std::string(text));
+  }
+}
+
+// Whether X(1 .. NDATA) holds fewer than COUNT distinct values (NaN counted
+// as a value of its own; no more than COUNT are looked for).
+bool FewerDistinct(std::span<const float> x, int ndata, int count) {
+  std::array<float, kMaxCoef> seen{};
+  int found = 0;
+  for (int i = 0; i < ndata && found < count; ++i) {
+    const float v = x[static_cast<std::size_t>(i)];
+    bool known = false;
+    for (int k = 0; k < found && !known; ++k) known = seen[static_cast<std::size_t>(k)] == v;
+    if (!known) seen[static_cast<std::size_t>(found++)] = v;
+  }
+  return found < count;
+}
+
 }  // namespace
+
+double TinyPivot(int ndata) { return std::max(ndata, 4) * kEpsilon; }
 
 void EvalPowers(float x, std::span<float> p, int np) { Powers(x, p, np); }
 void EvalPowers(double x, std::span<double> p, int np) { Powers(x, p, np); }
 
 bool SolveGaussJordan(std::span<double> a, int n, int np, std::span<double> b, int m, int mp,
-                      double tiny) {
+                      double tiny, Report report) {
   if (n < 0 || n > kMaxCoef || np < n || m < 0 || mp < m) return false;
   if (a.size() < static_cast<std::size_t>(np) * static_cast<std::size_t>(np)) return false;
   if (b.size() < static_cast<std::size_t>(np) * static_cast<std::size_t>(mp)) return false;
@@ -40,6 +66,7 @@ bool SolveGaussJordan(std::span<double> a, int n, int np, std::span<double> b, i
   auto A = [&](int j, int k) -> double& { return a[At(j, k, np)]; };
   auto B = [&](int j, int k) -> double& { return b[At(j, k, np)]; };
 
+  double largest = 0.0;  // the largest pivot so far
   for (int pass = 1; pass <= n; ++pass) {
     double big = 0.0;
     int irow = 0, icol = 0;
@@ -54,13 +81,13 @@ bool SolveGaussJordan(std::span<double> a, int n, int np, std::span<double> b, i
             icol = k;
           }
         } else if (used > 1) {
-          con::Pause("Singular matrix");
+          Say(report, "Singular matrix");
         }
       }
     }
     // Only values that are not numbers can leave a pass without a pivot.
     if (icol == 0) {
-      con::Pause("Singular matrix.");
+      Say(report, "Singular matrix.");
       return false;
     }
     ++ipiv[static_cast<std::size_t>(icol - 1)];
@@ -70,10 +97,12 @@ bool SolveGaussJordan(std::span<double> a, int n, int np, std::span<double> b, i
     }
     indxr[static_cast<std::size_t>(pass - 1)] = irow;
     indxc[static_cast<std::size_t>(pass - 1)] = icol;
-    if (std::fabs(A(icol, icol)) <= tiny) {
-      con::Pause("Singular matrix.");
+    const double pivot = std::fabs(A(icol, icol));
+    if (pivot <= tiny * largest || pivot == 0.0) {
+      Say(report, "Singular matrix.");
       return false;
     }
+    largest = std::max(largest, pivot);
     const double pivinv = 1.0 / A(icol, icol);
     A(icol, icol) = 1.0;
     for (int l = 1; l <= n; ++l) A(icol, l) *= pivinv;
@@ -96,7 +125,7 @@ bool SolveGaussJordan(std::span<double> a, int n, int np, std::span<double> b, i
 
 bool LinFit(std::span<const float> x, std::span<const float> y, std::span<const float> sig,
             int ndata, std::span<float> a, int ma, std::span<int> lista, int mfit,
-            std::span<float> covar, int ncvm, float& chisq) {
+            std::span<float> covar, int ncvm, float& chisq, Report report) {
   const auto count = [](int v) { return static_cast<std::size_t>(v); };
   if (ma < 1 || ma > kMaxCoef || mfit < 1 || mfit > ma || ncvm < mfit || ndata < 0) return false;
   if (a.size() < count(ma) || lista.size() < count(ma) ||
@@ -114,10 +143,10 @@ bool LinFit(std::span<const float> x, std::span<const float> y, std::span<const 
       if (next <= ma) lista[count(next - 1)] = j;
       ++next;
     } else if (seen > 1) {
-      con::Pause("Improper set in LISTA");
+      Say(report, "Improper set in LISTA");
     }
   }
-  if (next != ma + 1) con::Pause("Improper set in LISTA");
+  if (next != ma + 1) Say(report, "Improper set in LISTA");
   for (int k = 1; k <= ma; ++k)
     if (lista[count(k - 1)] < 1 || lista[count(k - 1)] > ma) return false;
 
@@ -143,11 +172,15 @@ bool LinFit(std::span<const float> x, std::span<const float> y, std::span<const 
 
   // 5. Solved in place with a unit diagonal (D A D, D = diag^-1/2); a
   // singular system leaves the coefficients alone.
+  if (FewerDistinct(x, ndata, mfit)) {
+    Say(report, "Singular matrix.");
+    return false;
+  }
   std::array<double, kMaxCoef> d{};
   for (int j = 1; j <= mfit; ++j) {
     const double diag = Alpha(j, j);
     if (!(diag > 0.0) || !std::isfinite(diag)) {
-      con::Pause("Singular matrix.");
+      Say(report, "Singular matrix.");
       return false;
     }
     d[count(j - 1)] = 1.0 / std::sqrt(diag);
@@ -156,7 +189,8 @@ bool LinFit(std::span<const float> x, std::span<const float> y, std::span<const 
     for (int j = 1; j <= mfit; ++j) Alpha(j, k) *= d[count(j - 1)] * d[count(k - 1)];
     beta[count(k - 1)] *= d[count(k - 1)];
   }
-  if (!SolveGaussJordan(alpha, mfit, kMaxCoef, beta, 1, 1, kTinyPivot)) return false;
+  if (!SolveGaussJordan(alpha, mfit, kMaxCoef, beta, 1, 1, TinyPivot(ndata), report))
+    return false;
 
   // 6. The fitted coefficients, and the inverse in the caller's layout.
   for (int j = 1; j <= mfit; ++j)

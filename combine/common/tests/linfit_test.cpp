@@ -3,6 +3,7 @@
 // solved another way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <cmath>
@@ -100,6 +101,70 @@ TEST(LinFit, SingularSystemsPauseAndLeaveTheCoefficients) {
   EXPECT_TRUE(e2e::Contains(out, "equal-x refused 7.000000 9.000000 -1.000000")) << out;
   EXPECT_EQ(e2e::Count(out, "Improper set in LISTA"), 2) << out;
   EXPECT_TRUE(e2e::Contains(out, "twice refused 4.000000 5.000000")) << out;
+}
+
+TEST(LinFit, AnyNumberOfPointsAtOneXIsSingular) {
+  // Rounding in the sums of many equal terms leaves a pivot of a few
+  // hundred rounding units where a few would do for three points; neither
+  // may pass for a solution, at any scale of x. The texts are records here:
+  // nothing is read.
+  const std::string out = InChild([] {
+    for (int n : {3, 10, 100, 1000, 8190})
+      for (float x0 : {500.0f, 1e-3f, 3.3f, 1e6f})
+        for (int ma : {2, 3, 5}) {
+          if (n < ma) continue;
+          std::vector<float> x(static_cast<std::size_t>(n), x0), y, sig(x.size(), 0.01f);
+          for (int i = 0; i < n; ++i) y.push_back(0.5f + static_cast<float>(i % 7) / 7.0f);
+          std::vector<float> a(static_cast<std::size_t>(ma), 9.0f);
+          std::vector<int> lista(a.size());
+          for (int k = 0; k < ma; ++k) lista[static_cast<std::size_t>(k)] = k + 1;
+          std::array<float, 36> covar{};
+          float chisq = -1;
+          const bool ok = combine::LinFit(x, y, sig, n, a, ma, lista, ma, covar, 6, chisq,
+                                          combine::Report::kRecord);
+          const bool kept = std::all_of(a.begin(), a.end(), [](float v) { return v == 9.0f; });
+          if (ok || !kept || chisq != -1)
+            con::Write(" solved " + std::to_string(n) + " at " + std::to_string(x0) + ", " +
+                       std::to_string(ma) + " coefficients");
+        }
+    // The same without equal abscissas: x = +-X0 with the x term held, so
+    // that the x^2 column is the constant one times X0^2; only the pivot,
+    // against the rounding of the sums, can tell.
+    for (int n : {10, 100, 1000, 8190})
+      for (float x0 : {3.3f, 0.7f, 1234.5f}) {
+        std::vector<float> x, y, sig(static_cast<std::size_t>(n), 0.01f);
+        for (int i = 0; i < n; ++i) {
+          x.push_back(i % 2 ? x0 : -x0);
+          y.push_back(0.5f + static_cast<float>(i % 7) / 7.0f);
+        }
+        std::vector<float> a = {9.0f, 0.0f, 9.0f};
+        std::vector<int> lista = {1, 3, 0};
+        std::array<float, 36> covar{};
+        float chisq = -1;
+        if (combine::LinFit(x, y, sig, n, a, 3, lista, 2, covar, 6, chisq,
+                            combine::Report::kRecord))
+          con::Write(" solved +-" + std::to_string(x0) + " at " + std::to_string(n));
+      }
+    con::Write(" done");
+  });
+  EXPECT_FALSE(e2e::Contains(out, "solved")) << out;
+  EXPECT_TRUE(e2e::Contains(out, "Singular matrix.\ndone")) << out;
+}
+
+TEST(LinFit, NearlyDegenerateFitsThatHoldTheirDigitsAreSolved) {
+  // Two abscissas a float step apart still make a line; a quartic over a
+  // narrow band of many points is ill-conditioned but within the rounding.
+  Fit f = FitOf({500.0f, std::nextafter(500.0f, 1e9f)}, {1, 2}, {1, 1}, {0, 0}, {1, 2}, 2);
+  EXPECT_TRUE(f.ok);
+  std::vector<float> x, y, sig;
+  for (int i = 0; i < 8190; ++i) {
+    const float t = 4000.0f + 1000.0f * static_cast<float>(i) / 8189.0f;
+    x.push_back(t);
+    y.push_back(1.0f + std::sin(t / 300.0f));
+    sig.push_back(0.01f);
+  }
+  f = FitOf(x, y, sig, {0, 0, 0, 0, 0}, {1, 2, 3, 4, 5}, 5);
+  EXPECT_TRUE(f.ok);
 }
 
 TEST(SolveGaussJordan, InvertsWithRowAndColumnExchanges) {

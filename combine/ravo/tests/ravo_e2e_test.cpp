@@ -230,6 +230,23 @@ TEST(Ravo, ZeroMeanStillFits) {
   EXPECT_NEAR(c[1], 1.0, 1e-6);
 }
 
+TEST(Ravo, PointsAtOneXAreASingularMatrixHoweverMany) {
+  // A quick run reads nothing: stdin is empty, so a wait would end the run
+  // with the end-of-input report instead.
+  for (int n : {3, 10, 100, 1000}) {
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < n; ++i) rows.push_back({500, 0.5 + (i % 5) * 0.1});
+    const e2e::Result r = Ravo({"in.dat", "out.pwr", "/q"}, Points(rows));
+    EXPECT_EQ(r.status, 1) << n << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, "Singular matrix.\n\a?-Ravo-E-No fit: singular matrix.")) << n
+                                                                                        << r.out;
+    EXPECT_TRUE(Contains(r.out, "No output written.")) << n;
+    EXPECT_FALSE(Contains(r.err, "end of input")) << n << r.err;
+    EXPECT_FALSE(r.Exists("out.pwr")) << n;
+    EXPECT_FALSE(r.Exists("in.PWR")) << n;
+  }
+}
+
 TEST(Ravo, RefusedInputsWriteNothing) {
   struct Case {
     const char* name;

@@ -341,7 +341,9 @@ void FixFreeGroups(FitSession& s) {
 }
 
 void SigmasInSetUp(FitSession& s) {
-  if (s.def.form.sigma_at_input || s.mode <= 0) return;
+  const SigmaRule rule = s.def.form.sigma;
+  if (rule == SigmaRule::kAtInput || s.mode <= 0) return;
+  if (rule == SigmaRule::kAskedForModeOne && s.mode != 1) return;
   ClearTextWindow();
   const SigmaDialogue d{.tag = s.def.name,
                         .data_name = s.data_name,
@@ -439,7 +441,7 @@ void StartUp(FitSession& s) {
   Banner(s, files.empty());
   FileWords(s, files);
   if (ReadData(s)) {
-    if (s.def.form.sigma_at_input) SigmasAtInput(s);
+    if (s.def.form.sigma == SigmaRule::kAtInput) SigmasAtInput(s);
   } else {
     CalculatedGrid(s, s.xhi == s.xlo);
   }
@@ -1018,7 +1020,11 @@ PassesDone Passes(FitSession& s) {
         [&] {
           const double chisq = GRIDLS(data, s.table.npar, s.table,
                                       std::span<float>(s.yfit).first(Sz(s.n)), s.model, run);
-          return PassStep{chisq, run.keys.interrupted};
+          const std::size_t npar = Sz(std::clamp(s.table.npar, 0, s.table.Capacity()));
+          StepTally steps;
+          TallySteps(std::span<const int>(s.table.iter).first(npar),
+                     std::span<const float>(s.table.dparm).first(npar), steps);
+          return PassStep{chisq, run.keys.interrupted, steps.Stalled()};
         },
         [&](int) {
           Curve(s, s.yfit, 0, NextPassColour(s.curve, ncolours - 1));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "console/console.h"
@@ -35,6 +36,16 @@ bool AskRange(const GridRules& rules, float& vlo, float& vhi) {
   }
 }
 
+// N held to the program's limit: above it, the warning "At most L points;
+// L used." and L. Every grid the dialogue makes passes here.
+int HeldToLimit(const GridRules& rules, int n) {
+  if (n <= rules.limit) return n;
+  con::Write(con::Message(rules.tag, 'W',
+                          "At most " + std::to_string(rules.limit) + " points; " +
+                              std::to_string(rules.limit) + " used."));
+  return rules.limit;
+}
+
 // The number of points of a logarithmic grid: at least 2, at most the limit.
 int AskLogPoints(const GridRules& rules, int n) {
   for (;;) {
@@ -45,13 +56,7 @@ int AskLogPoints(const GridRules& rules, int n) {
       con::Write(con::Alert("?-Merune?-E-Need at least 2 points!"));
       continue;
     }
-    if (n > rules.limit) {
-      con::Write(con::Message(rules.tag, 'W',
-                              "At most " + std::to_string(rules.limit) + " points; " +
-                                  std::to_string(rules.limit) + " used."));
-      n = rules.limit;
-    }
-    return n;
+    return HeldToLimit(rules, n);
   }
 }
 
@@ -157,7 +162,10 @@ bool AskFrequencyGrid(const GridRules& rules, bool ask_range, float vlo, float v
       g.vlo = vlo == 0.0f ? g.dv : vlo;
       g.vhi = vhi;
     }
-    g.n = GridCount(g.vlo, g.vhi, g.dv, rules.limit);
+    // A logarithmic grid of a typed count has been held to the limit already
+    // (its step made from the count); one of steps, linear or of a ratio, is
+    // cut here, ending below Vhi.
+    g.n = HeldToLimit(rules, GridCount(g.vlo, g.vhi, g.dv, std::numeric_limits<int>::max()));
     grid = g;
     return true;
   }

@@ -11,15 +11,26 @@
 
 namespace fit {
 
+void TallySteps(std::span<const int> iter, std::span<const float> steps, StepTally& tally) {
+  const std::size_t n = std::min(iter.size(), steps.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (iter[i] < 1 || static_cast<std::size_t>(iter[i]) > iter.size()) continue;
+    ++tally.free;
+    if (steps[i] == 0.0f) ++tally.zero;
+  }
+}
+
 std::optional<PassEnd> StopAfterPass(const PassLimits& limits, int count, int& worse, double old,
-                                     double chisq, bool interrupted) {
-  if (interrupted) return PassEnd::kInterrupted;
+                                     const PassStep& step) {
+  if (step.interrupted) return PassEnd::kInterrupted;
+  const double chisq = step.chisq;
+  if (chisq == 0.0) return PassEnd::kPerfect;
+  if (step.stalled) return PassEnd::kStalled;
   if (chisq > old) {
     if (++worse >= std::max(limits.maxit, 1)) return PassEnd::kRising;
     return std::nullopt;
   }
   worse = 0;
-  if (chisq == 0.0) return PassEnd::kPerfect;
   if (limits.rule == StopRule::kDecrease) {
     if ((old - chisq) / chisq < limits.tol) return PassEnd::kConverged;
     if (count > limits.maxit) return PassEnd::kPassLimit;
@@ -44,7 +55,7 @@ PassesDone RunPasses(const PassLimits& limits, double chisq, const std::function
     done.passes = count;
     if (after) after(count);
     if (const std::optional<PassEnd> end =
-            StopAfterPass(limits, count, worse, old, step.chisq, step.interrupted)) {
+            StopAfterPass(limits, count, worse, old, step)) {
       done.end = *end;
       return done;
     }
@@ -59,6 +70,15 @@ void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimit
     con::Write(con::Message(tag, 'W',
                             "Chi-square rose in " + std::to_string(std::max(limits.maxit, 1)) +
                                 " passes in a row; fit ended."));
+  } else if (done.end == PassEnd::kPassLimit) {
+    con::Write(con::Message(tag, 'W',
+                            "Pass limit " + std::to_string(limits.maxit) +
+                                " reached before the tolerance was met; the fit may not have "
+                                "converged."));
+  } else if (done.end == PassEnd::kStalled) {
+    con::Write(con::Message(tag, 'W',
+                            "Pass " + std::to_string(done.passes) +
+                                " left every free term a step of 0; fit ended."));
   }
 }
 

@@ -10,9 +10,21 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "datafiles.h"
+#include "harness.h"
 
 namespace fitfiles {
+
+// A start set near one Lorentz oscillator (1500, 1000, 80) with eps_inf 3,
+// the reflectance that the end-to-end fits recover.
+inline constexpr const char* kLorentzStart =
+    "    4         1\n"
+    " 1 1400.     140.      0.\n"
+    " 2 980.      98.       0.\n"
+    " 3 100.      10.       0.\n"
+    " 4 2.7       .27       0.\n";
 
 struct Prm {
   int npar = 0, nosc = 0;
@@ -40,6 +52,20 @@ inline Prm ReadPrm(const std::string& text) {
   for (; k < lines.size(); ++k)
     if (lines[k].find_first_not_of(' ') != std::string::npos) p.notes.push_back(lines[k]);
   return p;
+}
+
+// How a fit ended, as the transcript OUT of a fitter or a thin-film fit tells
+// it: MESSAGE, the W-message of a fit that did not converge, right after the
+// last of PASSES passes and before the elapsed time; empty for a converged
+// fit, which says neither.
+inline void ExpectFitEnding(const std::string& out, const std::string& message, int passes,
+                            const std::string& name) {
+  for (const char* kind : {"Pass limit", "left every free term"})
+    EXPECT_EQ(e2e::Count(out, kind), message.find(kind) != std::string::npos ? 1 : 0)
+        << name << ": " << kind << "\n" << out;
+  if (message.empty()) return;
+  EXPECT_EQ(e2e::Count(out, "Iteration no."), passes) << name;
+  EXPECT_TRUE(e2e::Contains(out, message + "\nElapsed time =")) << name << "\n" << out;
 }
 
 inline bool Has(const std::vector<std::string>& lines, const std::string& line) {

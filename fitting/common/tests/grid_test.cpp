@@ -136,11 +136,36 @@ TEST(AskFrequencyGrid, RefusedAnswersAreAskedAgain) {
        "4 0 2.30259 1"},
       {"more log points than the limit", "1,1000\nG\n50000\n",
        "?-Merune-W-At most 12000 points; 12000 used.", "12000 0 0.000575694 1"},
+      // A linear grid is cut at the limit (it ends at 12009, short of Vhi).
+      {"more linear points than the limit", "10,20000\nL\n1\n",
+       "?-Merune-W-At most 12000 points; 12000 used.", "12000 10 1 0"},
   };
   for (const Case& c : cases) {
     const e2e::Result r = Dialogue(c.answers);
     ASSERT_EQ(r.status, 0) << c.what << r.out << r.err;
     EXPECT_TRUE(e2e::Contains(r.out, c.message)) << c.what << "\n" << r.out;
+    EXPECT_EQ(ResultOf(r), c.result) << c.what << "\n" << r.out;
+  }
+}
+
+TEST(AskFrequencyGrid, TheLimitWarnsOnlyWhenAGridPassesIt) {
+  // Grids of exactly 12000 points, and one of 12001 cut to 12000.
+  struct Case {
+    const char* what;
+    std::string answers;
+    bool warned;
+    std::string result;
+  };
+  const Case cases[] = {
+      {"linear, at the limit", "1,12000\nL\n1\n", false, "12000 1 1 0"},
+      {"linear, one point past it", "1,12001\nL\n1\n", true, "12000 1 1 0"},
+      {"log, at the limit", "1,1000\nG\n12000\n", false, "12000 0 0.000575694 1"},
+  };
+  for (const Case& c : cases) {
+    const e2e::Result r = Dialogue(c.answers);
+    ASSERT_EQ(r.status, 0) << c.what << r.out << r.err;
+    EXPECT_EQ(e2e::Count(r.out, "At most 12000 points; 12000 used."), c.warned ? 1 : 0)
+        << c.what << "\n" << r.out;
     EXPECT_EQ(ResultOf(r), c.result) << c.what << "\n" << r.out;
   }
 }

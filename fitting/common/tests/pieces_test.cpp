@@ -184,8 +184,8 @@ TEST(StopAfterPass, TheTwoRulesAndTheirEdges) {
   for (const Case& c : cases) {
     const double tol = c.old == 1.5 ? 0.5 : 0.002;
     int worse = 0;
-    EXPECT_EQ(fit::StopAfterPass({c.rule, tol, 10}, c.count, worse, c.old, c.chisq,
-                                 c.interrupted),
+    EXPECT_EQ(fit::StopAfterPass({c.rule, tol, 10}, c.count, worse, c.old,
+                                 {c.chisq, c.interrupted, false}),
               c.end)
         << c.count << " " << c.old << " " << c.chisq;
   }
@@ -200,7 +200,7 @@ fit::PassesDone Loop(const fit::PassLimits& limits, std::vector<double> chisqs,
       [&] {
         const double c = k < chisqs.size() ? chisqs[k] : chisqs.back();
         ++k;
-        return fit::PassStep{c, false};
+        return fit::PassStep{c, false, false};
       },
       [&](int count) {
         if (drawn) drawn->push_back(count);
@@ -246,7 +246,7 @@ TEST(RunPasses, WritesTheIterationLineAndTheEndMessages) {
     const fit::PassLimits limits{fit::StopRule::kDecrease, 0.002, 2};
     int k = 0;
     fit::PassesDone d = fit::RunPasses(
-        limits, 10.0, [&] { return fit::PassStep{11.0 + k++, false}; }, {});
+        limits, 10.0, [&] { return fit::PassStep{11.0 + k++, false, false}; }, {});
     fit::ReportPassEnd("Merat", d, limits);
     d.end = fit::PassEnd::kInterrupted;
     fit::ReportPassEnd("Merat", d, limits);
@@ -273,3 +273,100 @@ TEST(PassColours, CountDownAndSkipTheGreyOfTheTrialCurves) {
 }
 
 }  // namespace
+
+TEST(RunPasses, HowAFitEndsIsSaidOnceAfterTheLastPass) {
+  // Each fit runs a script of chi-squares; STALL_AT is the pass that leaves
+  // every free term a step of 0 (0: none does).
+  struct Case {
+    const char* name;
+    fit::PassLimits limits;
+    std::vector<double> chisqs;
+    int stall_at;
+    fit::PassEnd end;
+    int passes;
+    const char* message;  // the one W-message, or nullptr for none
+  };
+  const std::vector<Case> cases = {
+      {"limit hit, decrease rule", {fit::StopRule::kDecrease, 0.002, 3}, {50, 40, 30, 20, 10}, 0,
+       fit::PassEnd::kPassLimit, 4,
+       "\a?-Merat-W-Pass limit 3 reached before the tolerance was met; the fit may not have "
+       "converged."},
+      {"limit hit, change rule", {fit::StopRule::kChange, 0.01, 2}, {50, 40, 30}, 0,
+       fit::PassEnd::kPassLimit, 2,
+       "\a?-Merat-W-Pass limit 2 reached before the tolerance was met; the fit may not have "
+       "converged."},
+      {"tolerance met on the last allowed pass", {fit::StopRule::kDecrease, 0.002, 3},
+       {50, 40, 30, 30}, 0, fit::PassEnd::kConverged, 4, nullptr},
+      {"tolerance met early", {fit::StopRule::kChange, 0.01, 20}, {50, 49.9}, 0,
+       fit::PassEnd::kConverged, 2, nullptr},
+      {"perfect fit", {fit::StopRule::kDecrease, 0.002, 20}, {50, 0}, 0, fit::PassEnd::kPerfect,
+       2, nullptr},
+      {"perfect fit that leaves every step 0", {fit::StopRule::kChange, 0.01, 20}, {50, 0}, 2,
+       fit::PassEnd::kPerfect, 2, nullptr},
+      // Nothing moved: the chi-square stays and would pass for converged.
+      {"every step 0 after the first pass", {fit::StopRule::kDecrease, 0.002, 20}, {100, 100}, 1,
+       fit::PassEnd::kStalled, 1, "\a?-Merat-W-Pass 1 left every free term a step of 0; fit ended."},
+      {"every step 0 on a worse pass", {fit::StopRule::kChange, 0.01, 20}, {60, 70, 80}, 2,
+       fit::PassEnd::kStalled, 2, "\a?-Merat-W-Pass 2 left every free term a step of 0; fit ended."},
+  };
+  const char* const all[] = {"Pass limit", "left every free term", "Chi-square rose",
+                             "Interrupted"};
+  for (const Case& c : cases) {
+    fit::PassesDone done;
+    const e2e::Result r = e2e::RunInChild(e2e::ScratchDir("passend"), "", [&] {
+      int k = 0;
+      done = fit::RunPasses(
+          c.limits, 100.0,
+          [&] {
+            const double chisq = c.chisqs[static_cast<std::size_t>(
+                std::min<int>(k, static_cast<int>(c.chisqs.size()) - 1))];
+            ++k;
+            return fit::PassStep{chisq, false, k == c.stall_at};
+          },
+          {});
+      fit::ReportPassEnd("Merat", done, c.limits);
+      con::Write(" end " + std::to_string(static_cast<int>(done.end)) + " passes " +
+                 std::to_string(done.passes));
+    });
+    EXPECT_TRUE(e2e::Contains(r.out, "\nend " + std::to_string(static_cast<int>(c.end)) +
+                                         " passes " + std::to_string(c.passes) + "\n"))
+        << c.name << "\n" << r.out;
+    for (const char* m : all) {
+      const int expected = c.message != nullptr && std::string(c.message).find(m) !=
+                                                        std::string::npos;
+      EXPECT_EQ(e2e::Count(r.out, m), expected) << c.name << ": " << m << "\n" << r.out;
+    }
+    if (c.message != nullptr) {
+      EXPECT_TRUE(e2e::Contains(r.out, c.message)) << c.name << r.out;
+    }
+  }
+}
+
+TEST(TallySteps, CountsTheFreeTermsAndTheirZeroSteps) {
+  struct Case {
+    std::vector<int> iter;
+    std::vector<float> steps;
+    int free, zero;
+    bool stalled;
+  } cases[] = {
+      {{1, 0, 2}, {0.0f, 5.0f, 0.0f}, 2, 2, true},     // a fixed term's step does not count
+      {{1, 2, 3}, {0.0f, 0.1f, 0.0f}, 3, 2, false},    // one term can still move
+      {{0, 0}, {0.0f, 0.0f}, 0, 0, false},             // no free term: no stall
+      {{1, 7}, {0.0f, 2.0f}, 1, 1, true},              // position 7 of 2 is never reached
+  };
+  for (const Case& c : cases) {
+    fit::StepTally t;
+    fit::TallySteps(c.iter, c.steps, t);
+    EXPECT_EQ(t.free, c.free);
+    EXPECT_EQ(t.zero, c.zero);
+    EXPECT_EQ(t.Stalled(), c.stalled);
+  }
+  // Layers add up: a moving term in the second keeps the first's zeros going.
+  fit::StepTally t;
+  const std::vector<int> one = {1}, two = {1};
+  const std::vector<float> zero = {0.0f}, moving = {3.0f};
+  fit::TallySteps(one, zero, t);
+  EXPECT_TRUE(t.Stalled());
+  fit::TallySteps(two, moving, t);
+  EXPECT_FALSE(t.Stalled());
+}

@@ -52,12 +52,7 @@ std::string LorentzData() {
                        }));
 }
 
-const char* const kStart =
-    "    4         1\n"
-    " 1 1400.     140.      0.\n"
-    " 2 980.      98.       0.\n"
-    " 3 100.      10.       0.\n"
-    " 4 2.7       .27       0.\n";
+const char* const kStart = fitfiles::kLorentzStart;
 
 // ------------------------------------------------------------- fitting ---
 

@@ -64,12 +64,7 @@ std::string LorentzData() {
                        }));
 }
 
-const char* const kStart =
-    "    4         1\n"
-    " 1 1400.     140.      0.\n"
-    " 2 980.      98.       0.\n"
-    " 3 100.      10.       0.\n"
-    " 4 2.7       .27       0.\n";
+const char* const kStart = fitfiles::kLorentzStart;
 
 e2e::Run Merat(std::vector<std::string> args, std::string input,
                std::map<std::string, std::string> files = {}) {
@@ -167,6 +162,42 @@ TEST(MeratE2e, EscapeLeavesAParameterFileAndASpectrumThatBelongTogether) {
   const std::vector<Osc> osc = Oscillators(p);
   EXPECT_LT(WorstRelative(r.File("fit.dat"), [&](double w) { return Reflectance(w, osc, p.parm[3]); }),
             3e-5);
+}
+
+TEST(MeratE2e, AFitSaysWhenItEndedWithoutConverging) {
+  // The same fit of the Lorentz spectrum ended three ways; the files are
+  // written every time and the status stays 0.
+  const char* const eps_only =  // eps_inf free at 0 with a step of 0
+      "    4         1\n"
+      " 0 1400.     140.      0.\n"
+      " 0 980.      98.       0.\n"
+      " 0 100.      10.       0.\n"
+      " 4 0.        0.        0.\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* start;
+    const char* message;  // the one W-message, or nullptr
+    int passes;
+  };
+  const std::vector<Case> cases = {
+      {"pass limit", {"/I2"}, kStart,
+       "\a?-Merat-W-Pass limit 2 reached before the tolerance was met; the fit may not have "
+       "converged.",
+       3},
+      {"converged", {"/T.01"}, kStart, nullptr, 0},
+      {"every step 0", {}, eps_only, "\a?-Merat-W-Pass 1 left every free term a step of 0; fit ended.",
+       1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"lor.dat", "start.prm", "/Q", "/R"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const e2e::Result r = e2e::Execute(Merat(args, "s.eye\nL\n\n\nfit.prm\nfit.dat\n\n",
+                                             {{"lor.dat", LorentzData()}, {"start.prm", c.start}}));
+    ASSERT_EQ(r.status, 0) << c.name << r.out << r.err;
+    EXPECT_TRUE(r.Exists("fit.prm") && r.Exists("fit.dat")) << c.name;
+    fitfiles::ExpectFitEnding(r.out, c.message != nullptr ? c.message : "", c.passes, c.name);
+  }
 }
 
 TEST(MeratE2e, UncertaintiesAreScaledOnceForEachFile) {

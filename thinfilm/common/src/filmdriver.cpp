@@ -551,7 +551,14 @@ fit::PassesDone FitLoop(std::string_view tag, const FitSettings& s, FilmModel& m
       limits, chisq,
       [&] {
         const double c = GRIDLS2d(data, stack, m.tables, sp.yfit, run);
-        return fit::PassStep{c, run.keys.interrupted};
+        fit::StepTally steps;
+        for (int l = 0; l < std::clamp(m.nl, 1, kLayers); ++l) {
+          const std::size_t ls = Slot(l + 1);
+          const std::size_t nt = static_cast<std::size_t>(std::clamp(m.tables.nt[ls], 0, kTerms));
+          fit::TallySteps(std::span<const int>(m.tables.iord[ls]).first(nt),
+                          std::span<const float>(m.tables.dp[ls]).first(nt), steps);
+        }
+        return fit::PassStep{c, run.keys.interrupted, steps.Stalled()};
       },
       [&](int) {
         if (draw) draw();

@@ -10,6 +10,7 @@
 
 #include "console/spline.h"
 #include "films.h"
+#include "fitfiles.h"
 #include "thinfilm/gridls2d.h"
 
 namespace {
@@ -96,6 +97,15 @@ TEST(SarnelE2e, TheGridDialogueRefusesWhatMakesNoGrid) {
   ASSERT_EQ(eye.x.size(), 100u);
   EXPECT_EQ(eye.x.front(), 10.0f);
   EXPECT_EQ(eye.x.back(), 1000.0f);
+  // A linear grid past the limit of 8000 points is cut there, with the
+  // warning the logarithmic grid gives.
+  r = e2e::Execute(
+      Sarnel({"f.prm", "s.prm", "/Q", "/R"}, "\n200,10199\nL\n1\n\nm.eye\nQ\n", files));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(e2e::Count(r.out, "\a?-Sarnel-W-At most 8000 points; 8000 used."), 1) << r.out;
+  eye = films::Points(r.File("m.eye"));
+  ASSERT_EQ(eye.x.size(), 8000u);
+  EXPECT_EQ(eye.x.back(), 8199.0f);
   // A blank range ends the run without output.
   r = e2e::Execute(Sarnel({"f.prm", "s.prm", "/Q", "/R"}, "\n\n", files));
   EXPECT_EQ(r.status, 0);
@@ -170,6 +180,42 @@ TEST(SarnelE2e, AFitRecoversThicknessAndEpsInfAndItsFilesAgree) {
   EXPECT_EQ(films::NoteChiSq(head), films::NoteChiSq(w.notes1));
   EXPECT_NEAR(films::NoteChiSq(head), f.ChiSq(fit.y), 1e-3 * f.ChiSq(fit.y) + 1e-12);
   EXPECT_TRUE(e2e::Contains(r.out, "Another try? (N) "));
+}
+
+TEST(SarnelE2e, AFitSaysWhenItEndedWithoutConverging) {
+  // The fit above ended three ways; the files are written every time and the
+  // status stays 0.
+  const FilmFit f;
+  thin::LayerTables dead = f.start;  // only the oscillator's strength free, at 0 with step 0
+  dead.p[0][0] = 0.0f;
+  dead.dp[0][0] = 0.0f;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string start1;
+    const char* message;  // the one W-message, or nullptr
+    int passes;
+  };
+  const std::vector<Case> cases = {
+      {"pass limit", {"/I1"}, "",
+       "\a?-Sarnel-W-Pass limit 1 reached before the tolerance was met; the fit may not have "
+       "converged.",
+       1},
+      {"converged", {}, "", nullptr, 0},
+      {"every step 0", {}, films::LayerFile(dead, 1, {1, 0, 0, 0, 0}),
+       "\a?-Sarnel-W-Pass 1 left every free term a step of 0; fit ended.", 1},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> files = f.Files();
+    if (!c.start1.empty()) files["start1.prm"] = c.start1;
+    std::vector<std::string> args = {"film.dat", "start1.prm", "start2.prm", "/Q", "/R"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const e2e::Result r =
+        e2e::Execute(Sarnel(args, "\ns.eye\nL\nfit1.prm\nfit2.prm\nfit.dat\n\n", files));
+    ASSERT_EQ(r.status, 0) << c.name << r.out << r.err;
+    EXPECT_TRUE(r.Exists("fit1.prm") && r.Exists("fit2.prm") && r.Exists("fit.dat")) << c.name;
+    fitfiles::ExpectFitEnding(r.out, c.message != nullptr ? c.message : "", c.passes, c.name);
+  }
 }
 
 TEST(SarnelE2e, EscapeWritesTheChiSquareOfTheLayersWritten) {

@@ -252,8 +252,11 @@ void RunUtility(const Utility& u) {
       if (con::IsBlank(name)) continue;  // an empty field names no file
       const con::ReadResult read = ReadInput(u, s, con::Trim(name));
       // Giving up on a name ends the run where the program says so; a file
-      // without points has been reported, and the next name follows.
+      // without points has been reported, and the next input follows: its
+      // output name, when one is listed, goes with it, so that the names
+      // after it keep their pairs.
       if (read == con::ReadResult::kGaveUp && u.end_on_give_up) con::Exit();
+      if (read == con::ReadResult::kNoData && !list.Empty()) list.Take();
       if (read != con::ReadResult::kRead) continue;
       s.first = false;
     }

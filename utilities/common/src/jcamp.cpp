@@ -1,7 +1,9 @@
 #include "utilities/jcamp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <optional>
 
 #include "console/console.h"
 #include "console/datafile.h"
@@ -33,13 +35,19 @@ bool BeginsLikeNumber(std::string_view line) {
 }
 
 // The number of a scale label: the text after its "=" (blanks allowed);
-// a label without "=" is read as a whole.
-float ScaleNumber(std::string_view label) {
+// a label without "=" is read as a whole. Empty when its first field holds
+// no digit ('nan', 'inf', nothing, which the number reader takes for 0) or
+// its value passes single precision.
+std::optional<float> ScaleNumber(std::string_view label) {
   const std::size_t eq = label.find('=');
   std::string rest(eq == std::string_view::npos ? label : label.substr(eq + 1));
   con::BlankTabs(rest);
   con::LeftJustify(rest);
-  return con::GetNthNum(1, rest);
+  const std::vector<std::string> fields = con::Tokens(rest);
+  if (fields.empty() || fields[0].find_first_of("0123456789") == std::string::npos) return {};
+  const float value = con::GetNthNum(1, rest);
+  if (!std::isfinite(value)) return {};
+  return value;
 }
 
 // Whether TEXT holds more than one blank- or comma-separated field.
@@ -88,22 +96,40 @@ void Unintelligible(int lineno) {
 }
 
 // The scale values from the stored label lines, at the start of the table.
-// False (with the E-message) when there is no DELTAX to build abscissas.
+// False (with the E-message) when there is no DELTAX to build abscissas, or
+// a scale label of this file is not a finite number (the values before this
+// file are then kept for the next one).
 bool TakeScale(const std::vector<std::string>& head, int k, JcampScale& scale) {
+  const JcampScale before = scale;
   bool firstx = false, deltax = false, yfactor = false;
+  // The label of this file whose (last) value is no number, if any.
+  const char* unread[3] = {nullptr, nullptr, nullptr};
+  auto take = [&](const std::string& h, float& value, bool& read, const char*& bad,
+                  const char* name) {
+    const std::optional<float> v = ScaleNumber(h);
+    read = true;
+    bad = v ? nullptr : name;
+    if (v) value = *v;
+  };
   const std::size_t stored = std::min(head.size(), static_cast<std::size_t>(std::max(k, 0)));
   for (std::size_t i = 0; i < stored; ++i) {
     const std::string& h = head[i];
     if (BeginsWith(h, "FIRSTX")) {
-      scale.firstx = ScaleNumber(h);
-      firstx = true;
+      take(h, scale.firstx, firstx, unread[0], "FIRSTX");
     } else if (BeginsWith(h, "DELTAX")) {
-      scale.deltax = ScaleNumber(h);
-      deltax = true;
+      take(h, scale.deltax, deltax, unread[1], "DELTAX");
     } else if (BeginsWith(h, "YFACTO")) {
-      scale.yfactor = ScaleNumber(h);
-      yfactor = true;
+      take(h, scale.yfactor, yfactor, unread[2], "YFACTOR");
     }
+  }
+  for (const char* bad : unread) {
+    if (bad == nullptr) continue;
+    // Refused like a file without DELTAX; its values never reach the next file.
+    con::Write(con::Message("ReadJcamp", 'E',
+                            std::string(bad) + " is not a finite number: the " +
+                                (bad[0] == 'Y' ? "values" : "abscissas") + " are unknown."));
+    scale = before;
+    return false;
   }
   const bool carried_firstx = !firstx && scale.firstx_set;
   const bool carried_deltax = !deltax && scale.deltax_set;
@@ -190,7 +216,7 @@ JcampStatus ReadJcamp(plat::TextFile& unit, std::span<float> x, std::span<float>
 
   JcampStatus status = JcampStatus::kOk;
   if (!TakeScale(head, k, scale)) {
-    status = JcampStatus::kNoDelta;
+    status = JcampStatus::kNoScale;
   } else {
     std::vector<std::string> values;
     for (;;) {
@@ -236,8 +262,8 @@ con::ReadResult ReadJin(std::span<float> x, std::span<float> y, int nmax, int& n
   const JcampStatus status = ReadJcamp(unit, x, y, nmax, n, head, labels, scale);
   unit.Close();
   if (n > 0) return con::ReadResult::kRead;
-  // The refusal of a file without DELTAX has said why already.
-  if (status != JcampStatus::kNoDelta)
+  // The refusal of a file without a usable scale has said why already.
+  if (status != JcampStatus::kNoScale)
     con::Write(con::Alert("?-ReadJin-E-No readable data point in file " + con::Trim(fname) +
                           "."));
   con::NoteFailure();

@@ -229,11 +229,42 @@ TEST(Gox, FilesWithoutPointsWriteNothing) {
     EXPECT_TRUE(Contains(r.out, message)) << what << r.out;
     EXPECT_TRUE(Contains(r.out, "Name of JCAMP file?  \n")) << what;
   }
-  // A good file after a bad one is still converted.
+  // A good file after a bad one is still converted; the bad one's output
+  // name goes with it and is never read as an input.
   e2e::Result r = e2e::Execute(
-      Gox({"BAD.DX", "FILM3.DX", "/Q"}, "", {{"BAD.DX", bad.front().text}}));
+      Gox({"BAD.DX", "BAD.JX", "FILM3.DX", "/Q"}, "", {{"BAD.DX", bad.front().text}}));
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.Exists("FILM3.JX"));
+  EXPECT_FALSE(r.Exists("BAD.JX"));
+  EXPECT_FALSE(Contains(r.out, "BAD.JX")) << r.out;
+}
+
+TEST(Gox, AScaleLabelThatIsNoNumberRefusesTheFileAndKeepsThePairs) {
+  struct Case {
+    std::string label, message;
+  };
+  const std::vector<Case> cases = {
+      {"YFACTOR=nan", "\a?-ReadJcamp-E-YFACTOR is not a finite number: the values are unknown."},
+      {"FIRSTX=NaN", "\a?-ReadJcamp-E-FIRSTX is not a finite number: the abscissas are unknown."},
+      {"DELTAX=nan", "\a?-ReadJcamp-E-DELTAX is not a finite number: the abscissas are unknown."},
+      {"YFACTOR=inf", "\a?-ReadJcamp-E-YFACTOR is not a finite number: the values are unknown."},
+  };
+  for (const Case& c : cases) {
+    // The refused file's output name is not taken for the next input: the
+    // second pair is converted as given.
+    const std::string bad = "##TITLE=B\n##FIRSTX=400\n##DELTAX=2\n##" + c.label +
+                            "\n##XYDATA\n400+1+2+3\n##END=\n";
+    const e2e::Result r = e2e::Execute(
+        Gox({"BAD.DX", "B.JX", "PLAIN.DX", "P.JX"}, "\n", {{"BAD.DX", bad}}));
+    EXPECT_EQ(r.status, 1) << c.label << r.out;
+    EXPECT_TRUE(Contains(r.out, c.message)) << c.label << r.out;
+    EXPECT_FALSE(Contains(r.out, "No readable data point")) << c.label << r.out;
+    EXPECT_FALSE(r.Exists("B.JX")) << c.label;
+    EXPECT_FALSE(Contains(r.out, "B.JX")) << c.label << r.out;
+    EXPECT_EQ(e2e::Numbers(r.File("P.JX")),
+              (std::vector<std::vector<double>>{{0, 1}, {1, 2}, {2, 3}}))
+        << c.label;
+  }
 }
 
 TEST(Gox, MoreValuesThanTheLimit) {

@@ -160,17 +160,19 @@ TEST(Hardening, DefaultNamesStayValidUtf8) {
 }
 
 // An input with no readable point gives no output and status 1, whatever it
-// is; the next file is still converted.
+// is; its output name goes with it, and the next file is still converted.
 TEST(Hardening, InputsWithoutAPointGiveNoOutput) {
   const std::string utf16("\xff\xfe" "1\0" "0\0" " \0" "2\0" "\r\0\n\0", 14);
   const std::string elf("\x7f" "ELF\x02\x01\x01\x00\x00\n\x03\x00>\x00", 15);
   for (const std::string& text : {std::string(), std::string("Title only\r\n/*\r\n"), elf, utf16}) {
-    e2e::Run run = Prog("qen", {"E.DAT", "A.DAT"}, "\n\n\n");
+    e2e::Run run = Prog("qen", {"E.DAT", "E-OUT.DAT", "A.DAT"}, "\n\n\n");
     run.files["E.DAT"] = text;
     const e2e::Result r = e2e::Execute(run);
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(Contains(r.out, "?-READIN-E-No readable data point in file E.DAT.\n")) << r.out;
     EXPECT_FALSE(r.Exists("EL.DAT"));
+    EXPECT_FALSE(r.Exists("E-OUT.DAT"));
+    EXPECT_FALSE(Contains(r.out, "E-OUT.DAT")) << r.out;
     EXPECT_TRUE(r.Exists("AL.DAT"));
   }
 }

@@ -136,9 +136,31 @@ TEST(ReadJcamp, UnsignedAndCompressedTablesGiveNoPoints) {
 }
 
 TEST(ReadJcamp, NoDeltaXIsRefused) {
-  EXPECT_EQ(ReadText("##FIRSTX=1\n##XYDATA\n1+2+3\n").status, JcampStatus::kNoDelta);
-  EXPECT_EQ(ReadText("##DELTAX=0\n##XYDATA\n1+2+3\n").status, JcampStatus::kNoDelta);
+  EXPECT_EQ(ReadText("##FIRSTX=1\n##XYDATA\n1+2+3\n").status, JcampStatus::kNoScale);
+  EXPECT_EQ(ReadText("##DELTAX=0\n##XYDATA\n1+2+3\n").status, JcampStatus::kNoScale);
   EXPECT_TRUE(ReadText("##FIRSTX=1\n##XYDATA\n1+2+3\n").y.empty());
+}
+
+TEST(ReadJcamp, AScaleLabelThatIsNoNumberIsRefusedAndNotCarriedOver) {
+  // The number reader takes 'nan' (and anything without a digit) for 0,
+  // which made every value 0 or every abscissa start at 0.
+  JcampScale scale;
+  ASSERT_EQ(ReadText("##FIRSTX=10\n##DELTAX=2\n##YFACTOR=3\n##XYDATA\n1+1\n", scale).status,
+            JcampStatus::kOk);
+  for (const std::string label :
+       {"YFACTOR=nan", "YFACTOR=-inf", "YFACTOR=", "FIRSTX=NaN", "DELTAX=nan", "FIRSTX=Inf"}) {
+    const Read r = ReadText("##" + label + "\n##XYDATA\n1+1+2\n", scale);
+    EXPECT_EQ(r.status, JcampStatus::kNoScale) << label;
+    EXPECT_TRUE(r.y.empty()) << label;
+  }
+  // A later line of the same name wins, for a good value as for a bad one.
+  EXPECT_EQ(ReadText("##YFACTOR=nan\n##YFACTOR=2\n##XYDATA\n1+1\n", scale).y,
+            (std::vector<float>{2}));
+  // The refused files left the earlier values for the next file; the good
+  // one before it set YFACTOR 2.
+  const Read next = ReadText("##TITLE=N\n##XYDATA\n1+1+2\n", scale);
+  EXPECT_EQ(next.x, (std::vector<float>{10, 12}));
+  EXPECT_EQ(next.y, (std::vector<float>{2, 4}));
 }
 
 TEST(ReadJcamp, ScaleValuesAndLabelsCarryOverToTheNextFile) {

@@ -16,8 +16,19 @@ namespace combine {
 // At most this many coefficients (MA, MFIT and N of the solver).
 inline constexpr int kMaxCoef = 5;
 
-// The smallest pivot of the scaled normal matrix that LinFit accepts.
-inline constexpr double kTinyPivot = 4 * 2.220446049250313e-16;
+// The rounding unit of double precision.
+inline constexpr double kEpsilon = 2.220446049250313e-16;
+
+// How the solver's texts ("Singular matrix.", "Improper set in LISTA") reach
+// the user: a pause (the line read is ignored), or a console record only, for
+// a run that asks nothing (a quick run must never wait).
+enum class Report { kPause, kRecord };
+
+// The smallest pivot, relative to the largest one of the elimination, that
+// LinFit accepts on the scaled normal matrix of NDATA points: a sum of NDATA
+// terms is known to about NDATA rounding units, and a pivot within that of
+// 0 is one that rounding made (at least 4 units, for the fewest points).
+double TinyPivot(int ndata);
 
 // P(1) = 1 and P(j) = P(j - 1) X for j = 2 .. NP; with NP < 2 only P(1) is
 // set. P must hold max(NP, 1) values.
@@ -30,10 +41,12 @@ void EvalPowers(double x, std::span<double> p, int np);
 // "Singular matrix" and the scan goes on; a zero pivot pauses with
 // "Singular matrix." and the elimination stops without dividing: the result
 // is false and A and B hold the partly eliminated system. A pivot of
-// magnitude TINY or less counts as zero. N above kMaxCoef, or arrays too
-// small for NP and MP, also give false (nothing is touched).
+// magnitude TINY times the largest pivot before it (the first pivot itself
+// against 0) or less counts as zero. N above kMaxCoef, or arrays too small
+// for NP and MP, also give false (nothing is touched). REPORT: how the texts
+// are shown.
 bool SolveGaussJordan(std::span<double> a, int n, int np, std::span<double> b, int m, int mp,
-                      double tiny = 0.0);
+                      double tiny = 0.0, Report report = Report::kPause);
 
 // Weighted least squares of Y(1 .. NDATA) at X with standard deviations SIG
 // for the MA coefficients A. LISTA(1 .. MFIT) names the coefficients to fit;
@@ -45,9 +58,11 @@ bool SolveGaussJordan(std::span<double> a, int n, int np, std::span<double> b, i
 // CHISQ is the sum of squared weighted residuals over all MA coefficients.
 //
 // The normal matrix is solved with its rows and columns scaled to a unit
-// diagonal, where a pivot within a few rounding errors of zero (kTinyPivot)
-// is a singular system: rounding never turns a rank-deficient fit (two equal
-// abscissas for three coefficients) into a solution.
+// diagonal, where a pivot within the rounding of its sums of zero
+// (TinyPivot, relative to the largest pivot) is a singular system; so is a
+// fit of fewer distinct abscissas than coefficients to fit, whatever the
+// rounding: no number of points at one x (nor two equal abscissas for three
+// coefficients) is turned into a solution.
 //
 // False when the system is singular or the call is outside the limits (MA
 // above kMaxCoef, MFIT outside 1 .. MA, NCVM below MFIT, a LISTA entry
@@ -55,6 +70,6 @@ bool SolveGaussJordan(std::span<double> a, int n, int np, std::span<double> b, i
 // left unchanged.
 bool LinFit(std::span<const float> x, std::span<const float> y, std::span<const float> sig,
             int ndata, std::span<float> a, int ma, std::span<int> lista, int mfit,
-            std::span<float> covar, int ncvm, float& chisq);
+            std::span<float> covar, int ncvm, float& chisq, Report report = Report::kPause);
 
 }  // namespace combine

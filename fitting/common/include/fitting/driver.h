@@ -70,6 +70,18 @@ struct SwitchDef {
 
 // ------------------------------------------------------- driver forms ---
 
+// Where the standard deviations of the data come from.
+enum class SigmaRule {
+  // Made at input: from a file with the D switch, else from the data.
+  kAtInput,
+  // Asked in the least-squares set-up, right after the mode, whenever
+  // MODE > 0 (a blank answer then asks for an average).
+  kAskedForAnyWeight,
+  // Asked there only when MODE = 1; another mode keeps the deviations held
+  // (none at the start).
+  kAskedForModeOne,
+};
+
 // The two forms of the driver: the current one, and the older one that the
 // later fitters are built on. Programs copy one and change its defaults.
 struct DriverForm {
@@ -78,10 +90,7 @@ struct DriverForm {
   float frac = 0.033f;
   float tol = 0.002f;
   int maxit = 200;
-  // Standard deviations made at input (from a file with the D switch, else
-  // from the data); otherwise asked in the least-squares set-up, right after
-  // the mode, whenever MODE > 0 (a blank answer then asks for an average).
-  bool sigma_at_input = true;
+  SigmaRule sigma = SigmaRule::kAtInput;
   StopRule stop = StopRule::kDecrease;
   // The uncertainties written after a fit are scaled by sqrt(CHISQ).
   bool scale_sigma = true;
@@ -97,7 +106,7 @@ inline constexpr DriverForm kOlderDriver{.mode = 0,
                                          .frac = 0.033f,
                                          .tol = 0.002f,
                                          .maxit = 20,
-                                         .sigma_at_input = false,
+                                         .sigma = SigmaRule::kAskedForAnyWeight,
                                          .stop = StopRule::kChange,
                                          .scale_sigma = false,
                                          .note_n_chisq = true,

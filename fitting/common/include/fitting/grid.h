@@ -4,9 +4,11 @@
 //
 // Beside the plain dialogue: a range with Vlo above Vhi, a Vlo below 0 or a
 // bound that is not finite is refused and asked again, and so is a step that
-// is not above 0 or is wider than the range; a point count above the
-// program's limit is cut to the limit (with a warning) before the step of a
-// logarithmic grid is made from it, so that the grid still ends at Vhi.
+// is not above 0 or is wider than the range; a grid of more points than the
+// program's limit is cut to the limit with the warning "?-TAG-W-At most L
+// points; L used.": a typed count before the step of a logarithmic grid is
+// made from it (so that the grid still ends at Vhi), a grid of steps (linear,
+// or of a ratio) after its count (it then ends short of Vhi).
 #pragma once
 
 #include <span>
@@ -62,8 +64,8 @@ int PointCount(float value);
 //      program), at most the limit; DV = ln(VHI / VLO) / (N - 1);
 //   otherwise linear: " Enter frequency steps (Dv) (/ ==> " with the default
 //      step (F10.3) and ") "; a Vlo of 0 becomes the step.
-// The count is then GridCount. False when the range answer is blank (the
-// program ends); GRID is then unchanged.
+// The count is then GridCount, held to the limit. False when the range answer
+// is blank (the program ends); GRID is then unchanged.
 bool AskFrequencyGrid(const GridRules& rules, bool ask_range, float vlo, float vhi, int n,
                       FrequencyGrid& grid);
 

@@ -6,11 +6,13 @@
 // A pass that makes the chi-square worse is followed by another without the
 // tolerance and pass-limit tests; so that every fit ends unattended, MAXIT
 // such passes in a row end it (with a warning, see ReportPassEnd). A
-// chi-square of 0 (a perfect fit) ends it as converged.
+// chi-square of 0 (a perfect fit) ends it as converged. A pass that leaves
+// every free term a step of 0 ends it too: no later pass could move a term.
 #pragma once
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,13 +39,29 @@ enum class PassEnd {
   kPerfect,      // the chi-square reached 0
   kPassLimit,    // MAXIT passes (MAXIT + 1 with kDecrease)
   kRising,       // MAXIT passes in a row made the chi-square worse
+  kStalled,      // the pass left every free term's step at 0
 };
 
-// What one pass gave: the new chi-square, and whether ESC stopped it.
+// What one pass gave: the new chi-square, whether ESC stopped it, and
+// whether it left every free term's step at 0 (see StepTally).
 struct PassStep {
   double chisq = 0.0;
   bool interrupted = false;
+  bool stalled = false;
 };
+
+// The steps of the free terms after a pass, counted over one or more tables
+// of terms (the thin-film layers).
+struct StepTally {
+  int free = 0;  // terms with a search position
+  int zero = 0;  // of them, those whose step is 0
+  // At least one free term, and none with a step to move by.
+  bool Stalled() const { return free > 0 && zero == free; }
+};
+
+// Counts the terms of ITER (0 fixed, k the k-th term varied; positions above
+// ITER's size are never reached) and their steps in STEPS into TALLY.
+void TallySteps(std::span<const int> iter, std::span<const float> steps, StepTally& tally);
 
 struct PassesDone {
   PassEnd end = PassEnd::kConverged;
@@ -52,10 +70,11 @@ struct PassesDone {
 };
 
 // The stop test after pass COUNT, which took the chi-square from OLD to
-// CHISQ; WORSE counts the worse passes in a row (updated here). Empty when
-// the next pass follows.
+// STEP.chisq; WORSE counts the worse passes in a row (updated here). ESC, a
+// chi-square of 0 and then a stalled pass end the fit before the other tests.
+// Empty when the next pass follows.
 std::optional<PassEnd> StopAfterPass(const PassLimits& limits, int count, int& worse, double old,
-                                     double chisq, bool interrupted);
+                                     const PassStep& step);
 
 // Runs passes: each writes "+Iteration no. ", the count (5 columns) and
 // " -- Press <ESC> to interrupt." on row 1 of the text window, runs PASS,
@@ -65,8 +84,12 @@ PassesDone RunPasses(const PassLimits& limits, double chisq, const std::function
                      const std::function<void(int)>& after);
 
 // How the loop ended, for the console: CONTROL (the carriage control), BEL,
-// "?-TAG-W-Interrupted by user!" after ESC; " ", BEL, "?-TAG-W-Chi-square
-// rose in N passes in a row; fit ended." after kRising; nothing otherwise.
+// "?-TAG-W-Interrupted by user!" after ESC; and with " ", BEL, "?-TAG-W-":
+// "Chi-square rose in N passes in a row; fit ended." after kRising, "Pass
+// limit N reached before the tolerance was met; the fit may not have
+// converged." after kPassLimit (N = MAXIT), "Pass N left every free term a
+// step of 0; fit ended." after kStalled; nothing after a converged or
+// perfect fit.
 void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimits& limits,
                    char control = ' ');
 

@@ -50,7 +50,7 @@ inline constexpr SwitchDef kLaterPlotSwitches[] = {
 };
 
 // The columns, quick and the fit's switches of the programs on the older form
-// (Gostar, Brenix, Wosek).
+// (Merat 3.4a, Gostar, Brenix, Wosek).
 inline constexpr SwitchDef kOlderFitSwitches[] = {
     {"C", SwitchDo::kColumns},
     {"Q", SwitchDo::kQuick},
@@ -72,7 +72,7 @@ inline constexpr SwitchDef kOlderTypeSwitches[] = {
     {"A", SwitchDo::kQuantity, kAlpha},
 };
 
-// The help page of those switches.
+// The help page of those switches (Merat 3.4a, Gostar, Wosek).
 inline constexpr std::string_view kOlderSwitchPage[] = {
     " Switches:",
     "   /H or /? --- get Help.                /Q   --- Quick",

@@ -20,7 +20,8 @@
 //                   skipped with a warning, so unsigned and compressed tables
 //                   yield no points.
 //   table end       a line beginning with "##END", or the end of the file
-// Scale numbers are read from the text after the "=" (blanks allowed).
+// Scale numbers are read from the text after the "=" (blanks allowed); a file
+// whose scale label is not a finite number ('YFACTOR=nan') is refused.
 #pragma once
 
 #include <array>
@@ -48,7 +49,8 @@ struct JcampScale {
 enum class JcampStatus {
   kOk,       // the table was read to its end
   kFull,     // more values than NMAX: the first NMAX are kept
-  kNoDelta,  // no DELTAX (or DELTAX = 0): no abscissas, nothing read
+  kNoScale,  // no DELTAX (or DELTAX = 0), or a FIRSTX, DELTAX or YFACTOR that
+             // is not a finite number: nothing read
 };
 
 // Reads the open file UNIT from its first line. X, Y: room for NMAX points
