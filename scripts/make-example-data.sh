@@ -27,3 +27,6 @@ cd "$HERE/examples"
 "$TOOL" metal.prm film.dat T100 20 40000 800 log \
   "Model metal film: transmittance of 100 AA free-standing, 20 to 40000 cm-1" \
   "Drude S 18000 g 250; Lorentz S 25000 w0 8000 g 6000, S 30000 w0 22000 g 10000"
+"$TOOL" gold.prm gold.dat R 35 15000 52 log \
+  "Gold: reflectance from the Drude terms of Ordal et al., 35 to 15000 cm-1" \
+  "w_p 72800, w_tau 215 cm-1: Appl. Opt. 24, 4493 (1985); Appl. Opt. 26, 744 (1987)"

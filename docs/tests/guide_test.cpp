@@ -291,6 +291,43 @@ TEST_F(GuideRun, Sigma2FromSigma1LacksExactlyTheSuperfluid) {
   EXPECT_GT(checked, 100);
 }
 
+// The values of a layer file's terms, in file order.
+std::vector<double> LayerTerms(const fs::path& file) {
+  std::vector<double> terms;
+  const std::vector<std::string> lines = e2e::Lines(e2e::Unix(e2e::ReadFile(file)));
+  int count = 0;
+  if (!lines.empty()) std::sscanf(lines[0].c_str(), "%d", &count);
+  for (std::size_t i = 1; i < lines.size() && static_cast<int>(terms.size()) < count; ++i) {
+    double iter = 0, value = 0;
+    if (std::sscanf(lines[i].c_str(), "%lf %lf", &iter, &value) == 2) terms.push_back(value);
+  }
+  return terms;
+}
+
+TEST_F(GuideRun, TheStagedFilmFitComesBackToTheFilm) {
+  // With the thickness fixed the fit finds every term within 0.3 %; freeing
+  // the thickness last moves the set along the valley by about 1 %.
+  const std::vector<double> film = LayerTerms(*dir_ / "drude-film.prm");
+  ASSERT_EQ(film.size(), 8u);
+  const struct {
+    const char* file;
+    double within;
+  } stages[] = {{"drude-d-fit.prm", 0.003}, {"drude-free.prm", 0.012}};
+  for (const auto& stage : stages) {
+    SCOPED_TRACE(stage.file);
+    const std::vector<double> fit = LayerTerms(*dir_ / stage.file);
+    ASSERT_EQ(fit.size(), film.size());
+    for (std::size_t i = 0; i < film.size(); ++i) {
+      if (film[i] == 0) EXPECT_EQ(fit[i], 0) << "term " << i + 1;
+      else EXPECT_NEAR(fit[i], film[i], stage.within * film[i]) << "term " << i + 1;
+    }
+  }
+  // The fit with every term free stops on its pass limit well off.
+  const std::vector<double> all = LayerTerms(*dir_ / "drude-all.prm");
+  ASSERT_EQ(all.size(), film.size());
+  EXPECT_GT(all[7], 1.05 * film[7]);
+}
+
 TEST_F(GuideRun, TheTailPlotIsWrittenAsSnapshots) {
   // The guide's /I run writes the plot before and after its answer.
   for (const char* name : {"snaps/ix-0001.png", "snaps/ix-0002.png"})

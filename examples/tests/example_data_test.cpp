@@ -30,6 +30,7 @@ TEST(ExampleData, EveryFileHoldsItsModel) {
       {"insulator.dat", "insulator.prm", 0, 1491, 20, 3000},
       {"superconductor.dat", "superconductor.prm", 0, 1200, 50, 200000},
       {"film.dat", "metal.prm", 100, 800, 20, 40000},
+      {"gold.dat", "gold.prm", 0, 52, 35, 15000},
   };
   for (const Example& ex : examples) {
     SCOPED_TRACE(ex.data);
@@ -67,6 +68,12 @@ TEST(ExampleData, ModelsReadAsTheReadmeDescribesThem) {
   EXPECT_EQ(sc->osc[0].w0, 0);
   EXPECT_EQ(sc->osc[0].g, 0);
   EXPECT_NEAR(example::Reflectance(*sc, 50), 0.99973, 1e-5);
+  const std::optional<example::Model> gold = example::ReadModel((kExamples / "gold.prm").string());
+  ASSERT_TRUE(gold.has_value());
+  // A Drude metal whose data stop on the plateau far below the plasma edge.
+  EXPECT_NEAR(gold->osc[0].s * gold->osc[0].s / (60 * gold->osc[0].g), 4.1e5, 0.01e5);
+  EXPECT_NEAR(example::Reflectance(*gold, 35), 0.9969, 1e-4);
+  EXPECT_NEAR(example::Reflectance(*gold, 15000), 0.9940, 1e-4);
 }
 
 }  // namespace
