@@ -315,8 +315,9 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
       if (first_bad) {
         Write(Message(tag, 'W', "Unintelligible data in line " + FmtI(b + n + 1, 5) +
                                     " of file. Skipped, continuing."));
-        // A line left out of the data: the run ends as failed.
-        NoteFailure();
+        // A line left out of the data ends the run as failed; one above the
+        // first record of a file without a marker is a comment line.
+        if (marker || n > 0) NoteFailure();
         ++b;
       }
       first_bad = false;
