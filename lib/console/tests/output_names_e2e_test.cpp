@@ -60,8 +60,8 @@ TEST(OutputNames, ANameThatCannotBeCreatedIsAskedAgain) {
   };
   const std::map<std::string, std::string> film = {
       {"f.prm", kFilm}, {"s.prm", kSubstrate}, {"d.dat", kPoints}};
-  // A missing directory, a component of 300 bytes, a directory that exists
-  // only after ".." is taken.
+  // A missing directory, a component of 300 bytes, and a name whose backslash
+  // makes it a path through a missing directory.
   const std::string too_long = std::string(300, 'x') + ".out";
   const std::string refused = "nodir/x.out\n" + too_long + "\na\\b/../c.out\n";
   for (const Question& q : questions) {

@@ -158,7 +158,6 @@ bool MayCreatePath(const std::string& path, std::string& reason) {
   std::string base = path.substr(path.find_last_of('/') + 1);
   std::string dir = path.substr(0, path.size() - base.size());
   if (base.empty()) error = EISDIR;
-  if (error == ENOENT && path.size() >= PATH_MAX) error = ENAMETOOLONG;
   if (error == ENOENT) {
     const std::string d = dir.empty() ? "." : dir;
     if (::stat(d.c_str(), &st) != 0) {
