@@ -80,7 +80,8 @@ TEST(OutputNames, ANameThatCannotBeCreatedIsAskedAgain) {
     EXPECT_TRUE(Contains(r.out, "-E-File nodir/x.out cannot be created: No such file or "
                                 "directory.\n"))
         << r.out;
-    EXPECT_TRUE(Contains(r.out, "-E-File " + too_long + " cannot be created: File name too long.\n"));
+    EXPECT_TRUE(
+        Contains(r.out, "-E-File " + too_long + " cannot be created: File name too long.\n"));
     EXPECT_TRUE(Contains(r.out, "-E-File a\\b/../c.out cannot be created: No such file or "
                                 "directory.\n"));
     EXPECT_EQ(Count(r.out, "cannot be created"), 3);
