@@ -301,6 +301,7 @@ void DobMain() {
     // A set without points (or given up) would merge the previous set again.
     if (n <= 0) {
       Warn("No points in " + line + "; set left out.");
+      con::NoteFailure();
       continue;
     }
     if (!combine::Ascending(xn, n)) {

@@ -342,9 +342,11 @@ void FirstPass(Run& run, const std::string& listname) {
     const int k = static_cast<int>(run.sets.size());
     if (k == kMaxSets) {
       // A list longer than that is cut by the list reader with its warning.
-      if (!lines.FromList())
+      if (!lines.FromList()) {
         con::Write(con::Alert("?-Vu-W-At most " + std::to_string(kMaxSets) +
                               " sets; no further set is read."));
+        con::NoteFailure();
+      }
       break;
     }
     const std::string line = lines.Next(k, previous);

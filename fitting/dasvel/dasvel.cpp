@@ -137,7 +137,9 @@ void DasvelMain() {
     // could not be read.
     if (!con::IsBlank(name)) name = optics::WithPrmExtension(name);
     const bool from_command_line = con::IsCommandLineFile(name);
-    if (!fit::ReadPRM(table, name, kMaxParams, session)) {
+    // A file that does not read is left out of the average with its message.
+    const fit::PrmRead got = fit::ReadPrmOrLeaveOut(table, name, kMaxParams, session);
+    if (got != fit::PrmRead::kRead) {
       if (from_command_line) con::NoteFailure();
       continue;
     }

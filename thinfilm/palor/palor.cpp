@@ -89,6 +89,21 @@ void EchoHeader(Unit& unit) {
   if (!complete) con::RuntimeError("end of file " + unit.Name() + ": no /* record");
 }
 
+// Ends a triple's output: the file takes its place when it holds a point.
+// One without a point is no output: it is dropped, so that a later run can
+// create it, and the run ends as failed. Returns whether it was written.
+bool CloseOutput(plat::OutputFile& out, const std::string& oname, int written) {
+  if (written == 0) {
+    out.Abandon();
+    con::Write(con::Alert("?-Palor-E-No point can be written; " + oname + " is not written."));
+    con::NoteFailure();
+    return false;
+  }
+  std::string error;
+  if (!out.Commit(error)) con::RuntimeError("cannot write " + oname + ": " + error);
+  return true;
+}
+
 // One triple of the job file.
 void Triple(const std::string& tname, const std::string& rname, const std::string& oname,
             float d, bool show) {
@@ -118,7 +133,7 @@ void Triple(const std::string& tname, const std::string& rname, const std::strin
     if (!tfile.Checked(ReadPoint(tfile, tnu, t)) || !rfile.Checked(ReadPoint(rfile, rnu, r))) break;
     if (std::fabs(tnu - rnu) > 0.5f) {
       // The points written so far stay; the run ends as failed.
-      if (!out.Commit(error)) con::RuntimeError("cannot write " + oname + ": " + error);
+      CloseOutput(out, oname, written);
       con::NoteFailure();
       con::Stop("FREQUENCIES DO NOT COINCIDE.");
     }
@@ -132,17 +147,8 @@ void Triple(const std::string& tname, const std::string& rname, const std::strin
                                             : " left out: n or k too large for the output's columns.")));
     }
   }
-  // A file of labels without a point is no output: the run goes on with the
-  // next triple and ends as failed.
-  if (written == 0) {
-    out.Abandon();
-    con::Write(con::Alert("?-Palor-E-No point can be written; " + oname + " is not written."));
-    con::NoteFailure();
-    con::Write(" ");
-    return;
-  }
-  if (!out.Commit(error)) con::RuntimeError("cannot write " + oname + ": " + error);
-  con::Write(" OUTPUT FILE IS " + oname);
+  // Without a point the run goes on with the next triple.
+  if (CloseOutput(out, oname, written)) con::Write(" OUTPUT FILE IS " + oname);
   con::Write(" ");
 }
 

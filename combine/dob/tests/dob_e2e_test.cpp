@@ -235,6 +235,24 @@ TEST(Dob, SetsThatCannotBeMergedAreLeftOut) {
   EXPECT_FALSE(r.Exists("none.MRG"));
 }
 
+// A set of a list that names no readable file (given up at the reader's
+// question) is left out: the others are merged and written, status 1.
+TEST(Dob, AListSetNamingNoFileEndsWithStatusOne) {
+  for (const char* bad : {"missing.dat", "adir"}) {
+    SCOPED_TRACE(bad);
+    const e2e::Result r = e2e::Execute(
+        Dob({"l", "/Q"}, "\n\n\n",
+            {{"a.dat", Spectrum("A", 100, 200, 50, Constant(1))},
+             {"adir/x", ""},
+             {"b.dat", Spectrum("B", 300, 400, 50, Constant(1))},
+             {"l.LOF", "a.dat\n" + std::string(bad) + "\nb.dat\n"}}));
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(Contains(r.out, "?-Dob-W-No points in " + std::string(bad) + "; set left out."))
+        << r.out;
+    EXPECT_EQ(Numbers(r.File("l.MRG")).size(), 6u);
+  }
+}
+
 TEST(Dob, AFirstFileWithoutPointsOnALineEnds) {
   const std::map<std::string, std::string> files = {
       {"a.dat", Spectrum("A", 100, 200, 50, Constant(1))},

@@ -182,6 +182,24 @@ TEST(Vu, SetsWithoutPoints) {
   EXPECT_FALSE(r.Exists("res.MIA"));
 }
 
+// A list of more sets than the run takes: the first 50 are written, the
+// rest left out with the list reader's warning, and the status says so.
+TEST(Vu, SetsPastTheLimitAreLeftOut) {
+  std::map<std::string, std::string> files = Spectra();
+  std::string list = "t10.s1\n";
+  for (int k = 1; k <= 50; ++k) {
+    const std::string name = "s" + std::to_string(k) + ".s1";
+    files[name] = files["t100.s1"];
+    list += name + "\n";
+  }
+  const e2e::Result r = Vu({"res", "/q"}, With(files, "res.LOF", list));
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_TRUE(Contains(r.out, "?-ReadList-W-No. of lines exceeds    50")) << r.out;
+  EXPECT_TRUE(r.Exists("res.MIA"));
+  EXPECT_TRUE(r.Exists("s49.MIR"));
+  EXPECT_FALSE(r.Exists("s50.MIR"));
+}
+
 TEST(Vu, FatalFitsEndWithTheirMessageAndWriteNothing) {
   struct Case {
     const char* name;

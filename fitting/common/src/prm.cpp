@@ -65,22 +65,49 @@ void PrmReadFailed(optics::PrmStatus status, const optics::PrmCounts& counts, in
   con::RuntimeError("parameter file " + name + ": " + std::string(optics::PrmProblem(status)));
 }
 
-bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession& session,
-             int group, int min_nosc) {
+namespace {
+
+// ReadPRM and ReadPrmOrLeaveOut: with LEAVE_OUT, a file whose records do not
+// read is reported and left out in place of the run-time error.
+PrmRead ReadPrmFile(optics::ParamTable& table, std::string& name, int limit, PrmSession& session,
+                    int group, int min_nosc, bool leave_out) {
   plat::TextFile file;
-  if (!OpenPrmFile(file, name, session, "ReadPrm")) return false;
+  if (!OpenPrmFile(file, name, session, "ReadPrm")) return PrmRead::kGivenUp;
   con::FileRecords records(file, kLineLen);
   optics::PrmCounts counts;
   const optics::PrmStatus status =
       optics::ReadPrmLines(records, limit, group, table, session.kept_first, &counts);
   const bool failed = file.Failed();
   file.Close();
+  const bool unreadable = failed || status == optics::PrmStatus::kNoCounts ||
+                          status == optics::PrmStatus::kShort ||
+                          status == optics::PrmStatus::kNotNumber;
+  if (unreadable && leave_out) {
+    const std::string problem =
+        failed ? std::string("a read error") : std::string(optics::PrmProblem(status));
+    con::Write(con::Message("ReadPRM", 'E',
+                            "File " + name + " cannot be read (" + problem + "); it is left out."));
+    con::NoteFailure();
+    return PrmRead::kLeftOut;
+  }
   if (failed) con::RuntimeError("error reading " + name);
   if (status != optics::PrmStatus::kOk) PrmReadFailed(status, counts, limit, "ReadPRM", name);
   if (counts.nosc < min_nosc)
     Fatal("ReadPRM", "No. of oscillators (" + con::FmtI(counts.nosc, 3) + ")  < " +
                          std::to_string(min_nosc));
-  return true;
+  return PrmRead::kRead;
+}
+
+}  // namespace
+
+bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession& session,
+             int group, int min_nosc) {
+  return ReadPrmFile(table, name, limit, session, group, min_nosc, false) == PrmRead::kRead;
+}
+
+PrmRead ReadPrmOrLeaveOut(optics::ParamTable& table, std::string& name, int limit,
+                          PrmSession& session) {
+  return ReadPrmFile(table, name, limit, session, 3, 0, true);
 }
 
 bool AskPrmOutputName(std::string_view ask_new, std::string_view ask_default,

@@ -75,8 +75,14 @@ TEST(WritParm, NameDialogue) {
     }
   }
   const auto dir = e2e::ScratchDir("writparm_prompt");
-  const e2e::Result r = Write(dir, "/\n", "../data/fit.prm");
-  EXPECT_EQ(r.out, "Output file for PARAMETERS? (<cr> if none, / ==> fit.prm     ) /\n");
+  // The default shown without its directory; that directory is missing, so
+  // the name is refused with the reason and asked again.
+  const e2e::Result r = Write(dir, "/\n\n", "../data/fit.prm");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Output file for PARAMETERS? (<cr> if none, / ==> fit.prm     ) /\n"
+                   "\a?-WritParm-E-File ../data/fit.prm cannot be created: No such file or "
+                   "directory.\n"
+                   "Output file for PARAMETERS? (<cr> if none) \n");
 }
 
 TEST(WritParm, ExistingFileReplacedOnlyAfterYes) {

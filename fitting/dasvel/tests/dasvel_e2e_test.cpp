@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "dasvel.h"
+#include "datafiles.h"
 #include "harness.h"
 
 namespace {
@@ -70,6 +71,43 @@ TEST(Dasvel, FilesOnTheCommandLineOverTheLastInput) {
                            "?-WritParm-W-File b.prm exists. Overwrite? (N) y\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_EQ(r.out.find("Enter ? or /h"), std::string::npos);
+}
+
+// A file that does not read is left out of the average with its message;
+// the others are averaged and written, and the run ends with status 1.
+TEST(Dasvel, UnreadableFilesAreLeftOut) {
+  struct Bad {
+    const char* what;
+    std::string text, problem;
+  } const bad[] = {
+      {"empty", "", "the count line is not two counts"},
+      {"no count line", "Sample A\r\n", "the count line is not two counts"},
+      {"shorter than its count", "    4         1\r\n 1 10000. 1000. 100.\r\n",
+       "the file ends before its last term"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.what);
+    const e2e::Result r = Dasvel({"x.prm", "a.prm", "y.prm"}, "\n\n\nout.prm\n",
+                                 {{"a.prm", kA}, {"x.prm", b.text}, {"y.prm", b.text}});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* name : {"x.prm", "y.prm"})
+      EXPECT_TRUE(e2e::Contains(r.out, "\a?-ReadPRM-E-File " + std::string(name) +
+                                           " cannot be read (" + b.problem +
+                                           "); it is left out.\n"))
+          << r.out;
+    // The average of a.prm alone; its name is the default offered.
+    EXPECT_TRUE(e2e::Contains(r.out, "(<cr> if none, / ==> a.prm       ) out.prm\n"));
+    EXPECT_EQ(r.File("out.prm"),
+              "    4         1\n"
+              " 1 10000.    1000.     100.\n"
+              " 0 0.        0.        0.\n"
+              " 2 120.      12.       1.2\n"
+              " \n"
+              " 3 2.5       .25       .025\n"
+              " \n"
+              "Dasvel parameters\n");
+  }
 }
 
 TEST(Dasvel, TypedNamesAMissingFileAndTheReview) {

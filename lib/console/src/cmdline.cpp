@@ -209,7 +209,11 @@ void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::strin
       if (c == kProtectedSlash) c = '/';
     for (char& c : s) c = UpCase(c);
   }
-  if (lost_files > 0) Warn("file names", lost_files);
+  if (lost_files > 0) {
+    // Files left out of the run: it ends as failed.
+    Warn("file names", lost_files);
+    NoteFailure();
+  }
   if (lost_switches > 0) Warn("switches", lost_switches);
   CommandLineNames() = files;
 }

@@ -315,6 +315,9 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
       if (first_bad) {
         Write(Message(tag, 'W', "Unintelligible data in line " + FmtI(b + n + 1, 5) +
                                     " of file. Skipped, continuing."));
+        // A line left out of the data ends the run as failed; one above the
+        // first record of a file without a marker is a comment line.
+        if (marker || n > 0) NoteFailure();
         ++b;
       }
       first_bad = false;
@@ -326,6 +329,7 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
       --n;
       Write(Message(tag, 'W', "No. of data points exceeds " + FmtI(nm, 5)));
       Write(" Returning with first " + FmtI(n, 5) + " points");
+      NoteFailure();
       return true;
     }
     std::size_t i = static_cast<std::size_t>(n - 1);

@@ -57,9 +57,12 @@ bool ConfirmOutputName(std::string_view tag, std::string& name, std::string_view
                        std::string_view prompt, void (*help)()) {
   name = Trim(name);
   for (;;) {
-    if (plat::KindOf(name) == plat::FileKind::kMissing) return true;
     std::string reason;
-    if (!plat::MayReplace(name, reason)) {
+    if (plat::KindOf(name) == plat::FileKind::kMissing) {
+      if (plat::MayCreate(name, reason)) return true;
+      // A missing directory or a name too long: the system's reason.
+      Write(Message(tag, 'E', "File " + name + " cannot be created: " + reason + "."));
+    } else if (!plat::MayReplace(name, reason)) {
       // Only a regular file the user may write is replaced.
       Write(Message(tag, 'E', "File " + name + " " + reason + "; it is not replaced."));
     } else {

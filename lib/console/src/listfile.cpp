@@ -51,6 +51,8 @@ void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fn
   if (full) {
     Write(Message("ReadList", 'W', "No. of lines exceeds " + FmtI(nmax, 5)));
     Write(" Returning to main program with first " + FmtI(nmax, 5) + " lines");
+    // The sets past the limit are left out: the run ends as failed.
+    NoteFailure();
   }
 }
 

@@ -188,16 +188,16 @@ TEST_F(DataFile, EdgeCasesOfReading) {
       {"unreadable first record: one warning, then counted from 1",
        "T\n/*\nabc def\n1 2\n2 3\n", 8000,
        "T\n\a?-ReadDATIN-W-Unintelligible data in line     4 of file. Skipped, continuing.\n"
-       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 2. 3.\nH1=[T]\nL=[lx|ly]\n"},
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 2. 3.\nH1=[T]\nL=[lx|ly]\n", 1},
       {"one warning for a run of bad records",
        "T\n/*\n1 2\nx y\nq r\n3 4\nz z\n5 6\n", 8000,
        "T\n\a?-ReadDATIN-W-Unintelligible data in line     5 of file. Skipped, continuing.\n"
        "\a?-ReadDATIN-W-Unintelligible data in line     7 of file. Skipped, continuing.\n"
-       "N=3 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 3. 4.\nP 5. 6.\nH1=[T]\nL=[lx|ly]\n"},
+       "N=3 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 3. 4.\nP 5. 6.\nH1=[T]\nL=[lx|ly]\n", 1},
       {"more points than NMAX: the warning pair and the first NMAX",
        "T\n/*\n1 1\n2 2\n3 3\n", 2,
        "T\n\a?-ReadDATIN-W-No. of data points exceeds     2\nReturning with first     2 points\n"
-       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 1.\nP 2. 2.\nH1=[T]\nL=[lx|ly]\n"},
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 1.\nP 2. 2.\nH1=[T]\nL=[lx|ly]\n", 1},
       {"a blank line after the marker is no record", "T\n/*\n\n1 2\n\n3 4\n", 8000,
        "T\nN=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 3. 4.\nH1=[T]\nL=[lx|ly]\n"},
       {"one column: x is the point number", "T\n/*\n7\n8\n9\n", 8000,
@@ -214,7 +214,7 @@ TEST_F(DataFile, EdgeCasesOfReading) {
        "Wavelengt Refl\n/*\n1 2\nx\n", 8000,
        "T\n\a?-ReadDATIN-W-Unintelligible data in line     6 of file. Skipped, continuing.\n"
        "N=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\n"
-       "H2=[Wavelength (nm) data from wavenumber data in A.DAT]\nL=[Wavelengt|Refl]\n"},
+       "H2=[Wavelength (nm) data from wavenumber data in A.DAT]\nL=[Wavelengt|Refl]\n", 1},
       {"of three label lines the last names the columns",
        "T\nFreq a b\nU\nwave c d\nV\n<e f>\n/*\n1 2\n", 8000,
        "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nH2=[Freq a b]\nH3=[U]\n"

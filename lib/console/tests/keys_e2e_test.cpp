@@ -34,7 +34,7 @@ e2e::Result Probe(std::vector<std::string> args, const std::string& input,
 
 TEST(KeysE2E, CommandLineOfAProgram) {
   auto r = Probe({"args", "Data.Dat/q", "-X-3.5", "b.dat,c.dat", "d.dat", "/y"}, "");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);  // the names dropped end the run as failed
   EXPECT_EQ(r.out,
             "\a?-ParseCmdLine-W-Too many file names, 2 ignored.\n"
             "F[args]\nF[Data.Dat]\nF[b.dat]\nS[Q]\nS[X-3.5]\nS[Y]\n");

@@ -149,7 +149,40 @@ bool MayReplacePath(const std::string& path, std::string& reason) {
   return true;
 }
 
+// MayCreate on a normalized name whose directories are resolved.
+bool MayCreatePath(const std::string& path, std::string& reason) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return true;
+  // A too-long component, or a directory part that is a file, shows here.
+  int error = errno;
+  std::string base = path.substr(path.find_last_of('/') + 1);
+  std::string dir = path.substr(0, path.size() - base.size());
+  if (base.empty()) error = EISDIR;
+  if (error == ENOENT) {
+    const std::string d = dir.empty() ? "." : dir;
+    if (::stat(d.c_str(), &st) != 0) {
+      error = errno;
+    } else if (!S_ISDIR(st.st_mode)) {
+      error = ENOTDIR;
+    } else {
+      const long name_max = ::pathconf(d.c_str(), _PC_NAME_MAX);
+      if (name_max > 0 && base.size() > static_cast<std::size_t>(name_max)) error = ENAMETOOLONG;
+      else if (::access(d.c_str(), W_OK | X_OK) != 0) error = errno;
+      else return true;
+    }
+  }
+  reason = std::strerror(error);
+  return false;
+}
+
 }  // namespace
+
+bool MayCreate(std::string_view name, std::string& reason) {
+  std::string norm = NormalizeName(name);
+  std::string path = ResolveName(norm);
+  if (!path.empty() && PathExists(path)) return true;
+  return MayCreatePath(ResolveComponents(norm, true), reason);
+}
 
 bool MayReplace(std::string_view name, std::string& reason) {
   std::string path = ResolveName(name);
@@ -344,7 +377,14 @@ bool OutputFile::Open(std::string_view name, std::string& error) {
     error = target + ": " + reason;
     return false;
   }
-  if (!exists) target = ResolveComponents(norm, true);
+  if (!exists) {
+    target = ResolveComponents(norm, true);
+    // A name that cannot be created is refused before any temporary is made.
+    if (!MayCreatePath(target, reason)) {
+      error = target + ": " + reason;
+      return false;
+    }
+  }
 
   std::string dir = DirectoryPart(target);
   std::string base = LastComponent(target);

@@ -385,6 +385,44 @@ TEST_F(Files, OutputKeepsPermissionsAndFailsCleanly) {
   }
 }
 
+// A name that cannot be created is told apart from a new file before any
+// temporary is made, with the system's reason; one whose directory is typed
+// in another case is found through the resolver.
+TEST_F(Files, NamesThatCannotBeCreated) {
+  Put("f.txt", "x");
+  fs::create_directories("Data");
+  const std::string too_long(300, 'x');
+  struct Case {
+    std::string name;
+    const char* reason;  // "" when the file can be created
+  } cases[] = {
+      {"new.dat", ""},
+      {"f.txt", ""},
+      {"DATA/new.dat", ""},
+      {"data\\new.dat", ""},
+      {std::string(255, 'y'), ""},
+      {"nodir/x.dat", "No such file or directory"},
+      {"a\\b/../c.dat", "No such file or directory"},
+      {too_long, "File name too long"},
+      {"Data/" + too_long, "File name too long"},
+      {"f.txt/x.dat", "Not a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string reason;
+    EXPECT_EQ(plat::MayCreate(c.name, reason), *c.reason == '\0');
+    EXPECT_EQ(reason, c.reason);
+    if (*c.reason == '\0') continue;
+    plat::OutputFile o;
+    std::string error;
+    EXPECT_FALSE(o.Open(c.name, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  // Nothing was left behind, no shortened temporary either.
+  EXPECT_EQ(Entries("."), (std::vector<std::string>{"Data", "f.txt"}));
+  EXPECT_TRUE(fs::is_empty("Data"));
+}
+
 TEST_F(Files, RenameInPlaceWorksInTheFilesDirectory) {
   Put("sub/CON.DAT", "data");
   std::string newpath, error;

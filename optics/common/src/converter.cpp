@@ -62,8 +62,10 @@ std::string AddTypedNames(const ConverterDef& def, std::string answer,
     if (files.size() < static_cast<std::size_t>(kMaxFileWords)) files.push_back(token);
     else ++dropped;
   }
-  if (dropped > 0)
+  if (dropped > 0) {
     con::Write(Warning(def, "Too many file names, " + std::to_string(dropped) + " ignored."));
+    con::NoteFailure();
+  }
   return first;
 }
 

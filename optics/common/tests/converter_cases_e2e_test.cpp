@@ -126,7 +126,8 @@ TEST(ConverterCases, PointLimit) {
   std::string file = "T\r\n/*\r\n";
   for (int i = 1; i <= 16045; ++i) file += std::to_string(i) + " .2 .4636476\r\n";
   const e2e::Result r = Convert("holmab", {"big"}, {{"big.RPH", file}});
-  ASSERT_EQ(r.status, 0);
+  // The points past the limit are left out: the run ends with status 1.
+  ASSERT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.out, "?-Read3DAT-W-No. of data points exceeds 16040")) << r.out;
   const std::vector<Point> p = Points(r.File("big.NK"));
   ASSERT_EQ(p.size(), 16040u);
@@ -208,7 +209,8 @@ TEST(ConverterCases, TypedNamesBeyondTheTableAreDropped) {
   }
   input += "s.RPH f1 f2\n";
   const e2e::Result r = Convert("holmab", {}, {{"s.RPH", kPoint}}, input);
-  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  // The names dropped end the run with status 1, after the output.
+  ASSERT_EQ(r.status, 1) << r.err << r.out;
   EXPECT_TRUE(Contains(r.out, "?-Holmab-W-Too many file names, 2 ignored.")) << r.out;
   EXPECT_TRUE(r.Exists("s.NK"));
 }

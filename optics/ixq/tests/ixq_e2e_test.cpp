@@ -492,7 +492,8 @@ TEST(IxqRun, LargestFileIsTransformed) {
   // reader's warning.
   Spectrum s = Make(4, 8201, 1.0f, 1.0f);
   const e2e::Result r = Ixq({"in.dat", "out", "/E2", "/Q"}, {{"in.dat", FileText(s)}});
-  ASSERT_EQ(r.status, 0) << r.err;
+  // The point left out ends the run with status 1.
+  ASSERT_EQ(r.status, 1) << r.err;
   EXPECT_TRUE(Contains(r.out, "No. of data points exceeds  8200")) << r.out;
   const std::vector<Point> p = Points(r.File("out.E12"));
   ASSERT_EQ(p.size(), 8200u);

@@ -268,6 +268,30 @@ TEST(Palor, FrequencyMismatchStops) {
   EXPECT_FALSE(r.Exists("p.nk"));
 }
 
+// A triple that stops before its first point leaves no output file: the
+// rerun on mended data creates it.
+TEST(Palor, MismatchAtTheFirstPointLeavesNoFile) {
+  const std::string job = "0.1\nt.dat\nr.dat\no.nk\n";
+  const std::string t = Spectrum("T", {{100, 0.8}, {200, 0.7}});
+  const e2e::Result r = Palor({{"PAL.PRM", job},
+                               {"t.dat", t},
+                               {"r.dat", Spectrum("R", {{101, 0.1}, {200, 0.1}})}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.out, "?-Palor-E-No point can be written; o.nk is not written.\n"
+                              "FREQUENCIES DO NOT COINCIDE.\n")) << r.out;
+  // Neither the file nor its temporary is left.
+  for (const auto& e : std::filesystem::directory_iterator(r.dir))
+    EXPECT_FALSE(Contains(e.path().filename().string(), "o.nk")) << e.path();
+  e2e::WriteFile(r.dir / "r.dat", Spectrum("R", {{100, 0.1}, {200, 0.1}}));
+  e2e::Run again;
+  again.program = "palor";
+  again.input = "N\n";
+  const e2e::Result fixed = e2e::ExecuteIn(r.dir, again);
+  EXPECT_EQ(fixed.status, 0) << fixed.err;
+  EXPECT_TRUE(Contains(fixed.out, "OUTPUT FILE IS o.nk\n"));
+  EXPECT_EQ(e2e::DataLines(fixed.File("o.nk")).size(), 2u);
+}
+
 TEST(Palor, JobFiles) {
   // Missing: created empty, then the run-time error; only a thickness: no
   // triple, the stop after the question.

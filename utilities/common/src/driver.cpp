@@ -149,7 +149,9 @@ std::vector<std::string> AnswerFields(std::string answer) {
 }
 
 void WarnTooManyNames(std::string_view tag, std::size_t dropped) {
-  if (dropped > 0) Warn(tag, "Too many file names, " + std::to_string(dropped) + " ignored.");
+  if (dropped == 0) return;
+  Warn(tag, "Too many file names, " + std::to_string(dropped) + " ignored.");
+  con::NoteFailure();
 }
 
 bool IsSlashAnswer(std::string_view answer) {

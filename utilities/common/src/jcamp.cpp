@@ -93,6 +93,7 @@ void Unintelligible(int lineno) {
   con::Write(con::Alert("?-ReadJcamp-W-Unintelligible data in line " + con::FmtI(lineno, 5) +
                         " of file."));
   con::Write(" Line skipped, continuing.");
+  con::NoteFailure();
 }
 
 // The scale values from the stored label lines, at the start of the table.
@@ -329,9 +330,11 @@ std::vector<std::string> FixDateRecords(std::string_view outname,
 void WriteFixDate(std::string_view outname, const std::vector<std::string>& head) {
   std::vector<std::string> refused;
   const std::vector<std::string> records = FixDateRecords(outname, head, refused);
-  for (const std::string& line : refused)
+  for (const std::string& line : refused) {
     Warn("WriteFixDate", "No command from header line '" + line + "' for " +
                              con::Trim(outname) + "; left out.");
+    con::NoteFailure();
+  }
   plat::OutputFile out;
   std::string error;
   if (!out.Open(kFixDateFile, error)) con::RuntimeError("cannot write " + error);

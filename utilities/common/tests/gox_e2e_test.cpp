@@ -188,7 +188,8 @@ TEST(Gox, TheDateBatchFile) {
       "##TITLE=Evil\n##DATE=12/05/94;rm -rf ~\n##TIME=;rm *\n##FIRSTX=0\n##LASTX=1\n"
       "##DELTAX=1\n##XFACTOR=1\n##YFACTOR=1\n##FIRSTY=1\n##MAXY=2\n##MINY=1\n##XYDATA\n0+1+2\n");
   r = e2e::Execute(Gox({"EVIL.DX", "/D"}, "", {{"EVIL.DX", evil}}));
-  ASSERT_EQ(r.status, 0) << r.out;
+  // The lines left out of the batch file end the run with status 1.
+  ASSERT_EQ(r.status, 1) << r.out;
   EXPECT_EQ(r.RawFile("FIXDATE.BAT"), "");
   EXPECT_TRUE(Contains(r.out, "\a?-WriteFixDate-W-No command from header line 'TIME=;rm *' for "
                               "EVIL.JX; left out."))
@@ -196,7 +197,7 @@ TEST(Gox, TheDateBatchFile) {
   EXPECT_TRUE(Contains(r.out, "header line 'DATE=12/05/94;rm -rf ~'"));
   // An output name the batch file cannot hold safely.
   r = e2e::Execute(Gox({"FILM3.DX", "a;b.jx", "/D"}, ""));
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(r.Exists("a;b.jx"));
   EXPECT_EQ(r.RawFile("FIXDATE.BAT"), "");
   // A refused output writes no batch file.
@@ -295,7 +296,7 @@ TEST(Gox, TypedNamesBeyondTheListAreDropped) {
   std::string answer = "FILM3.DX ONE.J";
   for (int i = 0; i < 20; ++i) answer += " X";
   e2e::Result r = e2e::Execute(Gox({"/Q"}, answer + "\n"));
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(Contains(r.out, "\a?-Gox-W-Too many file names, 2 ignored.")) << r.out;
   EXPECT_TRUE(r.Exists("ONE.J"));
 }

@@ -342,7 +342,7 @@ TEST(Qenuf, OwnNameLimitAndTwoColumns) {
   run.args = {"BIG.DAT", "/Q"};
   run.input = "\n\n";
   r = e2e::Execute(run);
-  ASSERT_EQ(r.status, 0);
+  ASSERT_EQ(r.status, 1);  // the points past the limit are left out
   EXPECT_NE(r.out.find("exceeds 20000"), std::string::npos);
   EXPECT_NE(r.File("BIGL.DAT").find("20000 data points"), std::string::npos);
 }

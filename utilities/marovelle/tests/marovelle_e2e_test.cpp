@@ -293,7 +293,7 @@ TEST(Marovelle, TypedNamesAndTheDirPause) {
   EXPECT_TRUE(r.Exists("A.VK"));
   // Names beyond the four places are dropped with a warning.
   r = e2e::Execute(Marovelle({"/D2", "/X100,200"}, "A.DAT G C.DAT D.DAT E.DAT\n\n"));
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(Contains(r.out, "\a?-Tovra-W-Too many file names, 1 ignored.")) << r.out;
   ExpectRows(e2e::Numbers(r.File("C.DAT")), Line({100, 200}), "G as the second name");
   // A blank first answer ends the run without output.

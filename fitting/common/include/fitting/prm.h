@@ -50,6 +50,16 @@ bool OpenPrmFile(plat::TextFile& file, std::string& name, PrmSession& session,
 bool ReadPRM(optics::ParamTable& table, std::string& name, int limit, PrmSession& session,
              int group = 3, int min_nosc = 0);
 
+// ReadPRM for a reader that goes on without the file: a file whose records
+// do not read (no count line, fewer lines than its NPAR, a field that is no
+// number, a read error) gets "?-ReadPRM-E-File NAME cannot be read
+// (PROBLEM); it is left out.", NoteFailure, and TABLE stays as it was
+// (kLeftOut). Giving up at the name question is kGivenUp; counts the table
+// cannot hold stop the program as in ReadPRM.
+enum class PrmRead { kRead, kGivenUp, kLeftOut };
+PrmRead ReadPrmOrLeaveOut(optics::ParamTable& table, std::string& name, int limit,
+                          PrmSession& session);
+
 // The output-name dialogue, then the file (PrmRecords of TABLE with HEAD and
 // the group size NGROUP). DEFNAME blank: " Output file for PARAMETERS? (<cr>
 // if none) "; otherwise the prompt offers DEFNAME without its path and "/"

@@ -160,7 +160,9 @@ std::string WithExtension(std::string_view answer, std::string_view defext);
 // and, unless the answer is "Y", asks PROMPT for another name (DEFEXT added
 // as by WithExtension). A name that may not be replaced (a directory, device,
 // FIFO, socket or read-only file) is refused with an E-message and another
-// name asked the same way. False when the user gave no name (NAME blank).
+// name asked the same way; so is a name that cannot be created (a missing
+// directory, a component too long), its E-message giving the system's
+// reason. False when the user gave no name (NAME blank).
 // HELP, when given, is called for a help answer to PROMPT and does not return.
 bool ConfirmOutputName(std::string_view tag, std::string& name, std::string_view defext,
                        std::string_view prompt = " Output filespec? ",

@@ -48,6 +48,14 @@ FileKind KindOf(std::string_view name);
 // read-only").
 bool MayReplace(std::string_view name, std::string& reason);
 
+// Whether a file NAME that does not exist yet can be created: its directory
+// (through the resolver) exists and may be written, and its last component
+// and its whole path are within the system's limits. Otherwise false, with
+// REASON the system's own text ("No such file or directory", "File name too
+// long", "Not a directory", "Read-only file system", ...). True also when
+// NAME exists (MayReplace judges that).
+bool MayCreate(std::string_view name, std::string& reason);
+
 // The part of NAME before its last component, "/" included ("" when none);
 // "\" and "/" both separate.
 std::string DirectoryPart(std::string_view name);
