@@ -123,17 +123,14 @@ struct Names {
 
 Names NamesOf(const std::string& given) {
   const std::string name = con::Trim(given);
-  const std::string dir = plat::DirectoryPart(name);
-  const std::string last = plat::LastComponent(name);
-  const std::size_t dot = last.find('.');
-  const std::string base = dir + last.substr(0, dot);
+  const con::NameParts parts = con::SplitExtension(name);
   Names n;
-  n.list = base + ".LOF";
-  if (dot == std::string::npos) {
+  n.list = parts.stem + ".LOF";
+  if (!parts.has_ext) {
     n.output = name + ".MIA";
   } else {
-    const std::string ext = last.substr(dot + 1, 3);
-    n.output = ext == "LOF" || ext == "lof" ? base + ".MIA" : name;
+    const std::string ext = parts.ext.substr(0, 3);
+    n.output = ext == "LOF" || ext == "lof" ? parts.stem + ".MIA" : name;
   }
   return n;
 }

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/envclock.h"
 #include "console/fixedfmt.h"
+#include "platform/args.h"
 #include "platform/screen.h"
 
 namespace con {
@@ -95,10 +96,17 @@ void AskMoreHelp(std::string_view text, char control) {
   ReadLine(60);
 }
 
+bool HelpListing() {
+  for (const std::string& word : plat::Args())
+    if (word == "--help" || word == "-h") return true;
+  return false;
+}
+
 void ShowHelpPages(std::span<const HelpPage> pages, const HelpForm& form) {
   constexpr int kEsc = 27;
+  const bool listing = HelpListing();
   for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) {
+    if (p > 0 && !listing) {
       if (form.wait == PageWait::kEnter) {
         AskMoreHelp(form.more, form.more_control);
       } else {
@@ -109,8 +117,8 @@ void ShowHelpPages(std::span<const HelpPage> pages, const HelpForm& form) {
       }
     }
     if (form.end_line) EndLine();
-    if (form.clear == PageClear::kScreen) plat::ClearScreen(plat::kGClearScreen);
-    if (form.clear == PageClear::kErase) EraseDisplay();
+    if (form.clear == PageClear::kScreen && !listing) plat::ClearScreen(plat::kGClearScreen);
+    if (form.clear == PageClear::kErase && !listing) EraseDisplay();
     const HelpPage& page = pages[p];
     ShowTextPage(form.centre ? CentredTitle(page.title) : std::string(page.title), page.lines);
   }

@@ -71,8 +71,14 @@ struct HelpForm {
   char more_control = '0';  // the carriage control of the MORE prompt
 };
 
+// Whether the command line asks for the help as a listing: one of its words
+// is "--help" or "-h".
+bool HelpListing();
+
 // PAGES in order, each after FORM's clear, with FORM's wait between two pages
-// (none after the last).
+// (none after the last). For a listing (HelpListing) every page is written
+// one after the other, with no wait and no clear, so that the help can be
+// read through a pager or a script.
 void ShowHelpPages(std::span<const HelpPage> pages, const HelpForm& form = {});
 
 }  // namespace con
