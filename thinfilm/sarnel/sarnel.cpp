@@ -71,7 +71,7 @@ constexpr L kPage2[] = {
     L("   file on its first line, then the parameter files."),
     L(""),
     L(" Examples:"),
-    L("   Sarnel F1A006.DAT /T.001 /I25"),
+    L("   Sarnel F1A006.DAT /O.001 /I25"),
     L("   ==> Fit file F1A006.DAT, tol=.001; max iterations = 25"),
     L(""),
     L("   Switches may be introduced with `/' or `-', have optional"),
