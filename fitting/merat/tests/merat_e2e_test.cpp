@@ -319,6 +319,17 @@ TEST(MeratE2e, ReadPrmGivingUpLeadsToTypedEntry) {
 
 // ------------------------------------------------------------ help ---
 
+// The hint of the banner stands on a line of its own below the banner's
+// last line, never over it.
+TEST(MeratE2e, TheBannersHintStartsALineOfItsOwn) {
+  const e2e::Result r = e2e::Execute(Merat({}, ""));
+  EXPECT_EQ(r.out.substr(0, r.out.find("Name of input")),
+            "Merat -- Vers. 4.1\n"
+            "Fits (sigma, eps, refl, refr, alpha) to Drude Lorentz model.\n"
+            "Can also be used to calculate these functions. \n"
+            "Enter ? or /h for help.\n");
+}
+
 TEST(MeratE2e, HelpPagesEndWithEscapeOrAfterTheThird) {
   e2e::Result r = e2e::Execute(Merat({"/h"}, "x\n\x1b\n"));
   EXPECT_EQ(r.status, 0);

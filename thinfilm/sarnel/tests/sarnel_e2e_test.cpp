@@ -181,7 +181,7 @@ TEST(SarnelE2e, EscapeWritesTheChiSquareOfTheLayersWritten) {
   run.env["SOLIDSPEC_KEYS"] = "keys";
   const e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "\r\a?-Sarnel-W-Interrupted by user!")) << r.out;
+  EXPECT_TRUE(e2e::Contains(r.out, "\n\a?-Sarnel-W-Interrupted by user!")) << r.out;
   EXPECT_EQ(e2e::Count(r.out, "Iteration no."), 1);
   const Written w = Layers(r);
   EXPECT_NE(w.t.p[0][3], 2.8f);  // eps_inf moved before the key
