@@ -155,13 +155,11 @@ void AddTable(std::vector<std::string>& head, const std::vector<SetRow>& rows, f
 }  // namespace
 
 std::string OutputName(std::string_view name) {
-  const std::string t = con::Trim(name);
-  const std::string last = plat::LastComponent(t);
-  const std::size_t dot = last.find('.', 1);
-  if (last.empty() || dot == std::string::npos) return t + ".MRG";
-  const std::string ext = last.substr(dot + 1, 3);
-  if (ext == "LOF" || ext == "lof") return con::DefaultOutputName(t, "MRG");
-  return t;
+  const con::NameParts parts = con::SplitExtension(name);
+  if (!parts.has_ext) return parts.stem + ".MRG";
+  const std::string ext = parts.ext.substr(0, 3);
+  if (ext == "LOF" || ext == "lof") return parts.stem + ".MRG";
+  return con::Trim(name);
 }
 
 std::string ListName(std::string_view name) { return con::DefaultOutputName(name, "LOF"); }

@@ -123,17 +123,14 @@ struct Names {
 
 Names NamesOf(const std::string& given) {
   const std::string name = con::Trim(given);
-  const std::string dir = plat::DirectoryPart(name);
-  const std::string last = plat::LastComponent(name);
-  const std::size_t dot = last.find('.');
-  const std::string base = dir + last.substr(0, dot);
+  const con::NameParts parts = con::SplitExtension(name);
   Names n;
-  n.list = base + ".LOF";
-  if (dot == std::string::npos) {
+  n.list = parts.stem + ".LOF";
+  if (!parts.has_ext) {
     n.output = name + ".MIA";
   } else {
-    const std::string ext = last.substr(dot + 1, 3);
-    n.output = ext == "LOF" || ext == "lof" ? base + ".MIA" : name;
+    const std::string ext = parts.ext.substr(0, 3);
+    n.output = ext == "LOF" || ext == "lof" ? parts.stem + ".MIA" : name;
   }
   return n;
 }
@@ -498,21 +495,22 @@ void WriteParts(Run& run) {
 void ShowVuHelp() {
   static constexpr std::string_view kPage1[] = {
       " This program makes a two-component decomposition of the optical",
-      " conductivity (Sigma1) of spectra measured at several temperatures",
-      " into a Drude part, different for each spectrum, and a mid-IR part",
-      " common to all of them.",
+      " conductivity (Sigma1) of spectra measured at several",
+      " temperatures into a Drude part, different for each spectrum,",
+      " and a mid-IR part common to all of them.",
       " ",
       " It asks first for the output (mid-IR average) file, then for at",
       " least two data files. The first is the lowest temperature",
-      " conductivity, used as the first estimate of the mid-IR part; the",
-      " rest are the ones to decompose. Several file names on one line",
-      " are averaged.",
+      " conductivity, used as the first estimate of the mid-IR part;",
+      " the rest are the ones to decompose. Several file names on one",
+      " line are averaged.",
       " ",
       "   A list of files (LOF), one line a set, may replace the input",
       "   prompt. The LOF must have the same name as the MIR average",
       "   output file, with the extension `LOF'.",
       " ",
-      " The file name and the switches may be given on the command line.",
+      " The file name and the switches may be given on the command",
+      " line.",
   };
   static constexpr std::string_view kPage2[] = {
       " Switches:",

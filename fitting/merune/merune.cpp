@@ -514,7 +514,7 @@ constexpr std::string_view kPage3[] = {
     "   /SK    --- Skin depth",
     "   /F     --- Epsilon_1 vs 1/w^2     /D  ---  1/Sigma_1 vs w^2",
     "   /\"|E|\" --- Abs(Epsilon)           /\"|S|\" --- Abs(Sigma)",
-    "   /TAN   --- Tan(delta)             /\"|TAN|\" --- Abs(Tan(delta))",
+    "   /TAN   --- Tan(delta)             /\"|TAN|\"--- Abs(Tan(delta))",
     "   /RPH or /3 --- Reflectance and phase",
 };
 

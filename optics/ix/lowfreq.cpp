@@ -55,13 +55,8 @@ float ModelReflectance(float w, DLParams& params) {
 }
 
 std::string DefaultParamName(const std::string& inname) {
-  const std::string name = con::Trim(inname);
   // The extension of the last path component is replaced.
-  const std::string dir = plat::DirectoryPart(name);
-  const std::string last = plat::LastComponent(name);
-  const std::size_t dot = last.find('.');
-  if (dot == std::string::npos) return name + ".PRM";
-  return dir + last.substr(0, dot + 1) + "PRM";
+  return con::DefaultOutputName(inname, "PRM");
 }
 
 ParamFileStatus ReadParamFile(const std::string& name, DLParams& params, std::string& message) {

@@ -71,7 +71,7 @@ constexpr L kPage2[] = {
     L("   file on its first line, then the parameter files."),
     L(""),
     L(" Examples:"),
-    L("   Sarnel F1A006.DAT /T.001 /I25"),
+    L("   Sarnel F1A006.DAT /O.001 /I25"),
     L("   ==> Fit file F1A006.DAT, tol=.001; max iterations = 25"),
     L(""),
     L("   Switches may be introduced with `/' or `-', have optional"),
@@ -212,10 +212,8 @@ void Banner(bool no_files) {
 // place of the file words. A name typed with the extension LOF loses it.
 void ListFile(Session& s) {
   std::string& name = s.data.name;
-  const std::string last = con::StripPath(name);
-  const std::size_t dot = last.find('.');
-  if (dot != std::string::npos && con::UpperCased(last.substr(dot + 1, 3)) == "LOF")
-    name.erase(name.size() - last.size() + dot);
+  const con::NameParts parts = con::SplitExtension(name);
+  if (parts.has_ext && con::UpperCased(parts.ext.substr(0, 3)) == "LOF") name = parts.stem;
   std::vector<std::string> entries(kListEntries);
   int count = 0;
   bool exists = false;

@@ -163,7 +163,7 @@ TEST(AverageFiles, PlotsTheFilesAndTheAverageInYellow) {
         con::Write(" #yellow " + std::to_string(yellow));
       });
   EXPECT_EQ(a.status, 0) << a.out;
-  EXPECT_TRUE(e2e::Contains(a.out, "\rAverage is yellow.\n")) << a.out;
+  EXPECT_TRUE(e2e::Contains(a.out, "Title C\nAverage is yellow.\n")) << a.out;
   int seen = 0;
   for (const std::string& l : e2e::Lines(a.out)) std::sscanf(l.c_str(), "#yellow %d", &seen);
   EXPECT_GT(seen, 100) << a.out;

@@ -78,13 +78,17 @@ TEST(Dob, NamesOfTheOutputAndTheList) {
       {"lo.dat", Spectrum("Low", 100, 500, 100, Constant(1))},
       {"hi.dat", Spectrum("High", 600, 900, 100, Constant(2))},
       {"mydata.LOF", "lo.dat\nhi.dat\n"},
-      {"run.LOF", "lo.dat\n"}};
+      {"run.LOF", "lo.dat\n"},
+      {"mydata.300K.LOF", "lo.dat\nhi.dat\n"}};
   struct Case {
     std::string word, output;
   } cases[] = {{"mydata", "mydata.MRG"},
                {"mydata.LOF", "mydata.MRG"},
                {"mydata.lof", "mydata.MRG"},
-               {"mydata.out", "mydata.out"}};
+               {"mydata.out", "mydata.out"},
+               // Only the last extension counts.
+               {"mydata.300K.LOF", "mydata.300K.MRG"},
+               {"mydata.300K", "mydata.300K"}};
   for (const Case& c : cases) {
     e2e::Result r = e2e::Execute(Dob({c.word, "/Q"}, "\n", files));
     ASSERT_EQ(r.status, 0) << c.word << r.out << r.err;

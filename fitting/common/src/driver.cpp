@@ -66,25 +66,14 @@ char AskWithDefault(std::string_view prompt, char def) {
   con::Exit();
 }
 
-// Whether the text after the first "." of NAME's last component begins with
-// EXT (any case).
+// Whether the extension of NAME's last component begins with EXT (any case).
 bool ExtensionBegins(std::string_view name, std::string_view ext) {
-  const std::string last = con::StripPath(name);
-  const std::size_t dot = last.find('.');
-  if (dot == std::string::npos) return false;
-  return con::UpperCased(last.substr(dot + 1)).rfind(ext, 0) == 0;
+  const con::NameParts parts = con::SplitExtension(name);
+  return parts.has_ext && con::UpperCased(parts.ext).rfind(ext, 0) == 0;
 }
 
 bool HasDot(std::string_view name) {
   return con::StripPath(name).find('.') != std::string::npos;
-}
-
-// The name up to the first "." of its last component (the directory kept).
-std::string BaseName(std::string_view name) {
-  const std::string t = con::Trim(name);
-  const std::size_t slash = t.size() - con::StripPath(t).size();
-  const std::size_t dot = t.find('.', slash);
-  return dot == std::string::npos ? t : t.substr(0, dot);
 }
 
 bool InList(std::span<const int> list, int v) {
@@ -808,7 +797,7 @@ bool ParameterSource(FitSession& s) {
     if (con::IsBlank(s.prm_in)) {
       ClearTextWindow();
       std::string offer;
-      if (s.have_data) offer = BaseName(s.data_name) + "." + std::string(s.def.prm_ext);
+      if (s.have_data) offer = con::DefaultOutputName(s.data_name, s.def.prm_ext);
       const std::string answer =
           con::Trim(Ask(offer.empty() ? std::string(" File for parameter input? ")
                                       : " File for parameter input? (/ = " + offer + ")"));

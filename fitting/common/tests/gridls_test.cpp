@@ -255,10 +255,11 @@ TEST(Gridls, ProgressRecords) {
     fit::ShowGridProgress({12, -1234567.0f, 1.0e-7f, 0.0f, 1.0e-5});
   });
   // The first record overwrites row 2, the second is the row below it; in
-  // the transcript the next parameter's line returns over the chi-square.
+  // the transcript the next parameter's line starts a line of its own
+  // rather than overwrite the chi-square.
   EXPECT_EQ(r.out,
             "Parm  7.      3.00000     <==     1.00000    . Delta =      .666667    \n"
-            "CHISQ =    4.667    \r"
+            "CHISQ =    4.667    \n"
             "Parm 12.     -.123457E+07 <==     .100000E-06. Delta =      .000000E+00\n"
             "CHISQ =   1.0000E-05\n");
 }

@@ -249,6 +249,22 @@ TEST(MeratE2e, FixFreeDigitsAndTheSearchOrderRepair) {
 
 // ------------------------------------------------------------- inputs ---
 
+// Names with several dots: the extension is the last one, for the first
+// word's PRM and for the parameter file offered after the data's name.
+TEST(MeratE2e, ParameterNamesTakeTheLastExtension) {
+  const char* const sample = "    4         1\n 1 1500.\n 2 1000.\n 3 80.\n 4 3.\n";
+  e2e::Result r = e2e::Execute(Merat({"s.300K.PRM", "/Q", "/R"}, "\n200,2000\nL\n10\ns.eye\nQ\n",
+                                     {{"s.300K.PRM", sample}}));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Has(e2e::HeadOf(r.File("s.eye")), "Input parameter file was s.300K.PRM")) << r.out;
+  const std::string data = e2e::DataText("Reflectance", {{100, .5}, {200, .6}, {300, .7}});
+  r = e2e::Execute(Merat({"d.300K.dat", "/Q", "/R"}, "/\ns.eye\nQ\n",
+                         {{"d.300K.dat", data}, {"d.300K.PRM", sample}}));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(e2e::Contains(r.out, "File for parameter input? (/ = d.300K.PRM)")) << r.out;
+  EXPECT_TRUE(Has(e2e::HeadOf(r.File("s.eye")), "Input parameter file was d.300K.PRM")) << r.out;
+}
+
 TEST(MeratE2e, FileWordsPartialRangesAndLeadingPoints) {
   // A first word with a PRM extension is the parameter file; the data file
   // is then asked for (blank: the grid).
@@ -349,6 +365,17 @@ TEST(MeratE2e, ReadPrmGivingUpLeadsToTypedEntry) {
 }
 
 // ------------------------------------------------------------ help ---
+
+// The hint of the banner stands on a line of its own below the banner's
+// last line, never over it.
+TEST(MeratE2e, TheBannersHintStartsALineOfItsOwn) {
+  const e2e::Result r = e2e::Execute(Merat({}, ""));
+  EXPECT_EQ(r.out.substr(0, r.out.find("Name of input")),
+            "Merat -- Vers. 4.1\n"
+            "Fits (sigma, eps, refl, refr, alpha) to Drude Lorentz model.\n"
+            "Can also be used to calculate these functions. \n"
+            "Enter ? or /h for help.\n");
+}
 
 TEST(MeratE2e, HelpPagesEndWithEscapeOrAfterTheThird) {
   e2e::Result r = e2e::Execute(Merat({"/h"}, "x\n\x1b\n"));

@@ -133,7 +133,7 @@ TEST(NavolE2e, AfterEscapeTheNoteGivesTheWrittenSpectrumsChiSquare) {
   run.env["SOLIDSPEC_KEYS"] = "keys";
   const e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("\r\a?-NAVOL-W-Interrupted by user!\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\n\a?-NAVOL-W-Interrupted by user!\n"), std::string::npos) << r.out;
   EXPECT_EQ(e2e::Count(r.out, "Iteration no."), 1);
   // Unweighted (mode 0): the sum of squares over N - NFIT.
   const Rows data = e2e::Numbers(KeData()), fit = e2e::Numbers(r.File("fit.dat"));

@@ -15,15 +15,36 @@
 namespace con {
 namespace {
 
+// What the open line shows.
+enum class LineHolds {
+  kNothing,  // no character but blanks
+  kMark,     // one character of a "+" record: a progress mark, meant to be written over
+  kText,     // anything else
+};
+
 // State of the console line.
 bool g_line_open = false;    // the last record's line has not been ended
 bool g_after_prompt = false; // the next record continues the prompt's line
+LineHolds g_holds = LineHolds::kNothing;
 bool g_failed = false;       // NoteFailure was called
+
+bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 void Emit(std::string_view text) {
   if (text.empty()) return;
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (plat::TextSink* sink = plat::CurrentTextSink()) sink->Put(text);
+}
+
+// The "+" carriage control on an open line. A terminal would write over the
+// line: that is kept for a line that shows nothing or only a progress mark,
+// and text starts a new line instead. The text window decides by its own
+// row, which a clear or a move of the cursor may have emptied.
+void EmitOverControl() {
+  const bool over_text = g_holds == LineHolds::kText;
+  std::fputc(over_text ? '\n' : '\r', stdout);
+  if (plat::TextSink* sink = plat::CurrentTextSink())
+    sink->Put(over_text && sink->RowShowsText() ? "\n" : "\r");
 }
 
 // The record as shown: control characters as "?", except a bell right
@@ -41,19 +62,25 @@ void Record(std::string_view raw, bool prompt, bool controls = false) {
   if (g_after_prompt) {
     // Continues the prompt's line; the first character is shown.
     Emit(record);
+    if (!Blank(record)) g_holds = LineHolds::kText;
   } else {
     char cc = record.empty() ? ' ' : record.front();
     std::string_view text = record.empty() ? record : record.substr(1);
+    if (!g_line_open) g_holds = LineHolds::kNothing;
     switch (cc) {
       case '+':
-        if (g_line_open) Emit("\r");
+        if (g_line_open) EmitOverControl();
+        if (g_holds == LineHolds::kText) g_holds = LineHolds::kNothing;
+        if (!Blank(text)) g_holds = text.size() == 1 ? LineHolds::kMark : LineHolds::kText;
         break;
       case '0':
       case '1':
         Emit(g_line_open ? "\n\n" : "\n");
+        g_holds = Blank(text) ? LineHolds::kNothing : LineHolds::kText;
         break;
       default:
         if (g_line_open) Emit("\n");
+        g_holds = Blank(text) ? LineHolds::kNothing : LineHolds::kText;
         break;
     }
     Emit(text);

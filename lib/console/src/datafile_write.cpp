@@ -33,16 +33,25 @@ bool AppendHeaderLine(std::vector<std::string>& head, std::string_view line) {
   return true;
 }
 
+NameParts SplitExtension(std::string_view name) {
+  NameParts parts;
+  parts.stem = Trim(name);
+  const std::size_t start = parts.stem.size() - plat::LastComponent(parts.stem).size();
+  const std::size_t first = parts.stem.find_first_not_of('.', start);
+  const std::size_t dot = parts.stem.rfind('.');
+  if (first == std::string::npos || dot == std::string::npos || dot < first) return parts;
+  parts.ext = parts.stem.substr(dot + 1);
+  parts.stem.resize(dot);
+  parts.has_ext = true;
+  return parts;
+}
+
 std::string DefaultOutputName(std::string_view inname, std::string_view defext) {
-  std::string name = Trim(inname);
-  std::string dir = plat::DirectoryPart(name);
-  std::string last = plat::LastComponent(name);
-  std::size_t dot = last.find('.');
-  if (dot != std::string::npos && dot > 0) last.resize(dot);
-  // Without an extension the name ends at its base: "X." would be a name of
+  const std::string stem = SplitExtension(inname).stem;
+  // Without an extension the name ends at its stem: "X." would be a name of
   // its own here, not another spelling of "X".
-  if (IsBlank(defext)) return dir + last;
-  return dir + last + "." + Trim(defext);
+  if (IsBlank(defext)) return stem;
+  return stem + "." + Trim(defext);
 }
 
 std::string WithExtension(std::string_view answer, std::string_view defext) {

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/envclock.h"
 #include "console/fixedfmt.h"
+#include "platform/args.h"
 #include "platform/screen.h"
 
 namespace con {
@@ -29,6 +30,27 @@ std::string Row(const std::string& left, const std::string& middle, const std::s
   return "    " + left + middle + right + "  ";
 }
 
+// TEXT as the lines of a box WIDTH wide: a text that does not fit is broken
+// at its last blank inside the box (a word wider than the box at the width),
+// and every continuation keeps the text's indent.
+std::vector<std::string> Wrapped(std::string_view text, std::size_t width) {
+  if (text.size() <= width) return {std::string(text)};
+  const std::size_t indent = std::min(text.find_first_not_of(' '), width / 2);
+  std::vector<std::string> out;
+  std::string rest(text);
+  while (rest.size() > width) {
+    std::size_t cut = rest.rfind(' ', width);
+    if (cut == std::string::npos || cut < rest.find_first_not_of(' ')) cut = width;
+    const std::size_t end = rest.find_last_not_of(' ', cut == 0 ? 0 : cut - 1);
+    out.push_back(end == std::string::npos ? std::string() : rest.substr(0, end + 1));
+    const std::size_t next = rest.find_first_not_of(' ', cut);
+    if (next == std::string::npos) return out;
+    rest = std::string(indent, ' ') + rest.substr(next);
+  }
+  out.push_back(rest);
+  return out;
+}
+
 template <class Line>
 std::vector<std::string> Rows(std::string_view title, std::span<const Line> lines, int nlines) {
   nlines = std::clamp(nlines, 0, static_cast<int>(lines.size()));
@@ -43,7 +65,9 @@ std::vector<std::string> Rows(std::string_view title, std::span<const Line> line
   rows.push_back(Row(inner_left, FmtA(title, kPageWidth), inner_right));
   rows.push_back(Row(inner_left, " " + Rep(kHoriz, 61) + "  ", inner_right));
   for (int i = 0; i < nlines; ++i)
-    rows.push_back(Row(inner_left, FmtA(lines[static_cast<std::size_t>(i)], kPageWidth), inner_right));
+    for (const std::string& text :
+         Wrapped(lines[static_cast<std::size_t>(i)], static_cast<std::size_t>(kPageWidth)))
+      rows.push_back(Row(inner_left, FmtA(text, kPageWidth), inner_right));
   rows.push_back(Row(Rep(kDark, 4) + kLowLeft, Rep(kHoriz, kPageWidth),
                      std::string(1, kLowRight) + Rep(kLight, 2) + Rep(kDark, 2)));
   rows.push_back(Row(Rep(kDark, 5), std::string(1, kDark) + Rep(kLight, 63),
@@ -95,10 +119,17 @@ void AskMoreHelp(std::string_view text, char control) {
   ReadLine(60);
 }
 
+bool HelpListing() {
+  for (const std::string& word : plat::Args())
+    if (word == "--help" || word == "-h") return true;
+  return false;
+}
+
 void ShowHelpPages(std::span<const HelpPage> pages, const HelpForm& form) {
   constexpr int kEsc = 27;
+  const bool listing = HelpListing();
   for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) {
+    if (p > 0 && !listing) {
       if (form.wait == PageWait::kEnter) {
         AskMoreHelp(form.more, form.more_control);
       } else {
@@ -109,8 +140,8 @@ void ShowHelpPages(std::span<const HelpPage> pages, const HelpForm& form) {
       }
     }
     if (form.end_line) EndLine();
-    if (form.clear == PageClear::kScreen) plat::ClearScreen(plat::kGClearScreen);
-    if (form.clear == PageClear::kErase) EraseDisplay();
+    if (form.clear == PageClear::kScreen && !listing) plat::ClearScreen(plat::kGClearScreen);
+    if (form.clear == PageClear::kErase && !listing) EraseDisplay();
     const HelpPage& page = pages[p];
     ShowTextPage(form.centre ? CentredTitle(page.title) : std::string(page.title), page.lines);
   }

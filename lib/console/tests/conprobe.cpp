@@ -18,6 +18,13 @@ int main(int argc, char** argv) {
     con::Write(" first");
     con::Write("0after blank");
     con::Write("+over");
+    // Over a line that shows nothing, "+" writes on it; a one-character
+    // progress mark is written over by the next "+" record.
+    con::Write(" ");
+    con::Write("+on the empty line");
+    con::Write("+|");
+    con::Write("+/");
+    con::Write("+done");
     con::Write("1page");
     con::Prompt(" Name? ");
     std::string a = con::ReadLine(5);
@@ -108,7 +115,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "keyprompt") {
     // A key read after a prompt leaves the prompt's line open: a "+" record
-    // then stands on that line, a " " record starts a new one.
+    // starts a new line below the prompt's text, as a " " record does.
     con::Prompt(" Key? ");
     int k = con::ReadKey();
     con::Write("+got " + std::to_string(k));

@@ -25,7 +25,8 @@ TEST(Console, CarriageControlAndPrompts) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
             "first\n"
-            "\nafter blank\rover\n"
+            "\nafter blank\nover\n"
+            "\ron the empty line\n|\r/\rdone\n"
             "\npage\n"
             "Name? abcdefgh\n"
             "got [abcde]\n"

@@ -503,12 +503,44 @@ TEST_F(DataFile, DefaultOutputNames) {
       {"./x.dat", "RPH", "./x.RPH"},
       {"C:\\MY.DIR\\X.DAT", "RPH", "C:\\MY.DIR\\X.RPH"},
       {"../data/x", "RPH", "../data/x.RPH"},
-      {"a.b.c", "S12", "a.S12"},
+      // Only the last extension is replaced: names with several dots keep
+      // their own parts apart.
+      {"a.b.c", "S12", "a.b.S12"},
+      {"sample.300K.RPH", "S12", "sample.300K.S12"},
+      {"data/sample.10K.RPH", "S12", "data/sample.10K.S12"},
+      {"run.2/sample", "MRG", "run.2/sample.MRG"},
+      {"run.2\\sample", "MRG", "run.2\\sample.MRG"},
+      {"sample.", "PRM", "sample.PRM"},
+      {"sample.dat  ", "VK", "sample.VK"},
+      // Leading dots are no extension.
       {".hidden", "NK", ".hidden.NK"},
+      {"..x", "NK", "..x.NK"},
+      {"d/.x.dat", "NK", "d/.x.NK"},
       {"DATAL.", "", "DATAL"},
       {"dir/SAMPLEL", "", "dir/SAMPLEL"},
+      {"a.b.DAT", "", "a.b"},
   };
   for (const Case& c : cases) EXPECT_EQ(con::DefaultOutputName(c.in, c.ext), c.out) << c.in;
+}
+
+TEST_F(DataFile, SplitExtensionTakesTheLastDotOfTheLastComponent) {
+  struct Case {
+    const char* in;
+    const char* stem;
+    const char* ext;
+    bool has_ext;
+  } cases[] = {
+      {"mrg.300K.LOF", "mrg.300K", "LOF", true}, {"x.", "x", "", true},
+      {"x", "x", "", false},                     {".x", ".x", "", false},
+      {"a.d/x", "a.d/x", "", false},             {"...", "...", "", false},
+      {"", "", "", false},                       {"d/.x.y", "d/.x", "y", true},
+  };
+  for (const Case& c : cases) {
+    const con::NameParts p = con::SplitExtension(c.in);
+    EXPECT_EQ(p.stem, c.stem) << c.in;
+    EXPECT_EQ(p.ext, c.ext) << c.in;
+    EXPECT_EQ(p.has_ext, c.has_ext) << c.in;
+  }
 }
 
 // Runs Putout on two points with the given names and answers; reports the

@@ -67,14 +67,14 @@ TEST(KeysE2E, KeyReadsTakeLinesAndLeaveTheRest) {
 TEST(KeysE2E, AKeyReadKeepsThePromptsLine) {
   auto r = Probe({"keyprompt"}, "a\nb\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "Key? \rgot 97\nnext\nPlain record\nafter 98\n");
+  EXPECT_EQ(r.out, "Key? \ngot 97\nnext\nPlain record\nafter 98\n");
 }
 
 TEST(KeysE2E, KeyScriptInterruptsAFitWithoutEatingAnswers) {
   auto r = Probe({"fit"}, "typed\n", {{"SOLIDSPEC_KEYS", "keys.txt"}},
                  {{"keys.txt", "5 q\n40 ESC\n"}});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "key 369\r\a?-FIT-W-Interrupted by user! at poll 40\nAnswer? typed\n[typed]\n");
+  EXPECT_EQ(r.out, "key 369\n\a?-FIT-W-Interrupted by user! at poll 40\nAnswer? typed\n[typed]\n");
   // Without a script the fit runs to its end and stdin stays for the answer.
   auto plain = Probe({"fit"}, "typed\n");
   EXPECT_EQ(plain.out, "Answer? typed\n[typed]\n");

@@ -36,17 +36,59 @@ TEST(TextPage, RowsOfAnEmptyBox) {
   EXPECT_EQ(rows[7], rows[1]);
 }
 
-TEST(TextPage, LinesArePaddedOrCutTo64) {
+TEST(TextPage, LinesArePaddedOrWrappedTo64) {
   std::vector<std::string> lines = {"short", std::string(70, 'x'), "deg \xF8"};
   auto rows = con::TextPageRows(std::string(64, 'T'), lines, 3);
-  ASSERT_EQ(rows.size(), 11u);
+  ASSERT_EQ(rows.size(), 12u);
   for (const std::string& r : rows) EXPECT_EQ(r.size(), 80u);
   EXPECT_EQ(rows[5].substr(9, 64), "short" + std::string(59, ' '));
+  // A word wider than the box goes on at the next row.
   EXPECT_EQ(rows[6].substr(9, 64), std::string(64, 'x'));
-  EXPECT_EQ(rows[7].substr(9, 5), "deg \xF8");
+  EXPECT_EQ(rows[7].substr(9, 64), std::string(6, 'x') + std::string(58, ' '));
+  EXPECT_EQ(rows[8].substr(9, 5), "deg \xF8");
   // NLINES beyond the lines given is bounded; a negative count is none.
-  EXPECT_EQ(con::TextPageRows("t", lines, 99).size(), 11u);
+  EXPECT_EQ(con::TextPageRows("t", lines, 99).size(), 12u);
   EXPECT_EQ(con::TextPageRows("t", lines, -3).size(), 8u);
+}
+
+// The middle parts of a page's text rows, trailing blanks trimmed.
+std::vector<std::string> TextRows(const std::string& line) {
+  const std::vector<std::string> one = {line};
+  const std::vector<std::string> rows = con::TextPageRows("t", one, 1);
+  std::vector<std::string> out;
+  for (std::size_t i = 5; i + 3 < rows.size(); ++i) {
+    std::string mid = rows[i].substr(9, 64);
+    mid.erase(mid.find_last_not_of(' ') + 1);
+    out.push_back(mid);
+  }
+  return out;
+}
+
+TEST(TextPage, ALongLineWrapsAtABlankAndKeepsItsIndent) {
+  const std::string words = "a mid-IR part common to all of them, the first estimate";
+  struct Case {
+    std::string line;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      // Fits exactly: one row.
+      {std::string(63, 'a') + "b", {std::string(63, 'a') + "b"}},
+      // The blank just past the box ends the first row.
+      {std::string(64, 'a') + " tail", {std::string(64, 'a'), "tail"}},
+      {" conductivity (Sigma1) of spectra measured at several temperatures",
+       {" conductivity (Sigma1) of spectra measured at several", " temperatures"}},
+      {"   " + words + " " + words,
+       {"   a mid-IR part common to all of them, the first estimate a",
+        "   mid-IR part common to all of them, the first estimate"}},
+      // A word wider than the box is broken at its edge, the rest indented.
+      {"  " + std::string(70, 'w') + " end",
+       {"  " + std::string(62, 'w'), "  wwwwwwww end"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> got = TextRows(c.line);
+    EXPECT_EQ(got, c.rows) << c.line;
+    for (const std::string& r : got) EXPECT_LE(r.size(), 64u) << c.line;
+  }
 }
 
 TEST(TextPage, PagesAreWrittenInUtf8) {

@@ -59,6 +59,7 @@ class WindowSink : public TextSink {
     detail::RefreshWindow(true);
     Snapshot();
   }
+  bool RowShowsText() const override { return !TextWindowRow(S().cur_row).empty(); }
 };
 WindowSink g_window_sink;
 

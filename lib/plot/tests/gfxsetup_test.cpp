@@ -291,6 +291,34 @@ TEST(MSSETUP, EachFailureMessage) {
 
 // ------------------------------------------------- console in graphics ---
 
+// A "+" record starts a new line over text, in the transcript and in the
+// window; the window decides by its own row, so after a clear of the window
+// the record writes on its top row while the transcript goes on below.
+TEST(TextWindow, APlusRecordWritesOverAnEmptyRowOnly) {
+  fs::path cwd = Dir("plus");
+  scripted::Outcome o = scripted::Run("", [&] {
+    Prepare(cwd, e2e::BuiltFonts(), "");
+    plot::KeepStartMode();
+    plot::MSSETUP("", false);
+    plat::SetTextWindow(1, 1, 5, 80);
+    con::Write(" one");
+    con::Write(" two");
+    plat::ClearScreen(plat::kGWindow);
+    plat::SetTextPosition(1, 1);
+    con::Write("+top row");
+    con::Write(" three");
+    con::Write("+below");
+    std::string r;
+    for (int i = 1; i <= 5; ++i) r += plat::TextWindowRow(i) + "|";
+    plot::RestoreStartMode();
+    return r;
+  });
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.report, "top row|three|below|||");
+  EXPECT_EQ(o.out, "one\ntwo\ntop row\nthree\nbelow\n");
+  fs::remove_all(cwd);
+}
+
 TEST(TextWindow, ConsoleRecordsAndAnswersAppearInTheTopRows) {
   fs::path cwd = Dir("console");
   fs::path snaps = Dir("console-snaps");

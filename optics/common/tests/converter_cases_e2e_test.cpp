@@ -433,3 +433,24 @@ TEST(ConverterCases, PartialWithNoOscillators) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names with several dots keep every part but the last extension, so the
+// spectra of one sample at two temperatures give two outputs.
+TEST(ConverterCases, DefaultNamesReplaceTheLastExtensionOnly) {
+  const e2e::Result first = Convert("hulom", {"sample.300K.RPH"},
+                                    {{"sample.300K.RPH", kPoint}, {"sample.10K.RPH", kPoint}});
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+  EXPECT_TRUE(first.Exists("sample.300K.S12"));
+  e2e::Run run;
+  run.program = "hulom";
+  run.args = {"sample.10K.RPH"};
+  const e2e::Result second = e2e::ExecuteIn(first.dir, run);
+  ASSERT_EQ(second.status, 0) << second.out << second.err;
+  EXPECT_FALSE(Contains(second.out, "exists. Overwrite?")) << second.out;
+  EXPECT_EQ(Points(second.File("sample.10K.S12")).size(), 1u);
+  EXPECT_EQ(Points(second.File("sample.300K.S12")).size(), 1u);
+}
+
+}  // namespace

@@ -84,7 +84,7 @@ TEST(IxE2E, QuietRunWithSwitches) {
   EXPECT_TRUE(Contains(r.out, "will accept up to 11980 points input."));
   // 40 points: the spinner turns at points 10 and 25 only ("/|\\-" from
   // its second character), then the closing text overwrites the line.
-  EXPECT_TRUE(Contains(r.out, "\n Now Ix transforming reflectance \r|\r\\\rUse /I to change "
+  EXPECT_TRUE(Contains(r.out, "\n Now Ix transforming reflectance \n|\r\\\rUse /I to change "
                               "extrapolation! \n"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "Time for Ix is     0 min,     0 sec."));
@@ -205,7 +205,7 @@ TEST(IxE2E, KeptTransmittanceWritesTph) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Kramers-Kronig transform program for transmittance;"));
   // The transmittance spinner takes its characters from "\\|/-".
-  EXPECT_TRUE(Contains(r.out, "\n Now Ix transforming transmittance\r|\r/\nFinished.\n\n"))
+  EXPECT_TRUE(Contains(r.out, "\n Now Ix transforming transmittance\n|\r/\nFinished.\n\n"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "Output filespec (.RPH) ? (<cr> ==>T.TPH) "));
   EXPECT_TRUE(Contains(r.out, "Fitted parameters: A + B*w^2: A = "));

@@ -154,6 +154,7 @@ TEST(LowFreq, DefaultParameterNames) {
   EXPECT_EQ(ix::DefaultParamName("SAMPLE.DAT"), "SAMPLE.PRM");
   EXPECT_EQ(ix::DefaultParamName("SAMPLE"), "SAMPLE.PRM");
   EXPECT_EQ(ix::DefaultParamName("./data.d/x.r"), "./data.d/x.PRM");
+  EXPECT_EQ(ix::DefaultParamName("s.300K.dat"), "s.300K.PRM");
 }
 
 class ParamFiles : public ::testing::Test {

@@ -190,7 +190,7 @@ TEST(PulvenorE2e, EscapeMidFitWritesFilesThatAgreeWithTheirStatistics) {
   run.env["SOLIDSPEC_KEYS"] = "keys";
   const e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "\r\a?-Pulv-W-Interrupted by user!\nElapsed time = ")) << r.out;
+  EXPECT_TRUE(e2e::Contains(r.out, "\n\a?-Pulv-W-Interrupted by user!\nElapsed time = ")) << r.out;
   EXPECT_EQ(e2e::Count(r.out, "Iteration no."), 1);
   const Written w = Layers(r);
   EXPECT_NE(w.t.p[0][4], 4600.0f);  // the thickness moved before the key

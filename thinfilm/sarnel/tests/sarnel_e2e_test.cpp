@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,7 +227,7 @@ TEST(SarnelE2e, EscapeWritesTheChiSquareOfTheLayersWritten) {
   run.env["SOLIDSPEC_KEYS"] = "keys";
   const e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "\r\a?-Sarnel-W-Interrupted by user!")) << r.out;
+  EXPECT_TRUE(e2e::Contains(r.out, "\n\a?-Sarnel-W-Interrupted by user!")) << r.out;
   EXPECT_EQ(e2e::Count(r.out, "Iteration no."), 1);
   const Written w = Layers(r);
   EXPECT_NE(w.t.p[0][3], 2.8f);  // eps_inf moved before the key
@@ -544,6 +545,33 @@ TEST(SarnelE2e, LeadingPointsWithoutAPositiveFrequencyAreDropped) {
   const films::Columns eye = films::Points(r.File("m.eye"));
   ASSERT_EQ(eye.x.size(), 9u);
   EXPECT_EQ(eye.x.front(), 100.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The help's example run, with its switches as the help shows them: the
+// tolerance and the pass limit come from the switches (no question), and
+// the data stay reflectance.
+TEST(SarnelE2e, TheHelpExampleSetsTheToleranceAndThePassLimit) {
+  const e2e::Result help = e2e::Execute(Sarnel({"--help"}, ""));
+  ASSERT_EQ(help.status, 0) << help.err;
+  const std::string example = "Sarnel F1A006.DAT ";
+  const std::size_t at = help.out.find(example);
+  ASSERT_NE(at, std::string::npos) << help.out;
+  const std::size_t from = at + example.size();
+  std::vector<std::string> args = {"film.dat", "start1.prm", "start2.prm"};
+  std::istringstream words(help.out.substr(from, help.out.find("\xe2\x94\x82", from) - from));
+  for (std::string w; words >> w;) args.push_back(w);
+  ASSERT_EQ(args.size(), 5u) << help.out.substr(at, 80);
+  const FilmFit f;
+  const e2e::Result r =
+      e2e::Execute(Sarnel(args, "\n\n\n\n\n\n\n\n\nL\nN\nN\n\n\n\n\n\n\n\n\n\n\n\n\n", f.Files()));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(e2e::Contains(r.out, "Enter tolerance for ChiSq")) << r.out;
+  EXPECT_TRUE(e2e::Contains(r.out, "<cr> ==> Refl): \n")) << r.out;
+  EXPECT_TRUE(e2e::Contains(r.out, "fit ended as converged.")) << r.out;
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "console/datafile.h"
 #include "console/formatnum.h"
 #include "console/text.h"
+#include "platform/files.h"
 
 namespace util {
 namespace {
@@ -85,13 +87,14 @@ void RewriteInstrumentHeader(std::vector<std::string>& head, std::string_view fn
 
 DefaultName MakeDefaultName(std::string_view fname, std::string_view letter, int base_max,
                             std::string_view fixed_ext) {
-  std::string name = con::Trim(fname);
-  const std::size_t slash = name.find_last_of("/\\");
-  const std::string dir = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-  std::string comp = slash == std::string::npos ? name : name.substr(slash + 1);
-  if (comp.find('.') == std::string::npos) comp += '.';
-  // 1-based positions, as the rule is stated.
-  const int k = static_cast<int>(comp.find('.')) + 1;
+  const std::string name = con::Trim(fname);
+  const std::string dir = plat::DirectoryPart(name);
+  std::string comp = plat::LastComponent(name);
+  // K is the position (1-based, as the rule is stated) of the "." that starts
+  // the extension; a name without one counts as ending in ".".
+  const con::NameParts parts = con::SplitExtension(comp);
+  if (!parts.has_ext) comp += '.';
+  const int k = static_cast<int>(parts.stem.size()) + 1;
   const int e = std::clamp(k - 1, 1, std::max(base_max, 1));
   const int s = std::max(k + 1, 3);
   // The limits count bytes; a cut never splits a UTF-8 character.

@@ -158,6 +158,13 @@ TEST(MakeDefaultName, Table) {
       {"./x.dat", "L", 7, "", "./xL.dat", "dat"},
       {"../data/x", "", 8, "FLP", "../data/x.FLP", "FLP"},
       {"C:\\DATA\\SAMPLE.DAT", "L", 7, "", "C:\\DATA\\SAMPLEL.DAT", "DAT"},
+      // The extension is the last one; leading dots are no extension.
+      {"s.300K.DAT", "L", 7, "", "s.300KL.DAT", "DAT"},
+      {"sample.300K.DAT", "L", 7, "", "sample.L.DAT", "DAT"},
+      {"s.1.DAT", "", 8, "FLP", "s.1.FLP", "FLP"},
+      {"run.d/x", "", 8, "FLP", "run.d/x.FLP", "FLP"},
+      {".x", "L", 7, "", ".xL.", ""},
+      {"d/.x.dat", "W", 7, "", "d/.xW.dat", "dat"},
       // A cut never splits a UTF-8 character, in the base or the extension.
       {"aaaaaa\xc3\xbc.dat", "L", 7, "", "aaaaaaL.dat", "dat"},
       {"aaaaa\xc3\xbc.dat", "L", 7, "", "aaaaa\xc3\xbcL.dat", "dat"},

@@ -49,6 +49,20 @@ TEST(Qen, CommandLineFileToWavelength) {
             std::string::npos);
 }
 
+// The base ends at the last ".": two spectra of one sample keep their own
+// default names (within the base's seven characters).
+TEST(Qen, DefaultNamesTakeTheLastExtension) {
+  e2e::Run run = Qen({"s.300K.DAT"}, "\ns.10K.DAT\n\n\n");
+  run.files["s.300K.DAT"] = kA;
+  run.files["s.10K.DAT"] = kC;
+  const e2e::Result r = e2e::Execute(run);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(e2e::Contains(r.out, "Output filespec? (<cr> => s.300KL.DAT)  ")) << r.out;
+  EXPECT_TRUE(e2e::Contains(r.out, "Output filespec? (<cr> => s.10KL.DAT)  ")) << r.out;
+  EXPECT_EQ(Numbers(r.File("s.300KL.DAT")).size(), 2u);
+  EXPECT_EQ(Numbers(r.File("s.10KL.DAT")).size(), 2u);
+}
+
 TEST(Qen, MicrometresWithMOrU) {
   for (const char* sw : {"/M", "-u", "/m"}) {
     e2e::Result r = e2e::Execute(Qen({"A.DAT", sw}, "\n\n"));

@@ -5,7 +5,11 @@
 //   ' ' (or any other)  ends the open line, text starts on a new one
 //   '0'                 adds one empty line first
 //   '1'                 starts a new page (shown as an empty line)
-//   '+'                 returns to column 1 of the current line
+//   '+'                 returns to column 1 of the current line when that
+//                       line shows nothing (or only a progress mark: a
+//                       one-character '+' record, as a spinner writes);
+//                       over a line that shows text it starts a new line,
+//                       so that no text is written over
 // A record stays open until the next record, a keyboard read, a pause or a
 // stop. A prompt (a record whose layout ends with '\') keeps its line open for
 // the answer; a record written after a prompt, before any read, continues

@@ -147,8 +147,20 @@ int UsedHeaderLines(std::span<const std::string> head);
 // read. Returns whether it was stored.
 bool AppendHeaderLine(std::vector<std::string>& head, std::string_view line);
 
+// A file name (trailing blanks trimmed) cut at the extension of its last
+// component: the text after that component's last ".". Leading dots belong to
+// the base (".profile" has no extension), and "\" separates like "/".
+struct NameParts {
+  std::string stem;      // the name before the extension's "." (the whole name without one)
+  std::string ext;       // the extension ("" without one, and for a name ending in ".")
+  bool has_ext = false;  // the last component holds a "." after its leading dots
+};
+NameParts SplitExtension(std::string_view name);
+
 // The default output name: INNAME with the extension of its last component
-// (from its first ".") replaced by "." and DEFEXT; the directory is kept.
+// replaced by "." and DEFEXT (appended when it has none); the directory is
+// kept, so "data/sample.300K.RPH" gives "data/sample.300K.S12". A blank DEFEXT
+// leaves the stem alone.
 std::string DefaultOutputName(std::string_view inname, std::string_view defext);
 
 // A typed output name with "." and DEFEXT appended when its last component

@@ -13,8 +13,10 @@ namespace con {
 inline constexpr int kPageWidth = 64;
 
 // Writes NLINES + 8 rows: the page of TITLE and LINES(1..NLINES). Texts are
-// cut or blank-padded to 64 characters; code-page-437 characters in them are
-// shown as such. NLINES is bounded by LINES's size.
+// blank-padded to 64 characters; a line longer than that is wrapped inside
+// the box (at its last blank that fits, each further row with the line's
+// indent, a row more for each), never cut; the title is cut. Code-page-437
+// characters are shown as such. NLINES is bounded by LINES's size.
 void ShowTextPage(std::string_view title, std::span<const std::string> lines, int nlines);
 inline void ShowTextPage(std::string_view title, std::span<const std::string> lines) {
   ShowTextPage(title, lines, static_cast<int>(lines.size()));
@@ -71,8 +73,14 @@ struct HelpForm {
   char more_control = '0';  // the carriage control of the MORE prompt
 };
 
+// Whether the command line asks for the help as a listing: one of its words
+// is "--help" or "-h".
+bool HelpListing();
+
 // PAGES in order, each after FORM's clear, with FORM's wait between two pages
-// (none after the last).
+// (none after the last). For a listing (HelpListing) every page is written
+// one after the other, with no wait and no clear, so that the help can be
+// read through a pager or a script.
 void ShowHelpPages(std::span<const HelpPage> pages, const HelpForm& form = {});
 
 }  // namespace con

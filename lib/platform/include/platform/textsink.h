@@ -17,6 +17,8 @@ class TextSink {
   virtual void Put(std::string_view text) = 0;
   // Called before the console blocks for a line or a key (refresh, snapshot).
   virtual void BeforeInput() {}
+  // Whether the row at the cursor shows a character other than a blank.
+  virtual bool RowShowsText() const { return false; }
 };
 
 // The installed sink, or nullptr.

@@ -54,8 +54,9 @@ struct DefaultName {
   std::string defext;  // its extension, the default extension of typed names
 };
 
-// Base = the input's last path component up to its first "." (a name without
-// one counts as ending in "."), limited to 1 .. BASE_MAX characters; the
+// Base = the input's last path component up to the "." of its extension (its
+// last "." after any leading dots; a name without one counts as ending in
+// "."), limited to 1 .. BASE_MAX characters; the
 // directory is kept. With FIXED_EXT empty the result is base + LETTER + "." +
 // the input's (first three characters of) extension, which is also DEFEXT;
 // otherwise base + LETTER + "." + FIXED_EXT.
