@@ -97,7 +97,7 @@ TEST(Merat34aE2e, WhatTheOlderBuildChanges) {
        Program("merat34a", {"/D", "/Z"}, "\n\n\n\n"),
        {"\a?-Merat-W-Ignoring unknown command! /D", "\a?-Merat-W-Ignoring unknown command! /Z",
         "\nMerat -- Vers. 3.4a\nFits (sigma, eps, refl, refr, alpha) to Drude Lorentz model.\n"
-        "Can also be used to calculate these functions. \rEnter ? or /h for help.\n"},
+        "Can also be used to calculate these functions. \nEnter ? or /h for help.\n"},
        {"Vers. 4.1"}},
       {"defaults MODE 0 (no deviations asked), MAXIT 20; the fix/free question despite /Z; "
        "at most MAXIT passes; unscaled uncertainties; the N*Chisq note",
