@@ -33,6 +33,7 @@ const Program kPrograms[] = {
     {"ixq", 3, "/C##, /COND## --- Low frequency extrapolation"},
     {"marovelle", 2, "First file name on command line is input; second is output."},
     {"merat", 3, "least TOL to continue least square fits)"},
+    {"merat34a", 3, "least TOL to continue least square fits)"},
     {"merune", 3, "/RPH or /3 --- Reflectance and phase"},
     {"navol", 3, "least TOL to continue least square fits)"},
     {"pulvenor", 3, "least tOl to continue least square fits)"},
