@@ -80,20 +80,64 @@ TEST(KeysE2E, KeyScriptInterruptsAFitWithoutEatingAnswers) {
   EXPECT_EQ(plain.out, "Answer? typed\n[typed]\n");
 }
 
-TEST(KeysE2E, PauseRunsOneCommand) {
-  auto r = Probe({"pause"}, "echo hello > made.txt\n", {}, {});
+// From a script a pause takes its line and runs nothing; the built-in
+// listing still answers DIR.
+TEST(KeysE2E, PauseFromAScriptRunsNoCommand) {
+  auto r = Probe({"pause"}, "echo hello > made.txt\nleft\n", {}, {});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.File("made.txt"), "hello\n");
+  EXPECT_FALSE(r.Exists("made.txt"));
+  EXPECT_EQ(r.out, "before\nPause - Please enter a blank line (to continue) or a DOS command.\n"
+                   "echo hello > made.txt\nafter\n");
   auto dir = Probe({"pause"}, "DIR *.dat\n", {}, {{"x.dat", "1 2\n"}, {"y.txt", ""}});
   EXPECT_NE(dir.out.find("\nx.dat\n"), std::string::npos);
   EXPECT_EQ(dir.out.find("y.txt"), std::string::npos);
   EXPECT_NE(dir.out.find("after"), std::string::npos);
-  // A command run from a script cannot read the script's lines.
-  auto cat = Probe({"pause"}, "cat > eaten.txt\nmore\n", {}, {});
-  EXPECT_EQ(cat.File("eaten.txt"), "");
-  // COMSPEC names the processor.
+  // Nor does COMSPEC run.
   auto com = Probe({"pause"}, "anything\n", {{"COMSPEC", "/bin/echo"}});
-  EXPECT_NE(com.out.find("-c anything"), std::string::npos);
+  EXPECT_EQ(com.out.find("-c anything"), std::string::npos);
+}
+
+// At a terminal the typed line runs once through the command processor.
+TEST(KeysE2E, PauseAtATerminalRunsTheTypedLine) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::string exe = CONPROBE;
+  const auto dir = e2e::ScratchDir("pause-tty");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    close(master);
+    unsetenv("COMSPEC");
+    execl(exe.c_str(), exe.c_str(), "pause", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string out;
+  auto read_until = [&](const std::string& want) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out.find(want) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      struct pollfd p {master, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buf[256];
+        ssize_t got = read(master, buf, sizeof buf);
+        if (got > 0) out.append(buf, static_cast<std::size_t>(got));
+      }
+    }
+    return out.find(want) != std::string::npos;
+  };
+  ASSERT_TRUE(read_until("DOS command."));
+  const std::string line = "echo hello > made.txt\n";
+  ASSERT_EQ(write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  EXPECT_TRUE(read_until("after"));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(e2e::ReadFile(dir / "made.txt"), "hello\n");
+  close(master);
+  close(slave);
 }
 
 // The same program at a terminal: keys are read one at a time, no Enter.

@@ -112,12 +112,7 @@ std::string ResolveName(std::string_view name) {
   return ResolveComponents(norm, false);
 }
 
-bool FileExists(std::string_view name) {
-  std::string path = ResolveName(name);
-  if (path.empty()) return false;
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
+bool FileExists(std::string_view name) { return KindOf(name) == FileKind::kRegular; }
 
 FileKind KindOf(std::string_view name) {
   std::string path = ResolveName(name);

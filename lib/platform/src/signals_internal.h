@@ -1,7 +1,8 @@
-// Clean-up on the signals that end a program: SIGINT, SIGTERM, SIGHUP and
-// SIGQUIT. The handler restores the terminal (when a key mode is in force),
-// removes every temporary output file still registered, and then lets the
-// signal's default action end the process.
+// Clean-up on every signal whose default action ends the program (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, the faults, the
+// real-time signals, ...). The handler restores the terminal (when a key mode
+// is in force), removes every temporary output file the process still has
+// registered, and then lets the signal's default action end the process.
 #pragma once
 
 namespace plat::detail {
