@@ -45,11 +45,12 @@ TEST(Hardening, SpecialFilesAreNotInputs) {
   for (const std::string name : {"pipe.dat", "/dev/zero"}) {
     const e2e::Result r = e2e::ExecuteIn(dir, Prog("qen", {name, "/Q"}, "\nA.DAT\n"));
     EXPECT_FALSE(r.timed_out) << name;
-    EXPECT_EQ(r.status, 1) << name << r.out;
+    EXPECT_EQ(r.status, 0) << name << r.out;
     EXPECT_TRUE(Contains(r.out, "?-READIN-E-File " + name + " not found! ")) << r.out;
     EXPECT_TRUE(Contains(r.out, "Name of input data file? <cr> to skip. A.DAT\n")) << r.out;
     EXPECT_TRUE(r.Exists("AL.DAT")) << r.out;
     EXPECT_EQ(r.err, "");
+    fs::remove(dir / "AL.DAT");
   }
 }
 
