@@ -5,15 +5,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,16 +39,18 @@ std::vector<std::string> Entries(const fs::path& dir) {
   return names;
 }
 
-// A socket file at PATH; true when it was made.
-bool MakeSocket(const fs::path& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-  const bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  ::close(fd);
-  return made;
+// A scripted run of PROGRAM among FILES; one that waits on a FIFO or reads a
+// device for ever fails.
+e2e::Run Scripted(const char* program, const std::vector<std::string>& args, const char* input,
+                  std::map<std::string, std::string> files) {
+  e2e::Run run;
+  run.program = program;
+  run.args = args;
+  run.input = input;
+  run.files = std::move(files);
+  run.env["FONTS"] = e2e::BuiltFonts();
+  run.timeout = std::chrono::seconds(15);
+  return run;
 }
 
 // ------------------------------------------------- special-file inputs ---
@@ -88,19 +88,14 @@ TEST(LinuxRules, InputsThatAreNoRegularFilesAreMissingFiles) {
   } kinds[] = {
       {"directory", [](const fs::path& p) { return fs::create_directory(p); }},
       {"FIFO", [](const fs::path& p) { return e2e::MakeFifo(p.string()); }},
-      {"socket", MakeSocket},
+      {"socket", [](const fs::path& p) { return e2e::MakeSocket(p.string()); }},
       {"device", [](const fs::path& p) { return e2e::MakeDeviceNode(p.string()); }},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reader);
-    e2e::Run run;
-    run.program = c.program;
-    run.args = c.args;
-    run.input = c.input;
-    run.files = {{"d.dat", kSpectrum}, {"R.RPH", kPhase}};
-    run.env["FONTS"] = e2e::BuiltFonts();
-    run.timeout = std::chrono::seconds(15);
+    const e2e::Run run =
+        Scripted(c.program, c.args, c.input, {{"d.dat", kSpectrum}, {"R.RPH", kPhase}});
     const e2e::Result missing = e2e::Execute(run);
     ASSERT_FALSE(missing.timed_out);
     ASSERT_TRUE(Contains(missing.out, c.missing)) << missing.out;
@@ -137,24 +132,14 @@ TEST(LinuxRules, APauseRunsNothingFromAScript) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pause);
-    e2e::Run run;
-    run.program = c.program;
-    run.args = c.args;
-    run.input = c.input;
-    run.files = {{"d.dat", kSpectrum}, {"out.LOF", "d.dat\nnone\n"}};
-    run.env["FONTS"] = e2e::BuiltFonts();
-    run.timeout = std::chrono::seconds(15);
-    const e2e::Result r = e2e::Execute(run);
+    const e2e::Result r = e2e::Execute(
+        Scripted(c.program, c.args, c.input, {{"d.dat", kSpectrum}, {"out.LOF", "d.dat\nnone\n"}}));
     ASSERT_FALSE(r.timed_out);
     EXPECT_TRUE(Contains(r.out, "Pause") || Contains(r.out, "<cr> to retry.")) << r.out;
     EXPECT_FALSE(r.Exists("SHELL-RAN")) << r.out;
   }
-  e2e::Run dir;
-  dir.program = "qen";
-  dir.args = {"none.dat"};
-  dir.input = "DIR *.dat\n\n\n";
-  dir.files = {{"d.dat", kSpectrum}};
-  const e2e::Result r = e2e::Execute(dir);
+  const e2e::Result r =
+      e2e::Execute(Scripted("qen", {"none.dat"}, "DIR *.dat\n\n\n", {{"d.dat", kSpectrum}}));
   EXPECT_TRUE(Contains(r.out, "<cr> to retry.\nDIR *.dat\n Directory of ")) << r.out;
   EXPECT_TRUE(Contains(r.out, "\nd.dat\n\n     1 file(s), 0 dir(s)\n")) << r.out;
 }
