@@ -347,6 +347,10 @@ bool OutputFile::Open(std::string_view name, std::string& error) {
   if (base.size() > 200) base.resize(200);
   std::random_device rd;
   std::mt19937 gen(rd() ^ static_cast<unsigned>(::getpid()));
+  // A signal between the making of the temporary and its registration would
+  // leave it behind.
+  detail::InstallSignalCleanup();
+  const detail::SignalsHeld held;
   int fd = -1;
   std::string temp;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -373,7 +377,6 @@ bool OutputFile::Open(std::string_view name, std::string& error) {
   file_ = f;
   target_ = target;
   temp_ = temp;
-  detail::InstallSignalCleanup();
   slot_ = detail::RegisterTemporary(temp_.c_str());
   return true;
 }

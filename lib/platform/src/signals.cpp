@@ -1,4 +1,5 @@
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -83,6 +84,14 @@ void InstallSignalCleanup() {
   for (int sig : kEnding) CleanUpOn(sig);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) CleanUpOn(sig);
 }
+
+SignalsHeld::SignalsHeld() {
+  sigset_t all;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &old_);
+}
+
+SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 int RegisterTemporary(const char* path) {
   if (path == nullptr || std::strlen(path) > PATH_MAX) return -1;
