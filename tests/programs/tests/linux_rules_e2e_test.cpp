@@ -146,10 +146,10 @@ TEST(LinuxRules, APauseRunsNothingFromAScript) {
 
 // ------------------------------------------------------------- signals ---
 
-// Runs palor on a job whose transmission file has a header too long for a
-// pipe: palor echoes it while its output is still a temporary, and blocks,
-// since nothing reads its stdout. Then SIG ends it (SIGPIPE: the reading end
-// is closed). Returns the signal that ended palor, or -1.
+// Runs palor on a job of many points, shown on the screen: palor shows them
+// while it writes its output, still a temporary, and blocks once the pipe of
+// its stdout is full, since nothing reads it. Then SIG ends it (SIGPIPE: the
+// reading end is closed). Returns the signal that ended palor, or -1.
 int PalorEndedBy(const fs::path& dir, int sig) {
   const std::string exe = (e2e::BinDir() / "palor").string();
   int out[2];
@@ -206,9 +206,11 @@ int PalorEndedBy(const fs::path& dir, int sig) {
 // Every signal whose default action ends a program removes the temporary of
 // an output being written, and then ends the program as it would have.
 TEST(LinuxRules, ASignalLeavesNoTemporary) {
-  std::string header = "Slab T\r\n";
-  for (int i = 0; i < 4000; ++i)
-    header += "header line " + std::to_string(i) + " of the transmission file, echoed\r\n";
+  std::string t = "Slab T\r\n/*\r\n", r = "Slab R\r\n/*\r\n";
+  for (int nu = 1000; nu < 4000; ++nu) {
+    t += std::to_string(nu) + " .5\r\n";
+    r += std::to_string(nu) + " .3\r\n";
+  }
   const int signals[] = {SIGPIPE, SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
                          SIGIO,   SIGABRT, SIGRTMIN, SIGRTMAX, SIGINT,    SIGTERM, SIGHUP,
                          SIGQUIT};
@@ -216,10 +218,10 @@ TEST(LinuxRules, ASignalLeavesNoTemporary) {
   for (int sig : signals) {
     SCOPED_TRACE(sig);
     const fs::path dir = e2e::ScratchDir("signal-" + std::to_string(sig));
-    e2e::WriteFile(dir / "T.DAT", header + "/*\r\n1000 .5\r\n2000 .5\r\n");
-    e2e::WriteFile(dir / "R.DAT", "Slab R\r\n/*\r\n1000 .3\r\n2000 .3\r\n");
+    e2e::WriteFile(dir / "T.DAT", t);
+    e2e::WriteFile(dir / "R.DAT", r);
     e2e::WriteFile(dir / "PAL.PRM", ".01\r\nT.DAT\r\nR.DAT\r\nslab.nk\r\n");
-    e2e::WriteFile(dir / "answers", "N\n");
+    e2e::WriteFile(dir / "answers", "Y\n");
     EXPECT_EQ(PalorEndedBy(dir, sig), sig);
     EXPECT_EQ(Entries(dir), inputs);
   }
