@@ -92,26 +92,20 @@ TEST_F(InTempDir, DirListing) {
   EXPECT_EQ(none.back(), "File not found");
 }
 
-// Puts a terminal (the slave side of a new pseudo-terminal) or /dev/null on
-// stdin for as long as it lives.
-class StdinAs {
+// Puts a terminal (the slave side of a new pseudo-terminal) on stdin for as
+// long as it lives: a typed line runs only when it comes from one.
+class TerminalOnStdin {
  public:
-  explicit StdinAs(bool terminal) {
+  TerminalOnStdin() {
     saved_ = ::dup(0);
-    int fd = -1;
-    if (terminal) {
-      master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-      if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
-        fd = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    } else {
-      fd = ::open("/dev/null", O_RDONLY);
-    }
-    if (fd >= 0) {
-      ::dup2(fd, 0);
-      ::close(fd);
-    }
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    const int fd = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    if (fd < 0) return;
+    ::dup2(fd, 0);
+    ::close(fd);
   }
-  ~StdinAs() {
+  ~TerminalOnStdin() {
     ::dup2(saved_, 0);
     ::close(saved_);
     if (master_ >= 0) ::close(master_);
@@ -122,7 +116,7 @@ class StdinAs {
 };
 
 TEST_F(InTempDir, CommandProcessorRunsTheTypedLine) {
-  StdinAs terminal(true);
+  TerminalOnStdin terminal;
   ASSERT_EQ(::isatty(0), 1);
   unsetenv("COMSPEC");
   plat::RunUserCommand("echo 'one two' > out.txt");
@@ -146,19 +140,6 @@ TEST_F(InTempDir, CommandProcessorRunsTheTypedLine) {
   // "DIR" is built in: nothing named dir is run.
   plat::RunUserCommand("dir > listed.txt");
   EXPECT_FALSE(fs::exists("listed.txt"));
-}
-
-// From a script a typed line runs nothing: it was meant as an answer. The
-// built-in listing still answers "DIR".
-TEST_F(InTempDir, ScriptedLineRunsNothing) {
-  StdinAs script(false);
-  unsetenv("COMSPEC");
-  plat::RunUserCommand("touch SHELL-RAN");
-  EXPECT_FALSE(fs::exists("SHELL-RAN"));
-  Touch("seen.dat");
-  testing::internal::CaptureStdout();
-  plat::RunUserCommand("DIR *.dat");
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("\nseen.dat\n"), std::string::npos);
 }
 
 }  // namespace

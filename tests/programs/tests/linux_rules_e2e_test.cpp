@@ -27,7 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using e2e::Contains;
-using e2e::Count;
 
 const std::string kSpectrum = "Test sample\r\n/*\r\n1000 .5\r\n2000 .6\r\n3000 .7\r\n";
 const std::string kPhase = "Test sample\r\n/*\r\n1000 .5 .1\r\n2000 .6 .2\r\n3000 .7 .3\r\n";
