@@ -3,16 +3,32 @@
 // machine as an output, so a regressed refusal replaces only the scratch file.
 #pragma once
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 namespace e2e {
 
 // A FIFO at PATH; true when it was made.
 inline bool MakeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }
+
+// A socket file at PATH (bound, then closed: nothing listens); true when it
+// was made.
+inline bool MakeSocket(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+  const bool made = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return made;
+}
 
 // A character device at PATH (the numbers of the null device, so a write that
 // should have been refused goes nowhere) when the process may make one, as

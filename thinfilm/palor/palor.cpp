@@ -41,9 +41,10 @@ class Unit : public con::RecordSource {
  public:
   Unit(std::string_view name, std::string_view what) : name_(name) {
     std::string error;
-    if (!plat::FileExists(name_) || !file_.Open(name_, error))
+    const bool missing = plat::KindOf(name_) == plat::FileKind::kMissing;
+    if (missing || !file_.Open(name_, error))
       con::RuntimeError("cannot open " + std::string(what) + " " + name_ +
-                        (error.empty() ? ": no such file" : ": " + error));
+                        (missing ? ": no such file" : ": " + error));
   }
   bool Next(std::string& record) override {
     const bool ok = file_.ReadLine(record);

@@ -80,84 +80,128 @@ TEST(KeysE2E, KeyScriptInterruptsAFitWithoutEatingAnswers) {
   EXPECT_EQ(plain.out, "Answer? typed\n[typed]\n");
 }
 
-TEST(KeysE2E, PauseRunsOneCommand) {
-  auto r = Probe({"pause"}, "echo hello > made.txt\n", {}, {});
+// From a script a pause takes its line and runs nothing; the built-in
+// listing still answers DIR.
+TEST(KeysE2E, PauseFromAScriptRunsNoCommand) {
+  auto r = Probe({"pause"}, "echo hello > made.txt\nleft\n", {}, {});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.File("made.txt"), "hello\n");
+  EXPECT_FALSE(r.Exists("made.txt"));
+  EXPECT_EQ(r.out, "before\nPause - Please enter a blank line (to continue) or a DOS command.\n"
+                   "echo hello > made.txt\nafter\n");
   auto dir = Probe({"pause"}, "DIR *.dat\n", {}, {{"x.dat", "1 2\n"}, {"y.txt", ""}});
   EXPECT_NE(dir.out.find("\nx.dat\n"), std::string::npos);
   EXPECT_EQ(dir.out.find("y.txt"), std::string::npos);
   EXPECT_NE(dir.out.find("after"), std::string::npos);
-  // A command run from a script cannot read the script's lines.
-  auto cat = Probe({"pause"}, "cat > eaten.txt\nmore\n", {}, {});
-  EXPECT_EQ(cat.File("eaten.txt"), "");
-  // COMSPEC names the processor.
+  // Nor does COMSPEC run.
   auto com = Probe({"pause"}, "anything\n", {{"COMSPEC", "/bin/echo"}});
-  EXPECT_NE(com.out.find("-c anything"), std::string::npos);
+  EXPECT_EQ(com.out.find("-c anything"), std::string::npos);
+}
+
+// The console probe at a terminal: the slave side of a pseudo-terminal is
+// its stdin and stdout; DIR (when given) its directory.
+class TerminalProbe {
+ public:
+  TerminalProbe(const char* mode, const std::string& dir = "") {
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+    const std::string exe = CONPROBE;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+      dup2(slave_, 0);
+      dup2(slave_, 1);
+      close(master_);
+      unsetenv("COMSPEC");
+      execl(exe.c_str(), exe.c_str(), mode, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~TerminalProbe() {
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  bool Started() const { return pid_ > 0; }
+  // Reads what the probe writes until it holds WANT (ten seconds at most).
+  bool ReadUntil(const std::string& want) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (out_.find(want) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      struct pollfd p {master_, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buf[256];
+        ssize_t got = read(master_, buf, sizeof buf);
+        if (got > 0) out_.append(buf, static_cast<std::size_t>(got));
+      }
+    }
+    return out_.find(want) != std::string::npos;
+  }
+  // Types TEXT at the terminal.
+  bool Type(const std::string& text) {
+    return write(master_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
+  // Whether the probe ended with status 0.
+  bool EndedWell() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  // The terminal's mode.
+  termios Mode() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  const std::string& Out() const { return out_; }
+
+ private:
+  int master_ = -1, slave_ = -1;
+  pid_t pid_ = -1;
+  std::string out_;
+};
+
+// At a terminal the typed line runs once through the command processor.
+TEST(KeysE2E, PauseAtATerminalRunsTheTypedLine) {
+  const auto dir = e2e::ScratchDir("pause-tty");
+  TerminalProbe probe("pause", dir.string());
+  ASSERT_TRUE(probe.Started());
+  ASSERT_TRUE(probe.ReadUntil("DOS command."));
+  ASSERT_TRUE(probe.Type("echo hello > made.txt\n"));
+  EXPECT_TRUE(probe.ReadUntil("after"));
+  EXPECT_TRUE(probe.EndedWell());
+  EXPECT_EQ(e2e::ReadFile(dir / "made.txt"), "hello\n");
 }
 
 // The same program at a terminal: keys are read one at a time, no Enter.
 TEST(KeysE2E, DrivenFromATerminal) {
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  const std::string exe = CONPROBE;
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setsid();
-    dup2(slave, 0);
-    dup2(slave, 1);
-    close(master);
-    execl(exe.c_str(), exe.c_str(), "keyhelp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string out;
-  auto read_until = [&](const std::string& want) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (out.find(want) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      struct pollfd p {master, POLLIN, 0};
-      if (poll(&p, 1, 50) > 0) {
-        char buf[256];
-        ssize_t got = read(master, buf, sizeof buf);
-        if (got > 0) out.append(buf, static_cast<std::size_t>(got));
-      }
-    }
-    return out.find(want) != std::string::npos;
-  };
+  TerminalProbe probe("keyhelp");
+  ASSERT_TRUE(probe.Started());
   // A key is typed only once the child reads keys: echo off on the terminal.
   auto wait_key_mode = [&] {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    struct termios t;
     while (std::chrono::steady_clock::now() < deadline) {
-      if (tcgetattr(slave, &t) == 0 && !(t.c_lflag & ECHO)) return true;
+      if (!(probe.Mode().c_lflag & ECHO)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
   };
-  ASSERT_TRUE(read_until("exit. "));
+  ASSERT_TRUE(probe.ReadUntil("exit. "));
   ASSERT_TRUE(wait_key_mode());
-  ASSERT_EQ(write(master, "x", 1), 1);
-  ASSERT_TRUE(read_until("page 2"));
-  ASSERT_TRUE(read_until("exit. "));
+  ASSERT_TRUE(probe.Type("x"));
+  ASSERT_TRUE(probe.ReadUntil("page 2"));
+  ASSERT_TRUE(probe.ReadUntil("exit. "));
   ASSERT_TRUE(wait_key_mode());
-  ASSERT_EQ(write(master, "\x1b[B", 3), 3);
-  ASSERT_TRUE(read_until("Name? "));
-  EXPECT_NE(out.find("scan 80"), std::string::npos);
-  ASSERT_EQ(write(master, "Joe\n", 4), 4);
-  EXPECT_TRUE(read_until("[Joe]"));
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(probe.Type("\x1b[B"));
+  ASSERT_TRUE(probe.ReadUntil("Name? "));
+  EXPECT_NE(probe.Out().find("scan 80"), std::string::npos);
+  ASSERT_TRUE(probe.Type("Joe\n"));
+  EXPECT_TRUE(probe.ReadUntil("[Joe]"));
+  EXPECT_TRUE(probe.EndedWell());
   // The keys were not echoed; the typed line was, by the terminal.
-  EXPECT_EQ(out.find("exit. x"), std::string::npos);
-  EXPECT_EQ(out.find("^["), std::string::npos);
-  EXPECT_NE(out.find("Joe"), std::string::npos);
-  struct termios t;
-  tcgetattr(slave, &t);
+  EXPECT_EQ(probe.Out().find("exit. x"), std::string::npos);
+  EXPECT_EQ(probe.Out().find("^["), std::string::npos);
+  EXPECT_NE(probe.Out().find("Joe"), std::string::npos);
+  const termios t = probe.Mode();
   EXPECT_TRUE(t.c_lflag & ICANON);
   EXPECT_TRUE(t.c_lflag & ECHO);
-  close(master);
-  close(slave);
 }
 
 }  // namespace

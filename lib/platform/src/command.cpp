@@ -1,6 +1,5 @@
 #include "platform/command.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,19 +101,10 @@ void RunProcessor(const std::string& processor, const std::string& line) {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
-  bool script = !StdinIsTerminal();
   pid_t pid = fork();
   if (pid == 0) {
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
-    // A command typed in a scripted run must not eat the script's answers.
-    if (script) {
-      int devnull = open("/dev/null", O_RDONLY);
-      if (devnull >= 0) {
-        dup2(devnull, 0);
-        if (devnull != 0) close(devnull);
-      }
-    }
     const char* argv[] = {processor.c_str(), "-c", line.c_str(), nullptr};
     execv(processor.c_str(), const_cast<char* const*>(argv));
     int err = errno;
@@ -234,6 +224,10 @@ void RunUserCommand(const std::string& line_in) {
     std::fflush(stdout);
     return;
   }
+  // Only a line typed at a terminal is a command: from a script (a file or a
+  // pipe on stdin) the line was an answer meant for some other question, and
+  // nothing runs.
+  if (!StdinIsTerminal()) return;
   std::string processor;
   if (!GetEnv("COMSPEC", processor) || TrimBlanks(processor).empty()) processor = "/bin/sh";
   RunProcessor(std::string(TrimBlanks(processor)), std::string(line));

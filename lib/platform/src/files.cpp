@@ -112,12 +112,7 @@ std::string ResolveName(std::string_view name) {
   return ResolveComponents(norm, false);
 }
 
-bool FileExists(std::string_view name) {
-  std::string path = ResolveName(name);
-  if (path.empty()) return false;
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
+bool FileExists(std::string_view name) { return KindOf(name) == FileKind::kRegular; }
 
 FileKind KindOf(std::string_view name) {
   std::string path = ResolveName(name);
@@ -392,6 +387,10 @@ bool OutputFile::Open(std::string_view name, std::string& error) {
   if (base.size() > 200) base.resize(200);
   std::random_device rd;
   std::mt19937 gen(rd() ^ static_cast<unsigned>(::getpid()));
+  // A signal between the making of the temporary and its registration would
+  // leave it behind.
+  detail::InstallSignalCleanup();
+  const detail::SignalsHeld held;
   int fd = -1;
   std::string temp;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -418,7 +417,6 @@ bool OutputFile::Open(std::string_view name, std::string& error) {
   file_ = f;
   target_ = target;
   temp_ = temp;
-  detail::InstallSignalCleanup();
   slot_ = detail::RegisterTemporary(temp_.c_str());
   return true;
 }

@@ -1,4 +1,5 @@
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -22,26 +23,49 @@ volatile sig_atomic_t g_used[kSlots];
 pid_t g_owner[kSlots];  // the process that made the temporary
 std::atomic<bool> g_installed{false};
 
-const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals whose default action ends the process, besides the real-time
+// ones (all of which end it too). SIGXFSZ is not among them: it is ignored.
+const int kEnding[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGVTALRM,
+    SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// At exit (a run-time error ends the program with exit()) and on a signal:
+// the temporaries this process made and did not commit (a forked child leaves
+// its parent's alone). Async-signal-safe.
+void RemoveTemporaries() {
+  const pid_t self = ::getpid();
+  for (int i = 0; i < kSlots; ++i)
+    if (g_used[i] && g_owner[i] == self) ::unlink(g_paths[i]);
+}
 
 void OnSignal(int sig) {
   int saved_errno = errno;
   RestoreTerminalOnSignal();
-  for (int i = 0; i < kSlots; ++i)
-    if (g_used[i]) ::unlink(g_paths[i]);
+  RemoveTemporaries();
   // Installed with SA_RESETHAND: the default action applies now, and the
   // signal raised here ends the process once the handler returns.
   ::raise(sig);
   errno = saved_errno;
 }
 
-// At exit (a run-time error ends the program with exit()): the
-// temporaries this process made and did not commit (a forked child leaves
-// its parent's alone).
-void RemoveTemporaries() {
-  const pid_t self = ::getpid();
-  for (int i = 0; i < kSlots; ++i)
-    if (g_used[i] && g_owner[i] == self) ::unlink(g_paths[i]);
+// Installs the clean-up for SIG where it still has its default action.
+void CleanUpOn(int sig) {
+  struct sigaction old {};
+  if (::sigaction(sig, nullptr, &old) != 0) return;
+  if (old.sa_handler != SIG_DFL || (old.sa_flags & SA_SIGINFO)) return;
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigfillset(&sa.sa_mask);  // nothing else runs during the clean-up
+  sa.sa_flags = SA_RESETHAND;
+  ::sigaction(sig, &sa, nullptr);
 }
 
 }  // namespace
@@ -57,18 +81,17 @@ void InstallSignalCleanup() {
   if (::sigaction(SIGXFSZ, nullptr, &fsz) == 0 && fsz.sa_handler == SIG_DFL &&
       !(fsz.sa_flags & SA_SIGINFO))
     ::signal(SIGXFSZ, SIG_IGN);
-  for (int sig : kSignals) {
-    struct sigaction old {};
-    if (::sigaction(sig, nullptr, &old) != 0) continue;
-    if (old.sa_handler != SIG_DFL || (old.sa_flags & SA_SIGINFO)) continue;
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    for (int other : kSignals) sigaddset(&sa.sa_mask, other);
-    sa.sa_flags = SA_RESETHAND;
-    ::sigaction(sig, &sa, nullptr);
-  }
+  for (int sig : kEnding) CleanUpOn(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) CleanUpOn(sig);
 }
+
+SignalsHeld::SignalsHeld() {
+  sigset_t all;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &old_);
+}
+
+SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 int RegisterTemporary(const char* path) {
   if (path == nullptr || std::strlen(path) > PATH_MAX) return -1;

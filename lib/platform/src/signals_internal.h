@@ -1,8 +1,11 @@
-// Clean-up on the signals that end a program: SIGINT, SIGTERM, SIGHUP and
-// SIGQUIT. The handler restores the terminal (when a key mode is in force),
-// removes every temporary output file still registered, and then lets the
-// signal's default action end the process.
+// Clean-up on every signal whose default action ends the program (SIGINT,
+// SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, the faults, the
+// real-time signals, ...). The handler restores the terminal (when a key mode
+// is in force), removes every temporary output file the process still has
+// registered, and then lets the signal's default action end the process.
 #pragma once
+
+#include <signal.h>
 
 namespace plat::detail {
 
@@ -11,6 +14,21 @@ namespace plat::detail {
 // SIGXFSZ is ignored, so that a write past the file size limit fails like
 // any other write instead of ending the program.
 void InstallSignalCleanup();
+
+// Holds every signal back while it lives (a signal sent meanwhile is
+// delivered when it ends), so that a temporary is never made without being
+// registered. The worker threads hold them back for good, so none of them
+// takes the signal instead.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
 
 // Registers the path of a temporary file that is to be removed if the
 // program is killed by one of the signals; returns its slot (-1 when every

@@ -2,11 +2,15 @@
 // the directory named by SOLIDSPEC_SNAPSHOTS. libpng is loaded when the
 // first picture is written; without it no picture is written.
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -14,6 +18,7 @@
 
 #include "platform/env.h"
 #include "platform/files.h"
+#include "platform/printable.h"
 #include "platform/process.h"
 #include "platform/screen.h"
 #include "screen_internal.h"
@@ -94,29 +99,65 @@ bool WritePngFile(std::FILE* out) {
   return true;
 }
 
+// Written like every output: a fresh temporary beside it, renamed over it
+// when complete. False with the reason in ERROR.
+bool WritePng(const std::string& path, std::string& error) {
+  OutputFile out;
+  if (!out.Open(path, error)) return false;
+  if (!WritePngFile(out.Stream())) {
+    out.Abandon();
+    error = path + ": the picture could not be made";
+    return false;
+  }
+  return out.Commit(error);
+}
+
 int g_next_snapshot = 0;   // 0: not yet counted
+bool g_snapshots_failed = false;
+
+// Says once a run why the snapshots asked for are not written.
+void SnapshotsFailed(const std::string& dir, const std::string& reason) {
+  if (g_snapshots_failed) return;
+  g_snapshots_failed = true;
+  std::fprintf(stderr, "%s: warning: no snapshots written: SOLIDSPEC_SNAPSHOTS=%s: %s\n",
+               ProgramName().c_str(), Printable(dir).c_str(), Printable(reason).c_str());
+}
+
+// Whether DIR is a directory pictures can be made in; otherwise why not.
+bool SnapshotDirectory(const std::string& dir, std::string& reason) {
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    reason = "not a directory";
+    return false;
+  }
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 bool WritePng(const std::string& path) {
-  // Written like every output: a fresh temporary beside it, renamed over
-  // it when complete.
-  OutputFile out;
   std::string error;
-  if (!out.Open(path, error)) return false;
-  if (!WritePngFile(out.Stream())) {
-    out.Abandon();
-    return false;
-  }
-  return out.Commit(error);
+  return WritePng(path, error);
 }
 
 std::string Snapshot() {
   if (!GraphicsOn()) return "";
   std::string dir;
   if (!GetEnv("SOLIDSPEC_SNAPSHOTS", dir) || dir.empty()) return "";
+  std::string reason;
+  if (!SnapshotDirectory(dir, reason)) {
+    SnapshotsFailed(dir, reason);
+    return "";
+  }
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return "";
   const std::string prefix = ProgramName() + "-";
   if (g_next_snapshot == 0) {
     // Numbering goes on after the pictures already there.
@@ -137,7 +178,10 @@ std::string Snapshot() {
   char number[16];
   std::snprintf(number, sizeof number, "%04d", g_next_snapshot);
   std::string path = (fs::path(dir) / (prefix + number + ".png")).string();
-  if (!WritePng(path)) return "";
+  if (!WritePng(path, reason)) {
+    SnapshotsFailed(dir, reason);
+    return "";
+  }
   ++g_next_snapshot;
   return path;
 }

@@ -1,6 +1,7 @@
 // Wildcards, the built-in directory listing and the command processor.
 #include "platform/command.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -91,7 +92,32 @@ TEST_F(InTempDir, DirListing) {
   EXPECT_EQ(none.back(), "File not found");
 }
 
+// Puts a terminal (the slave side of a new pseudo-terminal) on stdin for as
+// long as it lives: a typed line runs only when it comes from one.
+class TerminalOnStdin {
+ public:
+  TerminalOnStdin() {
+    saved_ = ::dup(0);
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    const int fd = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    if (fd < 0) return;
+    ::dup2(fd, 0);
+    ::close(fd);
+  }
+  ~TerminalOnStdin() {
+    ::dup2(saved_, 0);
+    ::close(saved_);
+    if (master_ >= 0) ::close(master_);
+  }
+
+ private:
+  int saved_ = -1, master_ = -1;
+};
+
 TEST_F(InTempDir, CommandProcessorRunsTheTypedLine) {
+  TerminalOnStdin terminal;
+  ASSERT_EQ(::isatty(0), 1);
   unsetenv("COMSPEC");
   plat::RunUserCommand("echo 'one two' > out.txt");
   std::ifstream in("out.txt");

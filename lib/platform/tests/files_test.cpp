@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -169,17 +166,6 @@ int InChild(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Makes a listening socket file NAME in the current directory.
-void MakeSocket(const char* name) {
-  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  std::strncpy(addr.sun_path, name, sizeof addr.sun_path - 1);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ::close(fd);
-}
-
 // A FIFO, a device, a socket or a directory is never data and never
 // replaced by an output, and nothing waits on it; a regular file without any
 // write permission is protected from outputs, also for the superuser. The
@@ -188,7 +174,7 @@ void MakeSocket(const char* name) {
 TEST_F(Files, OnlyRegularFilesAreReadOrReplaced) {
   ASSERT_EQ(::mkfifo("fifo", 0644), 0);
   ASSERT_TRUE(e2e::MakeDeviceNode("dev"));
-  MakeSocket("sock");
+  ASSERT_TRUE(e2e::MakeSocket("sock"));
   fs::create_directories("adir");
   Put("ro.dat", "keep");
   ::chmod("ro.dat", 0444);

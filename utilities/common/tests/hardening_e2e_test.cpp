@@ -37,17 +37,20 @@ e2e::Run Prog(const std::string& program, std::vector<std::string> args, std::st
   return r;
 }
 
-// A FIFO, a device or a directory is never read as data: it is refused like
-// a file that cannot be opened, at once.
+// A FIFO, a device or a directory is never read as data: it is taken for a
+// missing file, at once, and the name asked again.
 TEST(Hardening, SpecialFilesAreNotInputs) {
   const fs::path dir = e2e::ScratchDir("special-in");
   ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0644), 0);
-  for (const char* name : {"pipe.dat", "/dev/zero"}) {
-    const e2e::Result r = e2e::ExecuteIn(dir, Prog("qen", {name, "/Q"}, ""));
+  for (const std::string name : {"pipe.dat", "/dev/zero"}) {
+    const e2e::Result r = e2e::ExecuteIn(dir, Prog("qen", {name, "/Q"}, "\nA.DAT\n"));
     EXPECT_FALSE(r.timed_out) << name;
-    EXPECT_EQ(r.status, 1) << name << r.out;
-    EXPECT_TRUE(Contains(r.err, "run-time error: cannot open")) << r.err;
-    EXPECT_TRUE(Contains(r.err, "not a regular file")) << r.err;
+    EXPECT_EQ(r.status, 0) << name << r.out;
+    EXPECT_TRUE(Contains(r.out, "?-READIN-E-File " + name + " not found! ")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Name of input data file? <cr> to skip. A.DAT\n")) << r.out;
+    EXPECT_TRUE(r.Exists("AL.DAT")) << r.out;
+    EXPECT_EQ(r.err, "");
+    fs::remove(dir / "AL.DAT");
   }
 }
 

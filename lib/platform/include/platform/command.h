@@ -11,7 +11,8 @@ namespace plat {
 // Runs a line the user typed at a pause, once. "DIR" or "DIR <pattern>" (any
 // case) is answered by a built-in listing; any other line is run as
 // `<processor> -c <line>`, the processor being COMSPEC when set, else
-// /bin/sh. Returns when the command has ended.
+// /bin/sh, but only when stdin is a terminal: a line read from a script runs
+// nothing. Returns when the command has ended.
 void RunUserCommand(const std::string& line);
 
 // Whether NAME matches PATTERN: '*' any run of characters, '?' exactly one;

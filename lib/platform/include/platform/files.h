@@ -28,8 +28,9 @@ std::string NormalizeName(std::string_view name);
 // of each component. When nothing matches, the normalized name itself.
 std::string ResolveName(std::string_view name);
 
-// Whether NAME (through the resolver) is an existing file that is not a
-// directory.
+// Whether NAME (through the resolver) is an existing regular file, the only
+// kind of file read as an input: every reader takes a directory, device, FIFO
+// or socket for a missing file (its message and its name question).
 bool FileExists(std::string_view name);
 
 // What a name stands for, through the resolver (symbolic links followed).
@@ -112,8 +113,9 @@ class TextFile {
 // temporary file in the target's directory (created anew, never through a
 // link), which Commit renames over the target. A file that is never committed
 // is removed and the target is left as it was; the temporary is also removed
-// when the program is ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT, and when
-// it ends through exit() before Commit (a run-time error). When the
+// when the program is ended by a signal (SIGINT, SIGTERM, SIGPIPE, SIGUSR1,
+// every signal whose default action ends it), and when it ends through
+// exit() before Commit (a run-time error). When the
 // target (through the resolver) exists, that file is replaced, keeping its
 // permissions, provided MayReplace allows it; otherwise the file is created
 // under the name as given (its directories resolved).

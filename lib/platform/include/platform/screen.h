@@ -228,8 +228,10 @@ std::span<const uint8_t> Framebuffer();
 int PhysPixel(int x, int y);
 // Writes the framebuffer as a 640 x 480 PNG. False on failure.
 bool WritePng(const std::string& path);
-// When SOLIDSPEC_SNAPSHOTS names a directory (and graphics are on), writes
-// the next numbered snapshot there and returns its path; "" otherwise.
+// When SOLIDSPEC_SNAPSHOTS is set (and graphics are on), writes the next
+// numbered snapshot into the directory it names and returns its path; ""
+// otherwise. A value that is no writable directory, or a picture that cannot
+// be written there, gets one warning on stderr in a run.
 std::string Snapshot();
 // Refreshes the live window (when there is one) and handles its events.
 void PumpWindow();
