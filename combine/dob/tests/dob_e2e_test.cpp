@@ -73,6 +73,31 @@ TEST(Dob, MergesASplitSpectrumBackWithKeysPicked) {
   EXPECT_TRUE(Contains(r.out, "Done. File is in out.MRG"));
 }
 
+// Keys given on one line are taken in turn: one line for the whole region,
+// or a line for each end, picks the region the same keys one a line pick.
+TEST(Dob, KeysOnOneLinePickAsTheSameKeysOneALine) {
+  const std::map<std::string, std::string> files = {
+      {"a.dat", Spectrum("Piece A", 100, 600, 10, Smooth)},
+      {"b.dat", Spectrum("Piece B", 400, 1000, 10, [](double x) { return 2 * Smooth(x); })},
+      {"out.LOF", "a.dat\nb.dat\n"}};
+  auto joined = [](const std::string& keys) {
+    std::string s;
+    for (char c : keys)
+      if (c != '\n') s += c;
+    return s + "\n";
+  };
+  const std::string first = Times(5, kLeft) + "1\n", second = Times(10, kRight) + "2\n";
+  const e2e::Result want = e2e::Execute(Dob({"out"}, first + second + "\n\n\n", files));
+  ASSERT_EQ(want.status, 0) << want.out << want.err;
+  const std::string cases[] = {joined(first + second), joined(first) + joined(second)};
+  for (const std::string& keys : cases) {
+    const e2e::Result r = e2e::Execute(Dob({"out"}, keys + "\n\n\n", files));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.File("out.MRG"), want.File("out.MRG"));
+    EXPECT_EQ(r.out, want.out);
+  }
+}
+
 TEST(Dob, NamesOfTheOutputAndTheList) {
   const std::map<std::string, std::string> files = {
       {"lo.dat", Spectrum("Low", 100, 500, 100, Constant(1))},

@@ -100,6 +100,14 @@ void EndLine() {
 void Flush() { std::fflush(stdout); }
 
 std::string ReadLine(std::size_t maxlen) {
+  // An answer is a line of its own: keys of a script line that the key reads
+  // before it did not take are dropped, and said so.
+  if (const std::size_t left = plat::DropLineKeys()) {
+    g_after_prompt = false;
+    Write(Message("ReadKey", 'W',
+                  std::to_string(left) + (left == 1 ? " key" : " keys") +
+                      " of the last line of keys not used."));
+  }
   if (!g_after_prompt) EndLine();
   std::fflush(stdout);
   if (plat::TextSink* sink = plat::CurrentTextSink()) sink->BeforeInput();

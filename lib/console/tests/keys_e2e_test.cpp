@@ -64,6 +64,24 @@ TEST(KeysE2E, KeyReadsTakeLinesAndLeaveTheRest) {
   EXPECT_NE(end.err.find("run-time error"), std::string::npos);
 }
 
+TEST(KeysE2E, TheKeysOfOneLineAreTakenInTurn) {
+  const std::string one_a_line = Probe({"keyhelp"}, "x\n\x1b[B\nJoe\n").out;
+  auto r = Probe({"keyhelp"}, "x\x1b[B\nJoe\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, one_a_line);
+  // Keys left when the answer is read are dropped, and said so; the answer
+  // is the next line.
+  auto left = Probe({"keyhelp"}, "x\x1b[B\x1b[Aq\nJoe\n");
+  EXPECT_EQ(left.status, 0);
+  EXPECT_NE(left.out.find("page 3\n"
+                          "Name? \n"
+                          "\a?-ReadKey-W-2 keys of the last line of keys not used.\n"
+                          "Joe\n"
+                          "[Joe]\n"),
+            std::string::npos)
+      << left.out;
+}
+
 TEST(KeysE2E, AKeyReadKeepsThePromptsLine) {
   auto r = Probe({"keyprompt"}, "a\nb\n");
   EXPECT_EQ(r.status, 0);
