@@ -64,6 +64,16 @@ TEST(Dob, MergesASplitSpectrumBackWithKeysPicked) {
   EXPECT_GT(start2, 400.0);
   EXPECT_LT(end1, 600.0);
   EXPECT_LT(start2, end1);
+  // The readout: the cursor's frequency before every key (six for the left
+  // end, eleven for the right), the last of each end the one it gives.
+  const std::string prefix = "Press any number when ready   X = ";
+  std::vector<double> shown;
+  for (const std::string& line : e2e::Lines(r.out))
+    if (line.rfind(prefix, 0) == 0) shown.push_back(std::stod(line.substr(prefix.size())));
+  ASSERT_EQ(shown.size(), 17u) << r.out;
+  EXPECT_NEAR(shown[5], start2, 0.006);
+  EXPECT_NEAR(shown[16], end1, 0.006);
+  EXPECT_NEAR(shown[6], shown[5], 1e-9);
   // The header is the last set's; the screen shows the table with 1/Gain.
   EXPECT_EQ(HeadOf(r.File("out.MRG"))[0], "Piece B");
   EXPECT_TRUE(Contains(r.out, "No.   Filespec                        Freq. range       Gain     1/Gain\n"))
