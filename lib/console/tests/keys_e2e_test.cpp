@@ -114,6 +114,52 @@ TEST(KeysE2E, PauseRunsOneCommand) {
   EXPECT_NE(com.out.find("-c anything"), std::string::npos);
 }
 
+// A readout's line is written over at a terminal (the rest of a longer one
+// erased); a transcript has each on its own line.
+TEST(KeysE2E, AReadoutStandsOnItsLine) {
+  auto script = Probe({"readout"}, "\x1b[Cx\n\n");
+  EXPECT_EQ(script.status, 0);
+  EXPECT_EQ(script.out, "Move:\nat 1 cm-1\nat 2\nat 3\ndone\n");
+
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::string exe = CONPROBE;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();
+    dup2(slave, 0);
+    dup2(slave, 1);
+    close(master);
+    execl(exe.c_str(), exe.c_str(), "readout", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Every key at once, when the first read has put the terminal in key mode.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  struct termios t;
+  while (std::chrono::steady_clock::now() < deadline &&
+         !(tcgetattr(slave, &t) == 0 && !(t.c_lflag & ECHO)))
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(write(master, "\x1b[Cxy", 5), 5);
+  std::string out;
+  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (out.find("done") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    struct pollfd p {master, POLLIN, 0};
+    if (poll(&p, 1, 50) > 0) {
+      char buf[256];
+      ssize_t got = read(master, buf, sizeof buf);
+      if (got > 0) out.append(buf, static_cast<std::size_t>(got));
+    }
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(out.find("Move:\r\nat 1 cm-1\rat 2\x1b[K\rat 3\x1b[K\r\ndone"), std::string::npos)
+      << out;
+  close(master);
+  close(slave);
+}
+
 // The same program at a terminal: keys are read one at a time, no Enter.
 TEST(KeysE2E, DrivenFromATerminal) {
   int master = -1, slave = -1;
