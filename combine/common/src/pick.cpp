@@ -183,6 +183,8 @@ void PickRegion(float& xleft, float& xright, bool xlog, bool mouse, float xlo, f
   pick(xb, yb);
   DrawMark(xa, ya);
   DrawMark(xb, yb);
+  // The last readout stays where it is; what follows starts a line of its own.
+  if (readout) con::EndLine();
 
   double wa = plat::GetWindowCoord(xa, ya).x, wb = plat::GetWindowCoord(xb, yb).x;
   if (!(wa < wb)) std::swap(wa, wb);

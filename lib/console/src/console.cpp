@@ -117,6 +117,7 @@ void PromptControl(std::string_view record) { Record(record, true, true); }
 void EndLine() {
   if (g_line_open) Emit("\n");
   g_line_open = false;
+  g_readout = false;
   std::fflush(stdout);
 }
 
