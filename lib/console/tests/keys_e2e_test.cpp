@@ -114,69 +114,30 @@ TEST(KeysE2E, PauseRunsOneCommand) {
   EXPECT_NE(com.out.find("-c anything"), std::string::npos);
 }
 
-// A readout's line is written over at a terminal (the rest of a longer one
-// erased); a transcript has each on its own line.
-TEST(KeysE2E, AReadoutStandsOnItsLine) {
-  auto script = Probe({"readout"}, "\x1b[Cx\n\n");
-  EXPECT_EQ(script.status, 0);
-  EXPECT_EQ(script.out, "Move:\nat 1 cm-1\nat 2\nat 3\ndone\n");
-
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  const std::string exe = CONPROBE;
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setsid();
-    dup2(slave, 0);
-    dup2(slave, 1);
-    close(master);
-    execl(exe.c_str(), exe.c_str(), "readout", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // Every key at once, when the first read has put the terminal in key mode.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  struct termios t;
-  while (std::chrono::steady_clock::now() < deadline &&
-         !(tcgetattr(slave, &t) == 0 && !(t.c_lflag & ECHO)))
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ASSERT_EQ(write(master, "\x1b[Cxy", 5), 5);
-  std::string out;
-  deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (out.find("done") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-    struct pollfd p {master, POLLIN, 0};
-    if (poll(&p, 1, 50) > 0) {
-      char buf[256];
-      ssize_t got = read(master, buf, sizeof buf);
-      if (got > 0) out.append(buf, static_cast<std::size_t>(got));
+// The probe in MODE with a pseudo-terminal for its stdin and stdout.
+class OnTerminal {
+ public:
+  explicit OnTerminal(const char* mode) {
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return;
+    const std::string exe = CONPROBE;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      dup2(slave, 0);
+      dup2(slave, 1);
+      close(master);
+      execl(exe.c_str(), exe.c_str(), mode, static_cast<char*>(nullptr));
+      _exit(127);
     }
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_NE(out.find("Move:\r\nat 1 cm-1\rat 2\x1b[K\rat 3\x1b[K\r\ndone"), std::string::npos)
-      << out;
-  close(master);
-  close(slave);
-}
-
-// The same program at a terminal: keys are read one at a time, no Enter.
-TEST(KeysE2E, DrivenFromATerminal) {
-  int master = -1, slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  const std::string exe = CONPROBE;
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setsid();
-    dup2(slave, 0);
-    dup2(slave, 1);
-    close(master);
-    execl(exe.c_str(), exe.c_str(), "keyhelp", static_cast<char*>(nullptr));
-    _exit(127);
+  ~OnTerminal() {
+    if (pid_ > 0) Status();
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
   }
-  std::string out;
-  auto read_until = [&](const std::string& want) {
+  bool Started() const { return pid_ > 0; }
+  // Reads the terminal's output until it holds WANT (10 s at most).
+  bool ReadUntil(const std::string& want) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (out.find(want) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
       struct pollfd p {master, POLLIN, 0};
@@ -187,9 +148,9 @@ TEST(KeysE2E, DrivenFromATerminal) {
       }
     }
     return out.find(want) != std::string::npos;
-  };
+  }
   // A key is typed only once the child reads keys: echo off on the terminal.
-  auto wait_key_mode = [&] {
+  bool WaitKeyMode() {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     struct termios t;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -197,21 +158,60 @@ TEST(KeysE2E, DrivenFromATerminal) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
-  };
-  ASSERT_TRUE(read_until("exit. "));
-  ASSERT_TRUE(wait_key_mode());
-  ASSERT_EQ(write(master, "x", 1), 1);
-  ASSERT_TRUE(read_until("page 2"));
-  ASSERT_TRUE(read_until("exit. "));
-  ASSERT_TRUE(wait_key_mode());
-  ASSERT_EQ(write(master, "\x1b[B", 3), 3);
-  ASSERT_TRUE(read_until("Name? "));
+  }
+  bool Type(std::string_view keys) {
+    return write(master, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+  }
+  // The exit status (-1 when the child did not exit).
+  int Status() {
+    int status = 0;
+    if (pid_ > 0) waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  int master = -1, slave = -1;
+  std::string out;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A readout's line is written over at a terminal (the rest of a longer one
+// erased); a transcript has each on its own line.
+TEST(KeysE2E, AReadoutStandsOnItsLine) {
+  auto script = Probe({"readout"}, "\x1b[Cx\n\n");
+  EXPECT_EQ(script.status, 0);
+  EXPECT_EQ(script.out, "Move:\nat 1 cm-1\nat 2\nat 3\ndone\n");
+
+  OnTerminal term("readout");
+  ASSERT_TRUE(term.Started());
+  // Every key at once, when the first read has put the terminal in key mode.
+  ASSERT_TRUE(term.WaitKeyMode());
+  ASSERT_TRUE(term.Type("\x1b[Cxy"));
+  EXPECT_TRUE(term.ReadUntil("done"));
+  EXPECT_EQ(term.Status(), 0);
+  EXPECT_NE(term.out.find("Move:\r\nat 1 cm-1\rat 2\x1b[K\rat 3\x1b[K\r\ndone"), std::string::npos)
+      << term.out;
+}
+
+// The same program at a terminal: keys are read one at a time, no Enter.
+TEST(KeysE2E, DrivenFromATerminal) {
+  OnTerminal term("keyhelp");
+  ASSERT_TRUE(term.Started());
+  const int slave = term.slave;
+  const std::string& out = term.out;
+  ASSERT_TRUE(term.ReadUntil("exit. "));
+  ASSERT_TRUE(term.WaitKeyMode());
+  ASSERT_TRUE(term.Type("x"));
+  ASSERT_TRUE(term.ReadUntil("page 2"));
+  ASSERT_TRUE(term.ReadUntil("exit. "));
+  ASSERT_TRUE(term.WaitKeyMode());
+  ASSERT_TRUE(term.Type("\x1b[B"));
+  ASSERT_TRUE(term.ReadUntil("Name? "));
   EXPECT_NE(out.find("scan 80"), std::string::npos);
-  ASSERT_EQ(write(master, "Joe\n", 4), 4);
-  EXPECT_TRUE(read_until("[Joe]"));
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(term.Type("Joe\n"));
+  EXPECT_TRUE(term.ReadUntil("[Joe]"));
+  EXPECT_EQ(term.Status(), 0);
   // The keys were not echoed; the typed line was, by the terminal.
   EXPECT_EQ(out.find("exit. x"), std::string::npos);
   EXPECT_EQ(out.find("^["), std::string::npos);
@@ -220,8 +220,6 @@ TEST(KeysE2E, DrivenFromATerminal) {
   tcgetattr(slave, &t);
   EXPECT_TRUE(t.c_lflag & ICANON);
   EXPECT_TRUE(t.c_lflag & ECHO);
-  close(master);
-  close(slave);
 }
 
 }  // namespace
