@@ -192,10 +192,9 @@ TEST(PickRegion, KeysWithoutAWindowShowTheCursorsFrequencyAtEachStep) {
   EXPECT_NEAR(shown[3], xr, 1e-5 * xr);
   EXPECT_NEAR(shown[6], xl, 1e-5 * xl);
   // The text window: the instruction, and the readout written over in place.
-  EXPECT_NE(o.report.find("\n[Use arrow keys to move cursor PgUp and PgDn to change increment;]\n[" +
-                          last.substr(0, last.size() - 1) + "]\n[]\n"),
-            std::string::npos)
-      << o.report << o.out;
+  const std::string rows = "\n[Use arrow keys to move cursor PgUp and PgDn to change increment;]\n"
+                           "[" + last.substr(0, last.size() - 1) + "]\n[]\n";
+  EXPECT_NE(o.report.find(rows), std::string::npos) << o.report << o.out;
 }
 
 TEST(PickRegion, OnALogarithmicAxisReturnsFrequencies) {

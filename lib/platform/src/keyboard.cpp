@@ -277,8 +277,6 @@ std::vector<int> KeysOfLine(std::string_view line) {
   return codes;
 }
 
-
-
 std::vector<ScriptedKey> ParseKeyScript(std::string_view text) {
   std::vector<ScriptedKey> keys;
   std::size_t pos = 0;

@@ -217,15 +217,16 @@ std::vector<AxisTick> LogTicks(float vlo, float vhi, int nsub) {
 
 namespace {
 
-// The line of an axis from (X0, Y0) to (EX, EY), its ticks (none at the
-// ends), the labels of its major ticks when SIDE[0] > 0, and its title.
+// The ticks of an axis from (X0, Y0) to (EX, EY) (none at the ends), the
+// labels of its major ticks when SIDE[0] > 0, and its title.
 void DrawTicked(int x0, int y0, int ex, int ey, int dx, int dy, std::string_view title,
                 const std::vector<AxisTick>& ticks, const Sides& side, int ctick, int ctitle,
                 int clabel) {
   for (const AxisTick& t : ticks) {
     int px, py;
     Along(x0, y0, ex, ey, t.where, px, py);
-    if (t.where > 0.0f && t.where < 1.0f) DrawTick(px, py, dx, dy, t.major ? 0 : 1, side[1], ctick);
+    if (t.where > 0.0f && t.where < 1.0f)
+      DrawTick(px, py, dx, dy, t.major ? 0 : 1, side[1], ctick);
     if (side[0] > 0 && t.major) DrawTickLabel(px, py, dx, dy, t.value, side, clabel);
   }
   DrawAxisTitle((x0 + ex) / 2, (y0 + ey) / 2, dx, dy, title, side, ctitle);

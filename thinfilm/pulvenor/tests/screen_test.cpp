@@ -4,6 +4,7 @@
 // axis of a wide transmittance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,12 +33,12 @@ thin::LayerTables Coated(float d) {
   return thintest::Tables({{3.7f, d, {{2500.0f, 420.0f, 25.0f}}}, {2.25f, 1e7f}});
 }
 
-// Writes the three spectra of the film TRUTH(5000) on N points from X0 to
+// Writes the three spectra of FILM (TRUE_D thick) on N points from X0 to
 // X1, and its layer files (the film START_D thick), then runs the session on
 // WORDS.
 pulvenor::Session Session(std::vector<std::string> words, int n, float x0, float x1, float start_d,
-                          thin::LayerTables (*film)(float) = Film) {
-  const thin::LayerTables truth = film(film == Film ? 5000.0f : 10000.0f);
+                          thin::LayerTables (*film)(float) = Film, float true_d = 5000.0f) {
+  const thin::LayerTables truth = film(true_d);
   const std::vector<float> x = films::Grid(n, x0, (x1 - x0) / static_cast<float>(n - 1));
   const thin::SubstrateBlock thick{.thick = true};
   e2e::WriteFile("r.dat", films::DataFile("R", x, films::Spectrum(x, truth, 2, kRefl, thick)));
@@ -135,8 +136,8 @@ TEST(PulvenorScreen, TheThreeSpectraInTheirOwnBands) {
   for (int pixels : {m9, m10, m11}) EXPECT_GT(pixels, 150) << o.report;
 }
 
-// The labels left of the plot's left axis, top to bottom: each the pixels of
-// COLOUR in one run of rows that holds some, cut to their bounding box.
+// The pixels of COLOUR in x1..x2, y1..y2 (y upward, y1 the top) cut to
+// their bounding box, a row a string ("#" the colour).
 using Bitmap = std::vector<std::string>;
 Bitmap Crop(int x1, int y1, int x2, int y2, int colour) {
   int left = x2 + 1, right = x1 - 1, top = y2 - 1, bottom = y1 + 1;
@@ -156,6 +157,8 @@ Bitmap Crop(int x1, int y1, int x2, int y2, int colour) {
   }
   return b;
 }
+// The labels left of the plot's left axis, top to bottom: each run of rows
+// that holds pixels of COLOUR there.
 std::vector<Bitmap> LeftLabels(int colour) {
   const plot::PlotAreaBlock& a = plot::gPlotArea;
   std::vector<Bitmap> labels;
@@ -202,7 +205,7 @@ TEST(PulvenorScreen, TheBandsAxisIsLinearAndLabelledWithRoundValues) {
     ::setenv("SOLIDSPEC_SNAPSHOTS", ".", 1);
     const pulvenor::Session s = Session({"r.dat", "b.dat", "t.dat", "film.prm", "sub.prm", "/Q",
                                          "/S"},
-                                        381, 200.0f, 4000.0f, 9000.0f, Coated);
+                                        381, 200.0f, 4000.0f, 9000.0f, Coated, 10000.0f);
     const std::vector<Bitmap> drawn = LeftLabels(14);
     std::vector<Bitmap> want;
     for (const char* text : {"3.", "2.5", "2.", "1.5", "1.", "0.5", "0."})
@@ -211,7 +214,8 @@ TEST(PulvenorScreen, TheBandsAxisIsLinearAndLabelledWithRoundValues) {
     std::snprintf(buf, sizeof buf, "range %g %g log %d tmin %g\n", s.ylo, s.yhi,
                   plot::gPlotOptions.YLog ? 1 : 0,
                   *std::min_element(s.trans.y.begin(), s.trans.y.begin() + s.trans.n));
-    return std::string(buf) + (drawn == want ? "labels as wanted" : Show(drawn) + "want\n" + Show(want));
+    return std::string(buf) +
+           (drawn == want ? "labels as wanted" : Show(drawn) + "want\n" + Show(want));
   });
   ASSERT_EQ(o.status, 0) << o.out << o.err;
   float ylo = 0, yhi = 0, tmin = 0;
