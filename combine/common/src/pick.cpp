@@ -8,6 +8,8 @@
 
 #include "console/console.h"
 #include "console/envclock.h"
+#include "console/fixedfmt.h"
+#include "console/text.h"
 #include "platform/screen.h"
 #include "plot/gfxsetup.h"
 
@@ -46,7 +48,7 @@ void DrawCross(int x, int y, int color) {
   plat::LineTo(x, y + kCrossHalf);
 }
 
-void PickWithKeys(int& x, int& y, char& key) {
+void PickWithKeys(int& x, int& y, char& key, const std::function<void(int, int)>& at) {
   const int xmax = plot::gScreen.xmax, ymax = plot::gScreen.ymax;
   const int colour = CursorColour();
   int step = 10;
@@ -55,6 +57,7 @@ void PickWithKeys(int& x, int& y, char& key) {
   XorMode xor_mode;
   for (;;) {
     DrawCross(x, y, colour);
+    if (at) at(x, y);
     const int c = con::ReadKey();
     if (c != 0) {
       key = static_cast<char>(c);
@@ -147,19 +150,29 @@ void PickRegion(float& xleft, float& xright, bool xlog, bool mouse, float xlo, f
   int x = (pa.right - pa.left) / 2, y = (pa.top - pa.bottom) / 2;
 
   const bool by_mouse = mouse && plat::WindowOpen();
+  // Where nobody sees the cursor, its frequency stands on the prompt line.
+  const bool readout = !by_mouse && !plat::WindowOpen();
+  const std::string ready = " Press any number when ready ";
   if (by_mouse) {
     con::Write(" Use Mouse to move cursor; click button when ready ");
   } else {
     con::Write(" Use arrow keys to move cursor PgUp and PgDn to change increment;");
-    con::Write(" Press any number when ready ");
+    if (!readout) con::Write(ready);
   }
+  auto show = [&](int px, int py) {
+    double wx = plat::GetWindowCoord(px, py).x;
+    if (xlog) wx = std::pow(10.0, wx);
+    std::string value = con::FmtG(wx, 13, 6);
+    con::LeftJustify(value);
+    con::Readout(ready + "  X = " + con::Trim(value) + " ");
+  };
   auto pick = [&](int& px, int& py) {
     if (by_mouse && plat::WindowOpen()) {
       int button = 0;
       PickWithMouse(px, py, button);
     } else {
       char key = 0;
-      PickWithKeys(px, py, key);
+      PickWithKeys(px, py, key, readout ? std::function<void(int, int)>(show) : nullptr);
     }
     plat::SetColor(CursorColour());
     DrawMark(px, py);
@@ -170,6 +183,8 @@ void PickRegion(float& xleft, float& xright, bool xlog, bool mouse, float xlo, f
   pick(xb, yb);
   DrawMark(xa, ya);
   DrawMark(xb, yb);
+  // The last readout stays where it is; what follows starts a line of its own.
+  if (readout) con::EndLine();
 
   double wa = plat::GetWindowCoord(xa, ya).x, wb = plat::GetWindowCoord(xb, yb).x;
   if (!(wa < wb)) std::swap(wa, wb);

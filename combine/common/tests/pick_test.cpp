@@ -152,6 +152,51 @@ TEST(PickRegion, LeavesTheScreenAsItWasAndReturnsAscendingFrequencies) {
       << o.out;
 }
 
+// The readout of a pick by keys: before every key the cursor's frequency on
+// the prompt line, written over in the text window and a line each in the
+// transcript; the last of each pick is the frequency it returns.
+TEST(PickRegion, KeysWithoutAWindowShowTheCursorsFrequencyAtEachStep) {
+  const std::string keys = Times(3, kRight) + "1\n" + "\x1b[D\x1b[D2\n";
+  scripted::Outcome o = scripted::Run(keys, [&] {
+    ::setenv("SOLIDSPEC_SNAPSHOTS", ".", 1);
+    const Shown s = ShowPlot();
+    float xl = 0, xr = 0;
+    combine::PickRegion(xl, xr, false, false, s.xlo, s.xhi, s.ylo, s.yhi);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%.7g %.7g %.7g %.7g %d\n", xl, xr, s.xlo, s.xhi,
+                  plot::gPlotArea.right - plot::gPlotArea.left);
+    std::string report = buf;
+    for (int row = 1; row <= plat::TextWindowRows(); ++row)
+      report += "[" + plat::TextWindowRow(row) + "]\n";
+    return report;
+  });
+  ASSERT_EQ(o.status, 0) << o.err;
+  float xl = 0, xr = 0, xlo = 0, xhi = 0;
+  int w = 0;
+  ASSERT_EQ(std::sscanf(o.report.c_str(), "%g %g %g %g %d", &xl, &xr, &xlo, &xhi, &w), 5);
+  const std::string prefix = "Press any number when ready   X = ";
+  std::vector<double> shown;
+  std::string last;
+  for (std::size_t p = 0, q; (q = o.out.find('\n', p)) != std::string::npos; p = q + 1) {
+    const std::string line = o.out.substr(p, q - p);
+    if (line.rfind(prefix, 0) != 0) continue;
+    shown.push_back(std::stod(line.substr(prefix.size())));
+    last = line;
+  }
+  // Four keys for the first end, three for the second.
+  ASSERT_EQ(shown.size(), 7u) << o.out;
+  const double step = 10 * (1.001 * xhi - 0.999 * xlo) / w;
+  const double want[] = {0, 1, 2, 3, 3, 2, 1};
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_NEAR(shown[i] - shown[0], want[i] * step, 0.15 * step) << i;
+  EXPECT_NEAR(shown[3], xr, 1e-5 * xr);
+  EXPECT_NEAR(shown[6], xl, 1e-5 * xl);
+  // The text window: the instruction, and the readout written over in place.
+  const std::string rows = "\n[Use arrow keys to move cursor PgUp and PgDn to change increment;]\n"
+                           "[" + last.substr(0, last.size() - 1) + "]\n[]\n";
+  EXPECT_NE(o.report.find(rows), std::string::npos) << o.report << o.out;
+}
+
 TEST(PickRegion, OnALogarithmicAxisReturnsFrequencies) {
   scripted::Outcome o = scripted::Run("1\n2\n", [&] {
     graphics::Ensure();

@@ -64,6 +64,16 @@ TEST(Dob, MergesASplitSpectrumBackWithKeysPicked) {
   EXPECT_GT(start2, 400.0);
   EXPECT_LT(end1, 600.0);
   EXPECT_LT(start2, end1);
+  // The readout: the cursor's frequency before every key (six for the left
+  // end, eleven for the right), the last of each end the one it gives.
+  const std::string prefix = "Press any number when ready   X = ";
+  std::vector<double> shown;
+  for (const std::string& line : e2e::Lines(r.out))
+    if (line.rfind(prefix, 0) == 0) shown.push_back(std::stod(line.substr(prefix.size())));
+  ASSERT_EQ(shown.size(), 17u) << r.out;
+  EXPECT_NEAR(shown[5], start2, 0.006);
+  EXPECT_NEAR(shown[16], end1, 0.006);
+  EXPECT_NEAR(shown[6], shown[5], 1e-9);
   // The header is the last set's; the screen shows the table with 1/Gain.
   EXPECT_EQ(HeadOf(r.File("out.MRG"))[0], "Piece B");
   EXPECT_TRUE(Contains(r.out, "No.   Filespec                        Freq. range       Gain     1/Gain\n"))
@@ -71,6 +81,31 @@ TEST(Dob, MergesASplitSpectrumBackWithKeysPicked) {
   EXPECT_TRUE(Contains(r.out, "   .5000   2.0000\n"));
   EXPECT_TRUE(Contains(r.out, "Previous: b.dat.  Next?  \n"));
   EXPECT_TRUE(Contains(r.out, "Done. File is in out.MRG"));
+}
+
+// Keys given on one line are taken in turn: one line for the whole region,
+// or a line for each end, picks the region the same keys one a line pick.
+TEST(Dob, KeysOnOneLinePickAsTheSameKeysOneALine) {
+  const std::map<std::string, std::string> files = {
+      {"a.dat", Spectrum("Piece A", 100, 600, 10, Smooth)},
+      {"b.dat", Spectrum("Piece B", 400, 1000, 10, [](double x) { return 2 * Smooth(x); })},
+      {"out.LOF", "a.dat\nb.dat\n"}};
+  auto joined = [](const std::string& keys) {
+    std::string s;
+    for (char c : keys)
+      if (c != '\n') s += c;
+    return s + "\n";
+  };
+  const std::string first = Times(5, kLeft) + "1\n", second = Times(10, kRight) + "2\n";
+  const e2e::Result want = e2e::Execute(Dob({"out"}, first + second + "\n\n\n", files));
+  ASSERT_EQ(want.status, 0) << want.out << want.err;
+  const std::string cases[] = {joined(first + second), joined(first) + joined(second)};
+  for (const std::string& keys : cases) {
+    const e2e::Result r = e2e::Execute(Dob({"out"}, keys + "\n\n\n", files));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.File("out.MRG"), want.File("out.MRG"));
+    EXPECT_EQ(r.out, want.out);
+  }
 }
 
 TEST(Dob, NamesOfTheOutputAndTheList) {

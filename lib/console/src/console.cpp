@@ -27,6 +27,9 @@ bool g_line_open = false;    // the last record's line has not been ended
 bool g_after_prompt = false; // the next record continues the prompt's line
 LineHolds g_holds = LineHolds::kNothing;
 bool g_failed = false;       // NoteFailure was called
+// The open line is a readout (Readout), and the length of its text.
+bool g_readout = false;
+std::size_t g_readout_len = 0;
 
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -87,6 +90,7 @@ void Record(std::string_view raw, bool prompt, bool controls = false) {
   }
   g_line_open = true;
   g_after_prompt = prompt;
+  g_readout = false;
 }
 
 }  // namespace
@@ -116,17 +120,45 @@ std::string Message(std::string_view tag, char severity, std::string_view text, 
 
 void Prompt(std::string_view record) { Record(record, true); }
 
+void Readout(std::string_view record) {
+  const std::string shown = Showable(record);
+  const std::string text = shown.empty() ? shown : shown.substr(1);
+  if (!(g_readout && g_line_open)) {
+    Record(record, true);
+  } else {
+    // The terminal's line and the text window's are written over; a
+    // transcript gets the new text on a line of its own.
+    const std::string out = plat::StdoutIsTerminal() ? "\r" + text + "\x1b[K" : "\n" + text;
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    const std::size_t blanks = g_readout_len > text.size() ? g_readout_len - text.size() : 0;
+    if (plat::TextSink* sink = plat::CurrentTextSink())
+      sink->Put("\r" + text + std::string(blanks, ' '));
+    g_after_prompt = true;
+  }
+  g_readout = true;
+  g_readout_len = text.size();
+}
+
 void PromptControl(std::string_view record) { Record(record, true, true); }
 
 void EndLine() {
   if (g_line_open) Emit("\n");
   g_line_open = false;
+  g_readout = false;
   std::fflush(stdout);
 }
 
 void Flush() { std::fflush(stdout); }
 
 std::string ReadLine(std::size_t maxlen) {
+  // An answer is a line of its own: keys of a script line that the key reads
+  // before it did not take are dropped, and said so.
+  if (const std::size_t left = plat::DropLineKeys()) {
+    g_after_prompt = false;
+    Write(Message("ReadKey", 'W',
+                  std::to_string(left) + (left == 1 ? " key" : " keys") +
+                      " of the last line of keys not used."));
+  }
   if (!g_after_prompt) EndLine();
   std::fflush(stdout);
   if (plat::TextSink* sink = plat::CurrentTextSink()) sink->BeforeInput();
@@ -155,11 +187,14 @@ std::string ReadLine(std::size_t maxlen) {
   // The answer's Enter ended the line.
   g_line_open = false;
   g_after_prompt = false;
+  g_readout = false;
   return Cut(line, maxlen);
 }
 
 void StartKeyRead() {
-  if (!g_after_prompt) EndLine();
+  // A readout holds its line for every key read until the next record (the
+  // scan code of an extended key is a read of its own).
+  if (!g_after_prompt && !g_readout) EndLine();
   g_after_prompt = false;
   std::fflush(stdout);
 }

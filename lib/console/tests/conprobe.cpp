@@ -113,6 +113,17 @@ int main(int argc, char** argv) {
     con::Write(" [" + con::ReadLine(20) + "]");
     con::Exit();
   }
+  if (mode == "readout") {
+    // A readout before every key (an extended key is two reads), then a
+    // record on a line of its own.
+    con::Write(" Move:");
+    for (int step = 1; step <= 3; ++step) {
+      con::Readout(" at " + std::to_string(step) + (step == 1 ? " cm-1" : ""));
+      if (con::ReadKey() == 0) con::ReadKey();
+    }
+    con::Write(" done");
+    con::Exit();
+  }
   if (mode == "keyprompt") {
     // A key read after a prompt leaves the prompt's line open: a "+" record
     // starts a new line below the prompt's text, as a " " record does.

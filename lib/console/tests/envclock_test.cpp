@@ -89,14 +89,15 @@ TEST_F(KeysFromScript, PollGives256PlusTheCharacter) {
   EXPECT_EQ(con::PollKey(), 0);
 }
 
-TEST_F(KeysFromScript, ReadKeyTakesTheFirstKeyOfEachLine) {
-  Input("yes\n\n\x1b[A\n\x1b\n");
+TEST_F(KeysFromScript, ReadKeyTakesTheKeysOfEachLineInTurn) {
+  Input("ye\n\n\x1b[A\n\x1b\n");
   EXPECT_EQ(con::ReadKey(), 'y');
+  EXPECT_EQ(con::ReadKey(), 'e');
   EXPECT_EQ(con::ReadKey(), 13);
   EXPECT_EQ(con::ReadKey(), 0);
-  EXPECT_EQ(con::ReadKey(), 72);
-  // The scan code waited in the queue; a flush now would not touch stdin.
+  // The scan code waits with the line's keys; a flush does not touch them.
   con::FlushKeys();
+  EXPECT_EQ(con::ReadKey(), 72);
   EXPECT_EQ(con::ReadKey(), 27);
 }
 

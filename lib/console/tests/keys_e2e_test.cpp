@@ -64,6 +64,24 @@ TEST(KeysE2E, KeyReadsTakeLinesAndLeaveTheRest) {
   EXPECT_NE(end.err.find("run-time error"), std::string::npos);
 }
 
+TEST(KeysE2E, TheKeysOfOneLineAreTakenInTurn) {
+  const std::string one_a_line = Probe({"keyhelp"}, "x\n\x1b[B\nJoe\n").out;
+  auto r = Probe({"keyhelp"}, "x\x1b[B\nJoe\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, one_a_line);
+  // Keys left when the answer is read are dropped, and said so; the answer
+  // is the next line.
+  auto left = Probe({"keyhelp"}, "x\x1b[B\x1b[Aq\nJoe\n");
+  EXPECT_EQ(left.status, 0);
+  EXPECT_NE(left.out.find("page 3\n"
+                          "Name? \n"
+                          "\a?-ReadKey-W-2 keys of the last line of keys not used.\n"
+                          "Joe\n"
+                          "[Joe]\n"),
+            std::string::npos)
+      << left.out;
+}
+
 TEST(KeysE2E, AKeyReadKeepsThePromptsLine) {
   auto r = Probe({"keyprompt"}, "a\nb\n");
   EXPECT_EQ(r.status, 0);
@@ -150,6 +168,15 @@ class TerminalProbe {
     tcgetattr(slave_, &t);
     return t;
   }
+  // A key is typed only once the child reads keys: echo off on the terminal.
+  bool WaitKeyMode() const {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!(Mode().c_lflag & ECHO)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
   const std::string& Out() const { return out_; }
 
  private:
@@ -170,25 +197,35 @@ TEST(KeysE2E, PauseAtATerminalRunsTheTypedLine) {
   EXPECT_EQ(e2e::ReadFile(dir / "made.txt"), "hello\n");
 }
 
+// A readout's line is written over at a terminal (the rest of a longer one
+// erased); a transcript has each on its own line.
+TEST(KeysE2E, AReadoutStandsOnItsLine) {
+  auto script = Probe({"readout"}, "\x1b[Cx\n\n");
+  EXPECT_EQ(script.status, 0);
+  EXPECT_EQ(script.out, "Move:\nat 1 cm-1\nat 2\nat 3\ndone\n");
+
+  TerminalProbe probe("readout");
+  ASSERT_TRUE(probe.Started());
+  // Every key at once, when the first read has put the terminal in key mode.
+  ASSERT_TRUE(probe.WaitKeyMode());
+  ASSERT_TRUE(probe.Type("\x1b[Cxy"));
+  EXPECT_TRUE(probe.ReadUntil("done"));
+  EXPECT_TRUE(probe.EndedWell());
+  EXPECT_NE(probe.Out().find("Move:\r\nat 1 cm-1\rat 2\x1b[K\rat 3\x1b[K\r\ndone"),
+            std::string::npos)
+      << probe.Out();
+}
+
 // The same program at a terminal: keys are read one at a time, no Enter.
 TEST(KeysE2E, DrivenFromATerminal) {
   TerminalProbe probe("keyhelp");
   ASSERT_TRUE(probe.Started());
-  // A key is typed only once the child reads keys: echo off on the terminal.
-  auto wait_key_mode = [&] {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-      if (!(probe.Mode().c_lflag & ECHO)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-  };
   ASSERT_TRUE(probe.ReadUntil("exit. "));
-  ASSERT_TRUE(wait_key_mode());
+  ASSERT_TRUE(probe.WaitKeyMode());
   ASSERT_TRUE(probe.Type("x"));
   ASSERT_TRUE(probe.ReadUntil("page 2"));
   ASSERT_TRUE(probe.ReadUntil("exit. "));
-  ASSERT_TRUE(wait_key_mode());
+  ASSERT_TRUE(probe.WaitKeyMode());
   ASSERT_TRUE(probe.Type("\x1b[B"));
   ASSERT_TRUE(probe.ReadUntil("Name? "));
   EXPECT_NE(probe.Out().find("scan 80"), std::string::npos);

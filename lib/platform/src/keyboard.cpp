@@ -31,6 +31,9 @@ struct State {
   bool script_loaded = false;
   std::vector<ScriptedKey> script;  // sorted by poll number
   std::size_t script_next = 0;
+  // Keys of the last script line given to a key read that no key read has
+  // taken yet (standard input not a terminal); never seen by a poll.
+  std::deque<int> line_keys;
 };
 
 State& S() {
@@ -153,6 +156,15 @@ void DecodePending() {
   s.queue.insert(s.queue.end(), codes.begin(), codes.end());
 }
 
+// The number of keys in CODES: an extended key (0, then its scan code)
+// counts once.
+std::size_t KeyCount(const std::deque<int>& codes) {
+  std::size_t keys = 0;
+  for (std::size_t i = 0; i < codes.size(); ++i, ++keys)
+    if (codes[i] == 0) ++i;
+  return keys;
+}
+
 int PopQueue() {
   State& s = S();
   if (s.queue.empty()) return -1;
@@ -257,16 +269,11 @@ std::size_t DecodeKeyBytes(std::string_view bytes, bool more_may_follow, std::ve
   return i;
 }
 
-std::vector<int> KeyFromLine(std::string_view line) {
-  std::vector<int> codes;
+std::vector<int> KeysOfLine(std::string_view line) {
   if (line.empty()) return {kEnter};
-  if (static_cast<unsigned char>(line[0]) == kEsc) {
-    DecodeKeyBytes(line, false, codes);
-    if (codes.empty()) return {kEsc};
-    if (codes[0] == 0 && codes.size() >= 2) return {0, codes[1]};
-    return {codes[0]};
-  }
-  PlainByte(static_cast<unsigned char>(line[0]), codes);
+  std::vector<int> codes;
+  DecodeKeyBytes(line, false, codes);
+  if (codes.empty()) return {kEsc};
   return codes;
 }
 
@@ -292,17 +299,21 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view text) {
     std::string_view key = line.substr(k);
     while (key.size() > 1 && (key.back() == ' ' || key.back() == '\t')) key.remove_suffix(1);
     if (key.empty()) continue;
-    int code = -1;
     if (key.size() == 1) {
-      code = static_cast<unsigned char>(key[0]);
+      keys.push_back({n, static_cast<unsigned char>(key[0])});
     } else if (key.size() == 3 && (key[0] == 'E' || key[0] == 'e') &&
                (key[1] == 'S' || key[1] == 's') && (key[2] == 'C' || key[2] == 'c')) {
-      code = kEsc;
+      keys.push_back({n, kEsc});
     } else if (std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      if (key.size() <= 3) code = std::atoi(std::string(key).c_str());
-      if (code > 255) code = -1;
+      const int code = key.size() <= 3 ? std::atoi(std::string(key).c_str()) : -1;
+      if (code >= 0 && code <= 255) keys.push_back({n, code});
+    } else {
+      // Several keys: each in turn, from this poll on (escape sequences as
+      // their extended keys).
+      std::vector<int> codes;
+      DecodeKeyBytes(key, false, codes);
+      for (int c : codes) keys.push_back({n, c});
     }
-    if (code >= 0) keys.push_back({n, code});
   }
   return keys;
 }
@@ -333,11 +344,16 @@ int ReadKeyCode() {
   if (!s.queue.empty()) return PopQueue();
   KeyMode mode;
   if (!mode.active()) {
-    // A script (or a terminal whose mode cannot be set): one line, one key.
-    std::string line;
-    if (!ReadStdinLine(line)) return -1;
-    for (int c : KeyFromLine(line)) s.queue.push_back(c);
-    return PopQueue();
+    // A script (or a terminal whose mode cannot be set): the keys of a line
+    // one after the other, then the next line.
+    if (s.line_keys.empty()) {
+      std::string line;
+      if (!ReadStdinLine(line)) return -1;
+      for (int c : KeysOfLine(line)) s.line_keys.push_back(c);
+    }
+    const int c = s.line_keys.front();
+    s.line_keys.pop_front();
+    return c;
   }
   for (;;) {
     ReadAvailable();
@@ -392,6 +408,13 @@ bool ReadInputLine(std::string& line, bool& from_keys,
   }
 }
 
+std::size_t DropLineKeys() {
+  State& s = S();
+  const std::size_t left = KeyCount(s.line_keys);
+  s.line_keys.clear();
+  return left;
+}
+
 void FlushKeyQueue() {
   State& s = S();
   s.queue.clear();
@@ -410,6 +433,7 @@ void ResetKeyboardForTest() {
   s.script_loaded = false;
   s.script.clear();
   s.script_next = 0;
+  s.line_keys.clear();
 }
 
 }  // namespace plat

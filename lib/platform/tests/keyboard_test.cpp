@@ -114,15 +114,16 @@ TEST(DecodeKeyBytes, SequenceCutShortWaitsOrStandsAlone) {
   EXPECT_EQ(Decode("\x1b[1", false), (V{27, '[', '1'}));
 }
 
-TEST(KeyFromLine, FirstKeyOfTheLine) {
-  EXPECT_EQ(plat::KeyFromLine(""), V{13});
-  EXPECT_EQ(plat::KeyFromLine("y and the rest"), V{'y'});
-  EXPECT_EQ(plat::KeyFromLine(" "), V{' '});
-  EXPECT_EQ(plat::KeyFromLine("\x1b"), V{27});
-  EXPECT_EQ(plat::KeyFromLine("\x1b[A"), (V{0, 72}));
-  EXPECT_EQ(plat::KeyFromLine("\x1b[6~ ignored"), (V{0, 81}));
-  EXPECT_EQ(plat::KeyFromLine("\x1b[99~"), V{27});
-  EXPECT_EQ(plat::KeyFromLine("\x1bx"), V{27});
+TEST(KeysOfLine, EveryKeyOfTheLineInTurn) {
+  EXPECT_EQ(plat::KeysOfLine(""), V{13});
+  EXPECT_EQ(plat::KeysOfLine("y and"), (V{'y', ' ', 'a', 'n', 'd'}));
+  EXPECT_EQ(plat::KeysOfLine(" "), V{' '});
+  EXPECT_EQ(plat::KeysOfLine("\x1b"), V{27});
+  EXPECT_EQ(plat::KeysOfLine("\x1b[A"), (V{0, 72}));
+  EXPECT_EQ(plat::KeysOfLine("\x1b[6~\x1b[C5"), (V{0, 81, 0, 77, '5'}));
+  EXPECT_EQ(plat::KeysOfLine("\x1b[99~"), V{27});
+  EXPECT_EQ(plat::KeysOfLine("\x1b[99~1"), V{'1'});
+  EXPECT_EQ(plat::KeysOfLine("\x1bx"), (V{27, 'x'}));
 }
 
 TEST(ParseKeyScript, Lines) {
@@ -138,10 +139,14 @@ TEST(ParseKeyScript, Lines) {
       "0 q\n"
       "13\n"
       "14 300\n"
-      "15 enter\n"
-      "16  \n");
-  ASSERT_EQ(keys.size(), 7u);
-  const plat::ScriptedKey want[] = {{3, 27}, {5, 27}, {7, 'q'}, {8, 27}, {9, 7}, {10, '4'}, {12, 'x'}};
+      "15 ok\n"
+      "16  \n"
+      "17 \x1b[Bq\n"
+      "18 1234\n");
+  const plat::ScriptedKey want[] = {{3, 27},  {5, 27},  {7, 'q'},  {8, 27},  {9, 7},
+                                    {10, '4'}, {12, 'x'}, {15, 'o'}, {15, 'k'}, {17, 0},
+                                    {17, 80},  {17, 'q'}};
+  ASSERT_EQ(keys.size(), std::size(want));
   for (std::size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(keys[i].poll, want[i].poll) << i;
     EXPECT_EQ(keys[i].code, want[i].code) << i;
@@ -177,7 +182,7 @@ TEST_F(KeyboardTest, ScriptDeliversKeysAtTheirPollsAndNeverReadsStdin) {
   auto dir = std::filesystem::temp_directory_path() / ("kbd-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::string script = (dir / "keys").string();
-  std::ofstream(script) << "2 ESC\n4 a\n4 b\n";
+  std::ofstream(script) << "2 ESC\n4 a\n4 b\n7 \x1b[Ax\n";
   setenv("SOLIDSPEC_KEYS", script.c_str(), 1);
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -185,8 +190,10 @@ TEST_F(KeyboardTest, ScriptDeliversKeysAtTheirPollsAndNeverReadsStdin) {
   {
     StdinSwap swap(fds[0]);
     std::vector<int> got;
-    for (int i = 0; i < 6; ++i) got.push_back(plat::PollKeyCode());
-    EXPECT_EQ(got, (V{-1, 27, -1, 'a', 'b', -1}));
+    for (int i = 0; i < 10; ++i) got.push_back(plat::PollKeyCode());
+    // Several keys of one line come one a poll, an escape sequence as its
+    // extended key.
+    EXPECT_EQ(got, (V{-1, 27, -1, 'a', 'b', -1, 0, 72, 'x', -1}));
     // The scripted answer is still there.
     char buf[16] = {};
     struct pollfd p {0, POLLIN, 0};
@@ -196,6 +203,32 @@ TEST_F(KeyboardTest, ScriptDeliversKeysAtTheirPollsAndNeverReadsStdin) {
   close(fds[0]);
   close(fds[1]);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(KeyboardTest, KeyReadsTakeTheKeysOfAScriptLineInTurn) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string input = "\x1b[C5xy\n\nz\n";
+  ASSERT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  close(fds[1]);
+  {
+    StdinSwap swap(fds[0]);
+    EXPECT_EQ(plat::ReadKeyCode(), 0);
+    EXPECT_EQ(plat::ReadKeyCode(), 77);
+    EXPECT_EQ(plat::ReadKeyCode(), '5');
+    // A poll never takes them, nor does emptying the type-ahead.
+    EXPECT_EQ(plat::PollKeyCode(), -1);
+    plat::FlushKeyQueue();
+    EXPECT_EQ(plat::ReadKeyCode(), 'x');
+    // What is left when a line is read is dropped: the next key read takes
+    // the next line.
+    EXPECT_EQ(plat::DropLineKeys(), 1u);
+    EXPECT_EQ(plat::DropLineKeys(), 0u);
+    EXPECT_EQ(plat::ReadKeyCode(), 13);
+    EXPECT_EQ(plat::ReadKeyCode(), 'z');
+    EXPECT_EQ(plat::ReadKeyCode(), -1);
+  }
+  close(fds[0]);
 }
 
 TEST_F(KeyboardTest, PushedKeysAndPumpFeedTheQueue) {

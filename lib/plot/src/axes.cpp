@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
@@ -88,8 +89,11 @@ TickLabelText TickLabel(float value) {
     t.exponent = "E" + std::to_string(expo - 1);
     return t;
   }
+  // A fraction written with its point first gets its zero; the text decides,
+  // since a value just below 1 (a tick computed in single precision) is
+  // written "1.".
   t.mantissa = con::FormatNum(value, 5);
-  if (value > 0.0f && value < 1.0f) t.mantissa.insert(t.mantissa.begin(), '0');
+  if (t.mantissa.front() == '.') t.mantissa.insert(t.mantissa.begin(), '0');
   return t;
 }
 
@@ -162,6 +166,74 @@ void DrawAxisTitle(int x, int y, int dx, int dy, std::string_view title, const S
   if (old >= 0) plat::SetColor(old);
 }
 
+std::vector<AxisTick> LinearTicks(float vlo, float vhi, int ndiv, int nstep, int offset) {
+  std::vector<AxisTick> ticks;
+  if (!std::isfinite(vlo) || !std::isfinite(vhi)) return ticks;
+  int n = std::abs(ndiv), s = std::abs(nstep), p = std::abs(offset);
+  if (n < 1) n = 1;
+  if (s < 1) s = 1;
+  const bool width = vhi != vlo;
+  const float h = width ? (vhi - vlo) / static_cast<float>(n) : 0.0f;
+  for (int i = 0; i <= n; ++i) {
+    AxisTick t;
+    if (width) {
+      t.value = vlo + static_cast<float>(i) * h;
+      if (std::fabs(t.value / h) < 1.0e-5f) t.value = 0.0f;
+      t.where = (t.value - vlo) / (vhi - vlo);
+    } else {
+      // An axis of no width: ticks evenly along it, every one showing VLO.
+      t.value = vlo;
+      t.where = static_cast<float>(i) / static_cast<float>(n);
+    }
+    t.major = (i - p) % s == 0;
+    ticks.push_back(t);
+  }
+  return ticks;
+}
+
+std::vector<AxisTick> LogTicks(float vlo, float vhi, int nsub) {
+  std::vector<AxisTick> ticks;
+  const int n = nsub == 0 ? 9 : std::abs(nsub);
+  const float lo = std::min(vlo, vhi), hi = std::max(vlo, vhi);
+  // Only an axis between two distinct positive values has decades to mark.
+  if (!(lo > 0.0f && hi > lo && std::isfinite(hi))) return ticks;
+  const float lmin = std::log10(lo), lmax = std::log10(hi);
+  if (!(lmax > lmin)) return ticks;
+  const int e = static_cast<int>(std::floor(lmin));
+  float v = static_cast<float>(std::pow(10.0, e));
+  float d = v;
+  for (int i = 0; i < 100000; ++i) {
+    const float f = (std::log10(v) - lmin) / (lmax - lmin);
+    if (!(f <= 1.0f)) break;
+    const int k = i % n;
+    // A decade, cleaned of rounding.
+    if (k == 0) v = static_cast<float>(std::pow(10.0, std::nearbyint(std::log10(v))));
+    if (f >= 0.0f) ticks.push_back({v, f, k == 0});
+    if (k == 0 && i > 0) d = 10.0f * d;
+    v = v + d;
+  }
+  return ticks;
+}
+
+namespace {
+
+// The ticks of an axis from (X0, Y0) to (EX, EY) (none at the ends), the
+// labels of its major ticks when SIDE[0] > 0, and its title.
+void DrawTicked(int x0, int y0, int ex, int ey, int dx, int dy, std::string_view title,
+                const std::vector<AxisTick>& ticks, const Sides& side, int ctick, int ctitle,
+                int clabel) {
+  for (const AxisTick& t : ticks) {
+    int px, py;
+    Along(x0, y0, ex, ey, t.where, px, py);
+    if (t.where > 0.0f && t.where < 1.0f)
+      DrawTick(px, py, dx, dy, t.major ? 0 : 1, side[1], ctick);
+    if (side[0] > 0 && t.major) DrawTickLabel(px, py, dx, dy, t.value, side, clabel);
+  }
+  DrawAxisTitle((x0 + ex) / 2, (y0 + ey) / 2, dx, dy, title, side, ctitle);
+}
+
+}  // namespace
+
 void DrawAxis(int x0, int y0, std::string_view title, int len, int dx, int dy, float vlo, float vhi,
               int ndiv, int nstep, int& nlab, int offset, int caxis, int ctick, int ctitle,
               int clabel) {
@@ -170,32 +242,9 @@ void DrawAxis(int x0, int y0, std::string_view title, int len, int dx, int dy, f
   int old = plat::SetColor(caxis);
   MoveUp(x0, y0);
   LineUp(ex, ey);
-
-  int n = std::abs(ndiv), s = std::abs(nstep), p = std::abs(offset);
-  if (n < 1) n = 1;
-  if (s < 1) s = 1;
   const Sides side = {SignOf(len), SignOf(ndiv), SignOf(nstep)};
-  const bool finite = std::isfinite(vlo) && std::isfinite(vhi);
-  const bool width = finite && vhi != vlo;
-  const float h = width ? (vhi - vlo) / static_cast<float>(n) : 0.0f;
-  for (int i = 0; i <= n && finite; ++i) {
-    float v, f;
-    if (width) {
-      v = vlo + static_cast<float>(i) * h;
-      if (std::fabs(v / h) < 1.0e-5f) v = 0.0f;
-      f = (v - vlo) / (vhi - vlo);
-    } else {
-      // An axis of no width: ticks evenly along it, every one showing VLO.
-      v = vlo;
-      f = static_cast<float>(i) / static_cast<float>(n);
-    }
-    int px, py;
-    Along(x0, y0, ex, ey, f, px, py);
-    const bool labelled = (i - p) % s == 0;
-    if (f > 0.0f && f < 1.0f) DrawTick(px, py, dx, dy, labelled ? 0 : 1, side[1], ctick);
-    if (side[0] > 0 && labelled) DrawTickLabel(px, py, dx, dy, v, side, clabel);
-  }
-  DrawAxisTitle((x0 + ex) / 2, (y0 + ey) / 2, dx, dy, title, side, ctitle);
+  DrawTicked(x0, y0, ex, ey, dx, dy, title, LinearTicks(vlo, vhi, ndiv, nstep, offset), side,
+             ctick, ctitle, clabel);
   if (old >= 0) plat::SetColor(old);
 }
 
@@ -206,40 +255,14 @@ void DrawLogAxis(int x0, int y0, std::string_view title, int len, int dx, int dy
   MoveUp(x0, y0);
   LineUp(ex, ey);
   const Sides side = {SignOf(len), SignOf(tside), SignOf(nsub)};
-  int n = std::abs(nsub);
-  if (n < 1) n = 9;
-
+  // The axis is walked from the smaller value.
   int sx = x0, sy = y0;
-  float lo = vlo, hi = vhi;
-  if (lo >= hi) {
+  if (vlo >= vhi) {
     std::swap(sx, ex);
     std::swap(sy, ey);
-    std::swap(lo, hi);
   }
-  // Only an axis between two distinct positive values has decades to mark.
-  if (lo > 0.0f && hi > lo && std::isfinite(hi)) {
-    const float lmin = std::log10(lo), lmax = std::log10(hi);
-    if (lmax > lmin) {
-      int e = static_cast<int>(std::floor(lmin));
-      float v = static_cast<float>(std::pow(10.0, e));
-      float d = v;
-      for (int i = 0; i < 100000; ++i) {
-        float f = (std::log10(v) - lmin) / (lmax - lmin);
-        if (!(f <= 1.0f)) break;
-        int k = i % n;
-        if (k == 0) v = static_cast<float>(std::pow(10.0, std::nearbyint(std::log10(v))));
-        if (f >= 0.0f) {
-          int px, py;
-          Along(sx, sy, ex, ey, f, px, py);
-          if (f > 0.0f && f < 1.0f) DrawTick(px, py, dx, dy, k, side[1], ctick);
-          if (k == 0 && side[0] > 0) DrawTickLabel(px, py, dx, dy, v, side, clabel);
-        }
-        if (k == 0 && i > 0) d = 10.0f * d;
-        v = v + d;
-      }
-    }
-  }
-  DrawAxisTitle((sx + ex) / 2, (sy + ey) / 2, dx, dy, title, side, ctitle);
+  DrawTicked(sx, sy, ex, ey, dx, dy, title, LogTicks(vlo, vhi, nsub), side, ctick, ctitle,
+             clabel);
   if (old >= 0) plat::SetColor(old);
 }
 

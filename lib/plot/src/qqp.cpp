@@ -120,7 +120,11 @@ void AskTransform(const std::string& tag, char axis, float& a, float& b) {
   }
 }
 
-void QuickPlot(const std::string& tag, std::string_view ytitle, std::span<float> x,
+// The quick plot as QQP and QQP2 draw it. With STACKED (the three-spectrum
+// display, whose Y axis spans the bands of all three spectra) a fixed Y range
+// is also the one the logarithmic Y is judged on, not the range of the one
+// spectrum passed.
+void QuickPlot(const std::string& tag, std::string_view ytitle, bool stacked, std::span<float> x,
                std::span<float> y, int n, float& xlo, float& xhi, float& ylo, float& yhi,
                bool& rescale, int& icurve) {
   PlotOptionsBlock& o = gPlotOptions;
@@ -199,7 +203,10 @@ void QuickPlot(const std::string& tag, std::string_view ytitle, std::span<float>
         }
       }
       const bool asklog = !o.YLog && !o.YLinear;
-      if (!o.YLinear && vminy > 0.0f && vmaxy / vminy > 33.0f) o.YLog = true;
+      const bool bands = stacked && o.YFixed;
+      const float jmin = bands ? std::min(ylo, yhi) : vminy;
+      const float jmax = bands ? std::max(ylo, yhi) : vmaxy;
+      if (!o.YLinear && jmin > 0.0f && jmax / jmin > 33.0f) o.YLog = true;
       if (!o.YLog && 0.0f < ylo && ylo < 0.33f * yhi) ylo = 0.0f;
       if (!o.YNotAsked) GetRange('Y', ylo, yhi, vminy, vmaxy, o.YLog, asklog);
       if (!Usable(ylo, yhi)) {
@@ -324,13 +331,13 @@ void DrawYAxes(float ylo, float yhi, bool ylog, std::string_view ytitle, TickPla
 
 void QQP(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
          float& yhi, bool& rescale, int& icurve) {
-  QuickPlot("QQP", " ", x, y, n, xlo, xhi, ylo, yhi, rescale, icurve);
+  QuickPlot("QQP", " ", false, x, y, n, xlo, xhi, ylo, yhi, rescale, icurve);
 }
 
 void QQP2(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
           float& yhi, bool& rescale, int& icurve) {
-  QuickPlot("QQP2", con::FmtA("Trans             Rback               Refl", 60), x, y, n, xlo, xhi,
-            ylo, yhi, rescale, icurve);
+  QuickPlot("QQP2", con::FmtA("Trans             Rback               Refl", 60), true, x, y, n,
+            xlo, xhi, ylo, yhi, rescale, icurve);
 }
 
 }  // namespace plot

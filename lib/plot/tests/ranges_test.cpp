@@ -226,6 +226,46 @@ TEST(TickLabel, TableOfTexts) {
   EXPECT_EQ(plot::TickLabel(kNaN).mantissa, "");
 }
 
+// The labels of whole axes whose ends (and so whose tick values) are not
+// exact in single precision: every label is the round value of its tick,
+// a value just below 1 included ("1.", never "01.").
+TEST(TickLabel, LabelsOfAxesWithInexactEnds) {
+  struct Case {
+    float lo, hi;
+    bool log;
+    std::vector<std::string> labels;
+  } cases[] = {
+      // The three stacked bands of a thin-film display: its tick at 1 is
+      // computed as 0.99999997.
+      {0.0f, 3.1f, false, {"0.", "0.5", "1.", "1.5", "2.", "2.5", "3."}},
+      {0.0f, 0.7f, false, {"0.", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7"}},
+      {-0.7f, 0.7f, false, {"-.6", "-.4", "-.2", "0.", "0.2", "0.4", "0.6"}},
+      {1.1f, 2.3f, false, {"1.1", "1.3", "1.5", "1.7", "1.9", "2.1", "2.3"}},
+      {0.3f, 1.1f, false, {"0.3", "0.5", "0.7", "0.9", "1.1"}},
+      {0.2f, 1.4f, false, {"0.2", "0.4", "0.6", "0.8", "1.", "1.2", "1.4"}},
+      {0.0013f, 0.93f, true, {"0.01", "0.1"}},
+      {1.3e-6f, 0.93f, true, {" 1.E-5", "0.0001", "0.001", "0.01", "0.1"}},
+      {30.0f, 0.03f, true, {"0.1", "1.", "10."}},
+  };
+  for (const Case& c : cases) {
+    std::vector<plot::AxisTick> ticks;
+    if (c.log) {
+      ticks = plot::LogTicks(c.lo, c.hi, 9);
+    } else {
+      int ndiv = 0, nstep = 0, nlab = 0, offset = 0;
+      plot::PlanTicks(c.lo, c.hi, ndiv, nstep, nlab, offset);
+      ticks = plot::LinearTicks(c.lo, c.hi, ndiv, nstep, offset);
+    }
+    std::vector<std::string> labels;
+    for (const plot::AxisTick& t : ticks) {
+      if (!t.major) continue;
+      const plot::TickLabelText text = plot::TickLabel(t.value);
+      labels.push_back(text.mantissa + text.exponent);
+    }
+    EXPECT_EQ(labels, c.labels) << c.lo << ".." << c.hi;
+  }
+}
+
 // ------------------------------------------------------- range dialogue ---
 
 struct RangeResult {

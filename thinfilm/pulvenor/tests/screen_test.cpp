@@ -1,9 +1,12 @@
 // Pulvenor on the headless screen: the three spectra stacked in bands of
 // their own, each drawn in its colour, with the Y range of the bands in
-// place of a given one; and the logarithmic X axis of a wide transmittance.
+// place of a given one; the labels of the bands' axis; and the logarithmic X
+// axis of a wide transmittance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,16 +27,24 @@ thin::LayerTables Film(float d) {
   return thintest::Tables({{3.0f, d, {{1000.0f, 1000.0f, 100.0f}}}, {11.7f, 1e6f}});
 }
 
-// Writes the three spectra of the film on N points from X0 to X1, and its
-// layer files (the film START_D thick), then runs the session on WORDS.
-pulvenor::Session Session(std::vector<std::string> words, int n, float x0, float x1, float start_d) {
-  const thin::LayerTables truth = Film(5000.0f);
+// A 1 um film with a strong phonon at 420 cm-1 on glass: a transmittance
+// from about 1e-6 (in the phonon's band) to .93.
+thin::LayerTables Coated(float d) {
+  return thintest::Tables({{3.7f, d, {{2500.0f, 420.0f, 25.0f}}}, {2.25f, 1e7f}});
+}
+
+// Writes the three spectra of FILM (TRUE_D thick) on N points from X0 to
+// X1, and its layer files (the film START_D thick), then runs the session on
+// WORDS.
+pulvenor::Session Session(std::vector<std::string> words, int n, float x0, float x1, float start_d,
+                          thin::LayerTables (*film)(float) = Film, float true_d = 5000.0f) {
+  const thin::LayerTables truth = film(true_d);
   const std::vector<float> x = films::Grid(n, x0, (x1 - x0) / static_cast<float>(n - 1));
   const thin::SubstrateBlock thick{.thick = true};
   e2e::WriteFile("r.dat", films::DataFile("R", x, films::Spectrum(x, truth, 2, kRefl, thick)));
   e2e::WriteFile("b.dat", films::DataFile("B", x, films::Spectrum(x, truth, 2, kBack, thick)));
   e2e::WriteFile("t.dat", films::DataFile("T", x, films::Spectrum(x, truth, 2, kTrans, thick)));
-  e2e::WriteFile("film.prm", films::LayerFile(Film(start_d), 1));
+  e2e::WriteFile("film.prm", films::LayerFile(film(start_d), 1));
   e2e::WriteFile("sub.prm", films::LayerFile(truth, 2));
   ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
   words.insert(words.begin(), "pulvenor");
@@ -123,6 +134,100 @@ TEST(PulvenorScreen, TheThreeSpectraInTheirOwnBands) {
   EXPECT_EQ(out_t + out_b1 + out_b2 + out_r, 0) << o.report;
   // The first display's models in their colours: T 9, Rback 10, R 11.
   for (int pixels : {m9, m10, m11}) EXPECT_GT(pixels, 150) << o.report;
+}
+
+// The pixels of COLOUR in x1..x2, y1..y2 (y upward, y1 the top) cut to
+// their bounding box, a row a string ("#" the colour).
+using Bitmap = std::vector<std::string>;
+Bitmap Crop(int x1, int y1, int x2, int y2, int colour) {
+  int left = x2 + 1, right = x1 - 1, top = y2 - 1, bottom = y1 + 1;
+  for (int y = y1; y >= y2; --y)
+    for (int x = x1; x <= x2; ++x)
+      if (graphics::At(x, y) == colour) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::max(top, y);
+        bottom = std::min(bottom, y);
+      }
+  Bitmap b;
+  for (int y = top; y >= bottom; --y) {
+    std::string row;
+    for (int x = left; x <= right; ++x) row += graphics::At(x, y) == colour ? '#' : '.';
+    b.push_back(row);
+  }
+  return b;
+}
+// The labels left of the plot's left axis, top to bottom: each run of rows
+// that holds pixels of COLOUR there.
+std::vector<Bitmap> LeftLabels(int colour) {
+  const plot::PlotAreaBlock& a = plot::gPlotArea;
+  std::vector<Bitmap> labels;
+  int top = -1;
+  // The X axis's labels hang from a font height below its line.
+  for (int y = a.top + 20; y >= a.bottom - 6; --y) {
+    const bool ink = graphics::Count(0, y, a.left - 1, y, colour) > 0;
+    if (ink && top < 0) top = y;
+    if (!ink && top >= 0) {
+      labels.push_back(Crop(0, top, a.left - 1, y + 1, colour));
+      top = -1;
+    }
+  }
+  return labels;
+}
+
+// TEXT as the annotation font draws it, cut to its bounding box.
+Bitmap Text(const std::string& text, int colour) {
+  plat::SetColor(0);
+  const plat::XYCoord blank[] = {{240, 140}, {420, 140}, {420, 260}, {240, 260}};
+  plat::Polygon(plat::kGFillInterior, blank);
+  plat::SetFont(plot::gFonts.annotation);
+  plat::SetColor(colour);
+  plat::SetGTextVector(1, 0);
+  plat::MoveTo(300, 200);
+  plat::OutGText(text);
+  return Crop(250, 330, 400, 230, colour);
+}
+
+std::string Show(const std::vector<Bitmap>& labels) {
+  std::string s;
+  for (const Bitmap& b : labels) {
+    for (const std::string& row : b) s += row + "\n";
+    s += "\n";
+  }
+  return s;
+}
+
+TEST(PulvenorScreen, TheBandsAxisIsLinearAndLabelledWithRoundValues) {
+  // The transmittance alone (about 1e-6 to .93) would make a logarithmic Y
+  // the default; the bands (0 to 3.1) keep it linear, and the tick at 1
+  // (computed just below it) reads "1.".
+  const scripted::Outcome o = scripted::Run("\n\n\nQ\n", [] {
+    ::setenv("SOLIDSPEC_SNAPSHOTS", ".", 1);
+    const pulvenor::Session s = Session({"r.dat", "b.dat", "t.dat", "film.prm", "sub.prm", "/Q",
+                                         "/S"},
+                                        381, 200.0f, 4000.0f, 9000.0f, Coated, 10000.0f);
+    const std::vector<Bitmap> drawn = LeftLabels(14);
+    std::vector<Bitmap> want;
+    for (const char* text : {"3.", "2.5", "2.", "1.5", "1.", "0.5", "0."})
+      want.push_back(Text(text, 14));
+    char buf[120];
+    std::snprintf(buf, sizeof buf, "range %g %g log %d tmin %g\n", s.ylo, s.yhi,
+                  plot::gPlotOptions.YLog ? 1 : 0,
+                  *std::min_element(s.trans.y.begin(), s.trans.y.begin() + s.trans.n));
+    return std::string(buf) +
+           (drawn == want ? "labels as wanted" : Show(drawn) + "want\n" + Show(want));
+  });
+  ASSERT_EQ(o.status, 0) << o.out << o.err;
+  float ylo = 0, yhi = 0, tmin = 0;
+  int log = -1;
+  ASSERT_EQ(std::sscanf(o.report.c_str(), "range %f %f log %d tmin %f", &ylo, &yhi, &log, &tmin), 4)
+      << o.report;
+  EXPECT_LT(tmin, 1e-4f);
+  EXPECT_EQ(ylo, 0.0f);
+  EXPECT_FLOAT_EQ(yhi, 3.1f);
+  EXPECT_EQ(log, 0);
+  EXPECT_TRUE(e2e::Contains(o.out, "Log scale for Y Axis? (N) \n")) << o.out;
+  EXPECT_TRUE(e2e::Contains(o.report, "labels as wanted")) << o.report;
 }
 
 TEST(PulvenorScreen, AWideTransmittanceGetsALogarithmicAxisInQuickMode) {

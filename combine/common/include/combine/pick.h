@@ -31,8 +31,9 @@ void DrawCross(int x, int y, int color);
 // Moves the cross-hair with the arrow keys from (X, Y), clamped to the
 // screen, by 10 pixels a key (1 after PgDn, 10 again after PgUp), until an
 // ordinary key is pressed: KEY is that key, (X, Y) the final position. The
-// cross is removed and the write mode restored on return.
-void PickWithKeys(int& x, int& y, char& key);
+// cross is removed and the write mode restored on return. AT, when given, is
+// called with the cursor's position before each key is read.
+void PickWithKeys(int& x, int& y, char& key, const std::function<void(int, int)>& at = nullptr);
 
 // Where the mouse pick gets the mouse from: the platform's mouse, or a test's.
 struct MouseSource {
@@ -53,6 +54,8 @@ void PickWithMouse(int& x, int& y, int& button, const MouseSource& mouse);
 // Lets the user mark an interval on the plot shown (X axis XLO .. XHI,
 // logarithmic when XLOG; Y axis YLO .. YHI): two positions, by mouse when
 // MOUSE (and a mouse is there), else by keys, starting at the plot's centre.
+// A pick by keys without a live window shows the cursor's frequency on the
+// prompt line before each key (" Press any number when ready   X = 550.2 ").
 // XLEFT <= XRIGHT are their frequencies. The marks are removed, and colour,
 // write mode and viewport restored, before returning.
 void PickRegion(float& xleft, float& xright, bool xlog, bool mouse, float xlo, float xhi, float ylo,

@@ -53,6 +53,12 @@ std::string Message(std::string_view tag, char severity, std::string_view text,
                     char control = ' ');
 // A prompt record: the line stays open for the answer.
 void Prompt(std::string_view record);
+// A prompt record that shows a value changing while keys are read (a
+// cursor's position): the first is written as Prompt writes it; one that
+// follows it with no other record or line read between takes its place, on
+// the terminal and in the text window, while a transcript (stdout not a
+// terminal) gets it on a line of its own.
+void Readout(std::string_view record);
 // A prompt record written with its control characters as they are: only for
 // the program's own terminal controls (the erase of a help page).
 void PromptControl(std::string_view record);
@@ -62,8 +68,9 @@ void PromptControl(std::string_view record);
 std::string ReadLine(std::size_t maxlen);
 
 // Readies the console for a single-key read, which is not echoed: ends the
-// open line unless a prompt holds it. A prompt's line stays open, and the
-// next record's carriage control counts again (as after a typed answer).
+// open line unless a prompt or a readout holds it. A prompt's line stays
+// open, and the next record's carriage control counts again (as after a
+// typed answer).
 void StartKeyRead();
 
 // Writes text (on a new line), reads one line of up to 128 characters and runs

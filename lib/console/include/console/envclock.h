@@ -34,10 +34,11 @@ void FlushKeys();
 
 // Waits for one key, without echo: returns its character 1 .. 255, or 0 for
 // an extended key, whose scan code the next call returns (as DOS function
-// 07h). Ends the open console line first, unless a prompt holds it. With standard input not a
-// terminal, the key is the first one of the next input line (the rest of the
-// line is dropped; an empty line is Enter, 13). End of input is the
-// run-time input error.
+// 07h). Ends the open console line first, unless a prompt (or a readout)
+// holds it. With standard input not a terminal, the keys are those of the
+// next input line, one a call (an empty line is Enter, 13; an escape
+// sequence its extended key); keys of the line left when a line is read are
+// dropped with a warning. End of input is the run-time input error.
 int ReadKey();
 
 }  // namespace con

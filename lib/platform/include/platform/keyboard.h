@@ -11,8 +11,9 @@
 // Standard input that is a terminal is switched to non-canonical, no-echo
 // mode only for the duration of one poll or one key read (see terminal.h).
 // Standard input that is not a terminal (a script) is never read by a poll;
-// a blocking key read takes the first key of the next line instead (an empty
-// line is Enter, a line holding an escape sequence gives the extended key).
+// blocking key reads take the keys of the next line instead, one after the
+// other (an empty line is Enter; an escape sequence is its extended key), and
+// read the line after it only when every key of the line has been taken.
 #pragma once
 
 #include <cstddef>
@@ -34,12 +35,19 @@ void SetInputPump(void (*pump)());
 
 // Next key code without waiting, -1 when none waits. Counts as one poll of
 // the key script (SOLIDSPEC_KEYS): each line "N KEY" of that file delivers
-// KEY at the N-th poll; KEY is ESC, a single character, or a decimal code of
-// two or more digits ("07" is BEL, "27" is ESC).
+// KEY at the N-th poll; KEY is ESC, a single character, a decimal code of
+// two or three digits ("07" is BEL, "27" is ESC), or else several keys (the
+// characters, an escape sequence as its extended key), delivered at the N-th
+// poll and the polls after it, one a poll.
 int PollKeyCode();
 
 // Next key code, waiting for one. -1 at the end of standard input.
 int ReadKeyCode();
+
+// Drops the keys of a script line that key reads have not taken (see above)
+// and returns how many keys they were (an extended key counts once). A line
+// read calls it: the answer is the next line, not the rest of a key line.
+std::size_t DropLineKeys();
 
 // Reads one line of input into LINE, without its end; false at the end of
 // standard input. While a pump is set (a live window is open) and standard
@@ -66,10 +74,10 @@ void FlushKeyQueue();
 std::size_t DecodeKeyBytes(std::string_view bytes, bool more_may_follow,
                            std::vector<int>& codes);
 
-// Key codes of one script line given to a blocking key read: the first key
-// of LINE (an empty line is 13). Empty when LINE starts with an escape
-// sequence that names no key.
-std::vector<int> KeyFromLine(std::string_view line);
+// Key codes of one script line given to blocking key reads: every key of
+// LINE in turn (an empty line is 13; a line whose escape sequences name no
+// key is ESC, 27).
+std::vector<int> KeysOfLine(std::string_view line);
 
 // Reads a key script: lines "N KEY" (see PollKeyCode). Appends (poll number,
 // code) pairs; lines that do not parse are ignored.

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plot {
 
@@ -35,6 +36,25 @@ using Sides = std::array<int, 3>;
 // OFFSET becomes the label phase that puts a label on zero; otherwise it
 // keeps its value.
 void PlanTicks(float lo, float hi, int& ndiv, int& nstep, int& nlab, int& offset);
+
+// One tick of an axis: its value, where it falls along the axis (0 at the
+// start, 1 at the end) and whether it is a long, labelled one.
+struct AxisTick {
+  float value = 0.0f;
+  float where = 0.0f;
+  bool major = false;
+};
+
+// The ticks of a linear axis from VLO to VHI in |NDIV| divisions, long every
+// |NSTEP| counted from |OFFSET|, both ends included (none when a value is
+// not finite). A value within 1e-5 of a division of zero is 0.
+std::vector<AxisTick> LinearTicks(float vlo, float vhi, int ndiv, int nstep, int offset);
+
+// The ticks of a logarithmic axis between VLO and VHI (in either order),
+// from the smaller one: 1 .. 9 times each power of ten inside the axis for
+// |NSUB| = 9, long at the decades. None unless both values are above zero
+// and distinct.
+std::vector<AxisTick> LogTicks(float vlo, float vhi, int nsub);
 
 // A linear axis from (X0, Y0), |LEN| pixels along (DX, DY), from value VLO to
 // VHI, in NDIV divisions (negative: ticks on the minus side); long ticks and
@@ -57,8 +77,8 @@ void DrawTick(int x, int y, int dx, int dy, int minor, int side, int color);
 // The text of a tick label. Values with 0 < |v| < 1e-4 or |v| >= 1e5 take
 // the exponent form: a mantissa with one digit before the point (e.g. " 2.5")
 // and an exponent text below it ("E5"); other values are written with five
-// significant digits, fractions between 0 and 1 with a leading zero ("0.5",
-// "1000.", "0.").
+// significant digits, a text that begins with its point with a leading zero
+// ("0.5", "1000.", "0."; 0.99999997 gives "1.", -0.25 "-.25").
 struct TickLabelText {
   std::string mantissa;
   std::string exponent;   // empty unless in exponent form

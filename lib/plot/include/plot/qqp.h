@@ -91,7 +91,10 @@ void QQP(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, 
          float& yhi, bool& rescale, int& icurve);
 
 // As QQP, with its own message tag and the left Y axis titled for the
-// three-spectrum display.
+// three-spectrum display. Its Y axis spans the bands of the three spectra,
+// so with YFixed the automatic logarithmic Y (the question's default) is
+// judged on YLO .. YHI rather than on the values of the spectrum passed: a
+// range that reaches 0 stays linear.
 void QQP2(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
           float& yhi, bool& rescale, int& icurve);
 
