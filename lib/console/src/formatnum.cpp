@@ -4,11 +4,17 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace con {
 namespace {
+
+// The most significant digits the E-form shows: its text stays within
+// kFormatNumMax characters.
+constexpr int kFileNumDigits = 30;
 
 // The powers of ten of the decade search, made once by the very products the
 // search would form: UP[k] = UP[k-1] x 10 (through the first infinity),
@@ -132,6 +138,22 @@ std::size_t FixedSixteen(float a, char* out) {
   return static_cast<std::size_t>(o + 16 - out);
 }
 
+// A >= 0 lifted just below the next step of its last kept digit, as the
+// short form rounds it before its digits are cut.
+float Lifted(float a, int nsig) {
+  const Powers& t = Tables();
+  float p;
+  if (a > 1.0f) p = PowerAbove1(t, a);
+  else if (a == 0.0f) p = 0.0f;
+  else p = PowerBelow1(t, a);
+  const long double tenth_pow = (nsig >= 0 && nsig <= Powers::kNsigMax)
+                                    ? t.tenth_pow[nsig]
+                                    : std::pow(10.0L, static_cast<long double>(-nsig));
+  const long double nudge =
+      tenth_pow * static_cast<long double>(p) * static_cast<long double>(0.9999f);
+  return static_cast<float>(static_cast<long double>(a) + nudge);
+}
+
 }  // namespace
 
 std::size_t FormatNum(float x, int nsig, char* out) {
@@ -142,22 +164,8 @@ std::size_t FormatNum(float x, int nsig, char* out) {
     std::memset(out, '*', m);
     return m;
   }
-  const Powers& t = Tables();
   const bool negative = x < 0.0f;
-  float a = std::fabs(x);
-
-  float p;
-  if (a > 1.0f) p = PowerAbove1(t, a);
-  else if (a == 0.0f) p = 0.0f;
-  else p = PowerBelow1(t, a);
-
-  // Lift a value just below the next step of its last kept digit.
-  const long double tenth_pow = (nsig >= 0 && nsig <= Powers::kNsigMax)
-                                    ? t.tenth_pow[nsig]
-                                    : std::pow(10.0L, static_cast<long double>(-nsig));
-  const long double nudge =
-      tenth_pow * static_cast<long double>(p) * static_cast<long double>(0.9999f);
-  a = static_cast<float>(static_cast<long double>(a) + nudge);
+  float a = Lifted(std::fabs(x), nsig);
 
   // The fixed-point layout of width 32 with 16 decimals, left-justified,
   // with no zero before the point.
@@ -209,6 +217,45 @@ std::string FormatNum(float x, int nsig) {
   if (std::isnan(x)) return std::string(static_cast<std::size_t>(std::max(nsig, 1) + 1), '*');
   char buf[kFormatNumMax];
   return std::string(buf, FormatNum(x, nsig, buf));
+}
+
+// The short form holds A with NSIG digits unless A reaches its field of
+// asterisks (1E15) or a kept digit lies beyond its sixteenth decimal. The
+// E-form shows the digits the short form would keep: those of the lifted
+// value, cut after NSIG.
+std::size_t FormatFileNum(float x, int nsig, char* out) {
+  if (!std::isfinite(x)) return FormatNum(x, nsig, out);
+  const int digits = std::clamp(nsig, 1, kFileNumDigits);
+  float a = Lifted(std::fabs(x), nsig);
+  if (!std::isfinite(a)) a = std::fabs(x);
+  // The exact decimal value of A (a float has at most 112 significant
+  // digits; the ones past the kept digits only decide nothing here).
+  char e[kFileNumDigits + 16];
+  std::snprintf(e, sizeof e, "%.*e", kFileNumDigits + 4, static_cast<double>(a));
+  const char* mark = std::strchr(e, 'e');
+  const int exponent = std::atoi(mark + 1);
+  char kept[kFileNumDigits];
+  kept[0] = e[0];
+  for (int i = 1; i < digits; ++i) kept[i] = e[i + 1];
+  int k = digits;
+  while (k > 1 && kept[k - 1] == '0') --k;
+  if (a == 0.0f || (a < 1.0e15f && exponent - (k - 1) >= -16)) return FormatNum(x, nsig, out);
+  char* o = out;
+  if (x < 0.0f) *o++ = '-';
+  *o++ = kept[0];
+  if (k > 1) {
+    *o++ = '.';
+    std::memcpy(o, kept + 1, static_cast<std::size_t>(k - 1));
+    o += k - 1;
+  }
+  o += std::snprintf(o, 8, "E%+03d", exponent);
+  return static_cast<std::size_t>(o - out);
+}
+
+std::string FormatFileNum(float x, int nsig) {
+  if (std::isnan(x)) return FormatNum(x, nsig);
+  char buf[kFormatNumMax];
+  return std::string(buf, FormatFileNum(x, nsig, buf));
 }
 
 }  // namespace con
