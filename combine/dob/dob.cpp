@@ -16,6 +16,7 @@
 #include "console/datafile.h"
 #include "console/driver.h"
 #include "console/fixedfmt.h"
+#include "console/formatnum.h"
 #include "console/listfile.h"
 #include "console/text.h"
 #include "console/textpage.h"
@@ -121,6 +122,16 @@ void ShowTable(const std::vector<SetRow>& rows) {
   }
 }
 
+// A gain in the table of the header lines: F7.4, or all its digits where
+// that field cannot hold it.
+std::string GainText(float gain) {
+  std::string t = con::FmtF(gain, 7, 4);
+  if (t.find('*') == std::string::npos) return t;
+  t = con::FormatFileNum(gain, 7);
+  if (t.size() < 7) t.insert(0, 7 - t.size(), ' ');
+  return t;
+}
+
 // The table of sets after the header lines read (and the scaling line after
 // a rescale by A, B), as far as the 60 header lines hold them.
 void AddTable(std::vector<std::string>& head, const std::vector<SetRow>& rows, float a, float b) {
@@ -142,8 +153,8 @@ void AddTable(std::vector<std::string>& head, const std::vector<SetRow>& rows, f
     const SetRow& r = rows[static_cast<std::size_t>(j - 1)];
     std::string t = con::FmtI(j, 3) + "   " + con::FmtA(r.line, 29) + " " +
                     con::FmtF(r.start, 10, 2) + " - " + con::FmtF(r.end, 10, 2) + " " +
-                    con::FmtF(r.gain, 7, 4);
-    if (rescaled) t += " " + con::FmtF(r.gain * a, 7, 4);
+                    GainText(r.gain);
+    if (rescaled) t += " " + GainText(r.gain * a);
     line(n + j - 1) = t;
   }
   n = n + k;

@@ -12,10 +12,6 @@
 namespace con {
 namespace {
 
-// The most significant digits the E-form shows: its text stays within
-// kFormatNumMax characters.
-constexpr int kFileNumDigits = 30;
-
 // The powers of ten of the decade search, made once by the very products the
 // search would form: UP[k] = UP[k-1] x 10 (through the first infinity),
 // UP_TENTH[k] = UP[k] / 10, DOWN[k] = DOWN[k-1] x 0.1 (through zero), and
@@ -138,22 +134,6 @@ std::size_t FixedSixteen(float a, char* out) {
   return static_cast<std::size_t>(o + 16 - out);
 }
 
-// A >= 0 lifted just below the next step of its last kept digit, as the
-// short form rounds it before its digits are cut.
-float Lifted(float a, int nsig) {
-  const Powers& t = Tables();
-  float p;
-  if (a > 1.0f) p = PowerAbove1(t, a);
-  else if (a == 0.0f) p = 0.0f;
-  else p = PowerBelow1(t, a);
-  const long double tenth_pow = (nsig >= 0 && nsig <= Powers::kNsigMax)
-                                    ? t.tenth_pow[nsig]
-                                    : std::pow(10.0L, static_cast<long double>(-nsig));
-  const long double nudge =
-      tenth_pow * static_cast<long double>(p) * static_cast<long double>(0.9999f);
-  return static_cast<float>(static_cast<long double>(a) + nudge);
-}
-
 }  // namespace
 
 std::size_t FormatNum(float x, int nsig, char* out) {
@@ -164,8 +144,22 @@ std::size_t FormatNum(float x, int nsig, char* out) {
     std::memset(out, '*', m);
     return m;
   }
+  const Powers& t = Tables();
   const bool negative = x < 0.0f;
-  float a = Lifted(std::fabs(x), nsig);
+  float a = std::fabs(x);
+
+  float p;
+  if (a > 1.0f) p = PowerAbove1(t, a);
+  else if (a == 0.0f) p = 0.0f;
+  else p = PowerBelow1(t, a);
+
+  // Lift a value just below the next step of its last kept digit.
+  const long double tenth_pow = (nsig >= 0 && nsig <= Powers::kNsigMax)
+                                    ? t.tenth_pow[nsig]
+                                    : std::pow(10.0L, static_cast<long double>(-nsig));
+  const long double nudge =
+      tenth_pow * static_cast<long double>(p) * static_cast<long double>(0.9999f);
+  a = static_cast<float>(static_cast<long double>(a) + nudge);
 
   // The fixed-point layout of width 32 with 16 decimals, left-justified,
   // with no zero before the point.
@@ -219,37 +213,45 @@ std::string FormatNum(float x, int nsig) {
   return std::string(buf, FormatNum(x, nsig, buf));
 }
 
-// The short form holds A with NSIG digits unless A reaches its field of
-// asterisks (1E15) or a kept digit lies beyond its sixteenth decimal. The
-// E-form shows the digits the short form would keep: those of the lifted
-// value, cut after NSIG.
+namespace {
+
+// The most significant digits the E-form shows: its text stays within
+// kFormatNumMax characters.
+constexpr int kFileNumDigits = 30;
+
+// Whether TEXT, FormatNum's text for the finite X, holds X with NSIG
+// significant digits: it differs from X by less than one unit of the last of
+// them. The short form cuts after NSIG digits (an error below one unit) and
+// after sixteen decimals, and fills its field with asterisks from 1E15 on.
+bool Holds(const char* text, std::size_t len, float x, int nsig) {
+  if (x == 0.0f) return true;
+  if (std::memchr(text, '*', len) != nullptr) return false;
+  const std::string t(text, len);
+  const double shown = std::strtod(t.c_str(), nullptr);
+  const double v = x;
+  const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - (nsig - 1));
+  return std::fabs(shown - v) < unit;
+}
+
+}  // namespace
+
 std::size_t FormatFileNum(float x, int nsig, char* out) {
-  if (!std::isfinite(x)) return FormatNum(x, nsig, out);
+  const std::size_t len = FormatNum(x, nsig, out);
   const int digits = std::clamp(nsig, 1, kFileNumDigits);
-  float a = Lifted(std::fabs(x), nsig);
-  if (!std::isfinite(a)) a = std::fabs(x);
-  // The exact decimal value of A (a float has at most 112 significant
-  // digits; the ones past the kept digits only decide nothing here).
+  if (!std::isfinite(x) || Holds(out, len, x, digits)) return len;
+  // The digits rounded to nearest, trailing zeros dropped: "1.5E+17".
   char e[kFileNumDigits + 16];
-  std::snprintf(e, sizeof e, "%.*e", kFileNumDigits + 4, static_cast<double>(a));
-  const char* mark = std::strchr(e, 'e');
-  const int exponent = std::atoi(mark + 1);
-  char kept[kFileNumDigits];
-  kept[0] = e[0];
-  for (int i = 1; i < digits; ++i) kept[i] = e[i + 1];
-  int k = digits;
-  while (k > 1 && kept[k - 1] == '0') --k;
-  if (a == 0.0f || (a < 1.0e15f && exponent - (k - 1) >= -16)) return FormatNum(x, nsig, out);
-  char* o = out;
-  if (x < 0.0f) *o++ = '-';
-  *o++ = kept[0];
-  if (k > 1) {
-    *o++ = '.';
-    std::memcpy(o, kept + 1, static_cast<std::size_t>(k - 1));
-    o += k - 1;
+  const int n = std::snprintf(e, sizeof e, "%.*E", digits - 1, static_cast<double>(x));
+  const char* mark = static_cast<const char*>(std::memchr(e, 'E', static_cast<std::size_t>(n)));
+  std::size_t m = static_cast<std::size_t>(mark - e);
+  if (std::memchr(e, '.', m) != nullptr) {
+    while (e[m - 1] == '0') --m;
+    if (e[m - 1] == '.') --m;
   }
-  o += std::snprintf(o, 8, "E%+03d", exponent);
-  return static_cast<std::size_t>(o - out);
+  const std::size_t tail = static_cast<std::size_t>(e + n - mark);
+  std::memcpy(out, e, m);
+  std::memcpy(out + m, mark, tail);
+  return m + tail;
 }
 
 std::string FormatFileNum(float x, int nsig) {

@@ -168,12 +168,12 @@ TEST(FormatFileNum, ExtremeValuesInENotation) {
       {3.5e17f, 7, "3.5E+17"},           {1.234567e-20f, 7, "1.234567E-20"},
       {1.0e15f, 7, "1E+15"},             {-1.0e15f, 7, "-1E+15"},
       {3.4028235e38f, 7, "3.402823E+38"}, {1.0e-30f, 6, "1E-30"},
-      {1.0e-45f, 7, "1.401298E-45"},
-      // The digits the short form would keep: the float nearest 1E-12 lies
-      // just below it.
-      {1.0e-12f, 7, "9.999999E-13"},     {1.0e-12f, 6, ".000000000001"},
+      {1.0e-45f, 7, "1.401298E-45"},     {1.0e-20f, 7, "1E-20"},
+      {9.9999999e14f, 7, "1E+15"},       {1.2345678e-11f, 7, "1.234568E-11"},
       // The short form where it holds the digits: trailing zeros need no
-      // room, and integers below 1E15 keep their layout.
+      // room, the sixteenth decimal rounds, and integers below 1E15 keep
+      // their layout.
+      {1.0e-12f, 7, ".000000000001"},    {1.0e-11f, 6, ".00000000001"},
       {1.25e-14f, 7, ".0000000000000125"}, {1.2345e-11f, 7, ".000000000012345"},
       {1.234567e-9f, 7, ".000000001234567"}, {9.99e14f, 7, "998999900000000."},
       {0.0f, 7, "0."},                   {-0.5f, 6, "-.5"},

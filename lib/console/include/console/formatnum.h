@@ -22,7 +22,8 @@ inline void FormatNum(float x, int nsig, std::string& text, int& len) {
 }
 
 // A number as a writer puts it into a file: FormatNum's text when that holds
-// the value with NSIG significant digits, else the same digits in E-notation,
+// the value with NSIG significant digits (it differs from it by less than a
+// unit of the last one), else E-notation with NSIG digits rounded to nearest,
 // trailing zeros dropped ("1.234567E-12", "-1.74492E-16", "3.5E+17"): 1E15
 // and above, and values so small that the short form keeps fewer digits.
 // Not finite: FormatNum's asterisks, which no writer puts into a file.
