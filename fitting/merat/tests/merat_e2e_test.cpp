@@ -271,6 +271,15 @@ TEST(MeratE2e, InputThatLeavesNothingToFitIsRefused) {
             std::string::npos)
       << r.out;
   EXPECT_FALSE(r.Exists("neg.eye"));
+  // Every y NaN: no readable point (not one column of x values to fit).
+  r = e2e::Execute(Merat({"nan.dat", "/Q"}, "\n\n",
+                         {{"nan.dat", "T\n/*\n100 NaN\n105 NaN\n110 NaN\n"}}));
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("\a?-READIN-E-No readable data point in file nan.dat.\n"
+                       "Name of input data file?"),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(r.Exists("nan.eye"));
   // Three points and four parameters: no fit, the question again.
   r = e2e::Execute(Merat({"d.dat", "/Q", "/R"}, "\n1\n1500,1000,80\n3\n\n\nL\nQ\n", {{"d.dat", data}}));
   EXPECT_EQ(r.status, 0) << r.out << r.err;

@@ -207,6 +207,40 @@ TEST(Hardening, ValuesBeyondTheShortFormAreWrittenInENotation) {
                                       "400.    1.234567E-20"}));
 }
 
+// One record is one point: a record with a field that is no number is left
+// out (never read as one of fewer columns), and so is a record short of a
+// value (never joined with the next line), each with a warning naming its
+// line. A file without a readable point gives no output and status 1.
+TEST(Hardening, MalformedRecordsAreLeftOut) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int status;
+    std::string warning;
+    std::vector<std::vector<double>> points;  // of BL.DAT, none when not written
+  } const cases[] = {
+      {"every y NaN", "T\n/*\n100 NaN\n105 NaN\n110 NaN\n", 1,
+       "?-READIN-E-No readable data point in file B.DAT.\n", {}},
+      {"a short record in the middle", "T\n/*\n100 .5\n105\n110 .7\n", 0,
+       "?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n",
+       {{110, .6999999}, {100, .5}}},
+      {"a word in a record", "T\n/*\n100 .5\n105 abc\n110 .7\n", 0,
+       "?-ReadDATIN-W-Unintelligible data in line     5 of file. Skipped, continuing.\n",
+       {{110, .6999999}, {100, .5}}},
+  };
+  for (const Case& c : cases) {
+    e2e::Run run = Prog("yap", {"B.DAT", "/Q"}, "");
+    run.files["B.DAT"] = c.file;
+    const e2e::Result r = e2e::Execute(run);
+    EXPECT_EQ(r.status, c.status) << c.what << r.out;
+    EXPECT_TRUE(Contains(r.out, c.warning)) << c.what << r.out;
+    EXPECT_EQ(r.Exists("BL.DAT"), !c.points.empty()) << c.what;
+    if (!c.points.empty()) {
+      EXPECT_EQ(Numbers(r.File("BL.DAT")), c.points) << c.what;
+    }
+  }
+}
+
 // A title may hold escape sequences: they are shown, not obeyed.
 TEST(Hardening, TitlesCannotDriveTheTerminal) {
   e2e::Run run = Prog("yap", {"T.DAT", "/Q"}, "");
