@@ -797,12 +797,13 @@ TEST_F(DataFile, EveryMagnitudeIsWrittenAndReadBack) {
   const int n = static_cast<int>(y.size());
   std::vector<std::string> head = {"T"};
   std::array<std::string, 2> labels;
-  // The values as abscissas too, in a three-column file.
+  // The values as abscissas too, in a three-column file: read with equal
+  // neighbours averaged, none collapses into its neighbour.
   ASSERT_TRUE(con::Write3Cols(y, x, y, n, head, {}, (dir_ / "wide.dat").string()));
   const std::string file = Get("wide.dat");
   EXPECT_EQ(file.find('*', file.find("/*") + 2), std::string::npos);
   EXPECT_NE(file.find("1.234567E-12"), std::string::npos);
-  Read2 r = ReadHere(dir_ / "wide.dat", -8000, 3, 2);
+  Read2 r = ReadHere(dir_ / "wide.dat", 8000, 3, 2);
   ASSERT_EQ(r.n, n);
   for (int i = 0; i < n; ++i) {
     EXPECT_LE(std::fabs(r.x[i] - y[i]), LastDigit(y[i], 7)) << i;
