@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   float* back[3] = {x.data(), y.data(), z.data()};
   for (std::size_t k = 0; k < kept.size(); ++k)
     for (std::size_t c = 0; c < ncol; ++c)
-      Check(back[c][k] ==
-            static_cast<float>(std::strtod(con::FormatFileNum(cols[c][kept[k]], 7).c_str(), nullptr)));
+      Check(back[c][k] == static_cast<float>(std::strtod(
+                              con::FormatFileNum(cols[c][kept[k]], 7).c_str(), nullptr)));
   return 0;
 }

@@ -245,7 +245,8 @@ TEST(Qen, ZeroWavenumberIsSkippedWithAWarning) {
   EXPECT_EQ(out.find("**"), std::string::npos);
   EXPECT_NE(out.find("    3 data points"), std::string::npos);
   EXPECT_NE(e2e::Unix(out).find("\n1E+27   .6999999\n"), std::string::npos) << out;
-  EXPECT_EQ(Numbers(out), (std::vector<std::vector<double>>{{5000, .25}, {10000, .5}, {1e27, .6999999}}));
+  EXPECT_EQ(Numbers(out),
+            (std::vector<std::vector<double>>{{5000, .25}, {10000, .5}, {1e27, .6999999}}));
 }
 
 // A file whose every point is skipped gives no output (an empty file would
