@@ -122,13 +122,14 @@ void ShowTable(const std::vector<SetRow>& rows) {
   }
 }
 
-// A gain in the table of the header lines: F7.4, or all its digits where
+// A factor in the header lines: Fwidth.decimals, or its seven digits where
 // that field cannot hold it.
-std::string GainText(float gain) {
-  std::string t = con::FmtF(gain, 7, 4);
+std::string Factor(float v, int width, int decimals) {
+  std::string t = con::FmtF(v, width, decimals);
   if (t.find('*') == std::string::npos) return t;
-  t = con::FormatFileNum(gain, 7);
-  if (t.size() < 7) t.insert(0, 7 - t.size(), ' ');
+  t = con::FormatFileNum(v, 7);
+  const std::size_t w = static_cast<std::size_t>(width);
+  if (t.size() < w) t.insert(0, w - t.size(), ' ');
   return t;
 }
 
@@ -153,13 +154,13 @@ void AddTable(std::vector<std::string>& head, const std::vector<SetRow>& rows, f
     const SetRow& r = rows[static_cast<std::size_t>(j - 1)];
     std::string t = con::FmtI(j, 3) + "   " + con::FmtA(r.line, 29) + " " +
                     con::FmtF(r.start, 10, 2) + " - " + con::FmtF(r.end, 10, 2) + " " +
-                    GainText(r.gain);
-    if (rescaled) t += " " + GainText(r.gain * a);
+                    Factor(r.gain, 7, 4);
+    if (rescaled) t += " " + Factor(r.gain * a, 7, 4);
     line(n + j - 1) = t;
   }
   n = n + k;
   if (n <= kHeadLines && rescaled)
-    line(n) = " Data scaled as: Y <== " + con::FmtF(a, 8, 4) + "*Y + " + con::FmtF(b, 8, 4) +
+    line(n) = " Data scaled as: Y <== " + Factor(a, 8, 4) + "*Y + " + Factor(b, 8, 4) +
               ".  Sc-gain is the final factor.";
 }
 
