@@ -226,8 +226,10 @@ constexpr int kFileNumDigits = 30;
 bool Holds(const char* text, std::size_t len, float x, int nsig) {
   if (x == 0.0f) return true;
   if (std::memchr(text, '*', len) != nullptr) return false;
-  const std::string t(text, len);
-  const double shown = std::strtod(t.c_str(), nullptr);
+  char t[kFormatNumMax + 1];
+  std::memcpy(t, text, len);
+  t[len] = '\0';
+  const double shown = std::strtod(t, nullptr);
   const double v = x;
   const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - (nsig - 1));
   return std::fabs(shown - v) < unit;
