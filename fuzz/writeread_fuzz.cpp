@@ -1,7 +1,8 @@
 // The writers and the readers together: whatever values a program hands to
 // WriteXY or Write3Cols, every record written reads back, as the same
-// points, and a point the number layout cannot hold is left out, never
-// written as a field of asterisks.
+// points, and a point with a value that is not finite is left out, never
+// written as a field of asterisks (any finite value is written, in
+// E-notation where the short form would lose digits).
 //
 // Input layout: a settings byte (bit 0: three columns), then the values as
 // 4-byte floats, a point after another.
@@ -23,7 +24,7 @@ namespace {
 
 using fuzz::Check;
 
-bool Writable(float v) { return con::FormatNum(v, 7).find('*') == std::string::npos; }
+bool Writable(float v) { return std::isfinite(v); }
 
 }  // namespace
 
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(std::filesystem::exists(path) == written);
   if (!written || kept.empty()) return 0;
 
-  // Read back: the points kept, each value the number FormatNum wrote.
+  // Read back: the points kept, each value the number FormatFileNum wrote.
   std::vector<float> x(n + 1), y(n + 1), z(n + 1);
   std::vector<std::string> rhead(60);
   std::string fname = path;
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   float* back[3] = {x.data(), y.data(), z.data()};
   for (std::size_t k = 0; k < kept.size(); ++k)
     for (std::size_t c = 0; c < ncol; ++c)
-      Check(back[c][k] ==
-            static_cast<float>(std::strtod(con::FormatNum(cols[c][kept[k]], 7).c_str(), nullptr)));
+      Check(back[c][k] == static_cast<float>(std::strtod(
+                              con::FormatFileNum(cols[c][kept[k]], 7).c_str(), nullptr)));
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "console/datafile.h"
 #include "console/driver.h"
 #include "console/fixedfmt.h"
+#include "console/formatnum.h"
 #include "console/listfile.h"
 #include "console/text.h"
 #include "console/textpage.h"
@@ -121,6 +122,17 @@ void ShowTable(const std::vector<SetRow>& rows) {
   }
 }
 
+// A factor in the header lines: Fwidth.decimals, or its seven digits where
+// that field cannot hold it.
+std::string Factor(float v, int width, int decimals) {
+  std::string t = con::FmtF(v, width, decimals);
+  if (t.find('*') == std::string::npos) return t;
+  t = con::FormatFileNum(v, 7);
+  const std::size_t w = static_cast<std::size_t>(width);
+  if (t.size() < w) t.insert(0, w - t.size(), ' ');
+  return t;
+}
+
 // The table of sets after the header lines read (and the scaling line after
 // a rescale by A, B), as far as the 60 header lines hold them.
 void AddTable(std::vector<std::string>& head, const std::vector<SetRow>& rows, float a, float b) {
@@ -142,13 +154,13 @@ void AddTable(std::vector<std::string>& head, const std::vector<SetRow>& rows, f
     const SetRow& r = rows[static_cast<std::size_t>(j - 1)];
     std::string t = con::FmtI(j, 3) + "   " + con::FmtA(r.line, 29) + " " +
                     con::FmtF(r.start, 10, 2) + " - " + con::FmtF(r.end, 10, 2) + " " +
-                    con::FmtF(r.gain, 7, 4);
-    if (rescaled) t += " " + con::FmtF(r.gain * a, 7, 4);
+                    Factor(r.gain, 7, 4);
+    if (rescaled) t += " " + Factor(r.gain * a, 7, 4);
     line(n + j - 1) = t;
   }
   n = n + k;
   if (n <= kHeadLines && rescaled)
-    line(n) = " Data scaled as: Y <== " + con::FmtF(a, 8, 4) + "*Y + " + con::FmtF(b, 8, 4) +
+    line(n) = " Data scaled as: Y <== " + Factor(a, 8, 4) + "*Y + " + Factor(b, 8, 4) +
               ".  Sc-gain is the final factor.";
 }
 

@@ -208,7 +208,8 @@ void AddHeaderLines(Data& d, const std::vector<float>& a, int ncoef) {
   d.head[Sz(nh - 1)] = "Ravo output " + con::Cut(con::Trim(d.name), 68);
   ++nh;
   for (int j = 1; j <= ncoef && nh <= kHeadLines; ++j, ++nh)
-    d.head[Sz(nh - 1)] = "Coeff " + IntToStr(j - 1, 2) + " = " + con::FormatNum(a[Sz(j - 1)], 6);
+    d.head[Sz(nh - 1)] =
+        "Coeff " + IntToStr(j - 1, 2) + " = " + con::FormatFileNum(a[Sz(j - 1)], 6);
 }
 
 }  // namespace

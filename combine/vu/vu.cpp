@@ -443,8 +443,8 @@ std::vector<std::string> WithLines(std::vector<std::string> head,
 }
 
 std::string WpGammaLine(const Set& set) {
-  return "Wp = " + con::FormatNum(set.wp, 7) + " cm-1.  Gamma = " + con::FormatNum(set.gamma, 7) +
-         " cm-1.";
+  return "Wp = " + con::FormatFileNum(set.wp, 7) +
+         " cm-1.  Gamma = " + con::FormatFileNum(set.gamma, 7) + " cm-1.";
 }
 
 void WriteAverage(Run& run, std::string& outname) {
@@ -480,9 +480,9 @@ void WriteParts(Run& run) {
     const std::vector<float> mir =
         con::SplineResampled(mia.x, mia.y, static_cast<int>(mia.x.size()), sp.X(), sp.n);
     for (int i = 0; i < sp.n; ++i) part[Sz(i)] = sp.y[Sz(i)] - mir[Sz(i)];
-    const std::string dc = "Sigma_dc = " + con::FormatNum(SigmaDC(set.wp, set.gamma), 7) +
-                           " Ohm-1 cm-1.  Rho_dc = " + con::FormatNum(RhoDC(set.wp, set.gamma), 7) +
-                           " uOhmCm.";
+    const std::string dc = "Sigma_dc = " + con::FormatFileNum(SigmaDC(set.wp, set.gamma), 7) +
+                           " Ohm-1 cm-1.  Rho_dc = " +
+                           con::FormatFileNum(RhoDC(set.wp, set.gamma), 7) + " uOhmCm.";
     name.clear();
     con::Putout(inname, name, "DRU", sp.X(), part, sp.n,
                 WithLines(sp.head, {"Drude part from two component analysis.", WpGammaLine(set), dc}),

@@ -416,7 +416,7 @@ void WriteSpectrum(Cycle& c) {
   std::vector<std::string> head = c.head;
   SetHead(head, c.nh + 1, kHeadLines, "Spectrum calculated by Merune from parameters in " + pname);
   const float sdc = DrudeDcConductivity(t.parm, t.nosc);
-  SetHead(head, c.nh + 2, kHeadLines, " Sdc  = " + con::FormatNum(sdc, 7));
+  SetHead(head, c.nh + 2, kHeadLines, " Sdc  = " + con::FormatFileNum(sdc, 7));
   if (con::IsBlank(c.labels[0])) c.labels[0] = "Freq";
   const std::array<std::string, 2> labels = {c.labels[0], fit::QuantityLabel(kind)};
   Output(c, s, con::Trim(kind.name), c.names.output, kind.tag, head, labels);
@@ -589,16 +589,16 @@ std::string ComponentNumber(int count) {
 
 std::string OscillatorLine(float wp, float w0, float gamma) {
   const auto padded = [](float v) {
-    std::string t = con::FormatNum(v, 7);
+    std::string t = con::FormatFileNum(v, 7);
     if (t.size() < 7) t.resize(7, ' ');
     return t;
   };
   if (w0 == 0.0f) {
     return "w_p = " + padded(wp) + "     1/tau = " + padded(gamma) +
-           "     Sdc  = " + con::FormatNum(wp * wp / gamma / 60.0f, 7);
+           "     Sdc  = " + con::FormatFileNum(wp * wp / gamma / 60.0f, 7);
   }
   return "w_p = " + padded(wp) + "     w_0 = " + padded(w0) +
-         "     gamma = " + con::FormatNum(gamma, 7);
+         "     gamma = " + con::FormatFileNum(gamma, 7);
 }
 
 void ShowMeruneHelp() {

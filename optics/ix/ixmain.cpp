@@ -244,13 +244,13 @@ void AskThickness(IxState& s) {
 void AddHeaderLines(std::vector<std::string>& head, const IxState& s, const std::string& inname) {
   if (s.trans) {
     con::AppendHeaderLine(head, "Ix transform of transmittance from " + con::Trim(inname));
-    con::AppendHeaderLine(head, "Sample thickness = " + con::FormatNum(s.thick, 7) + " AA");
+    con::AppendHeaderLine(head, "Sample thickness = " + con::FormatFileNum(s.thick, 7) + " AA");
   } else {
     con::AppendHeaderLine(head, "Ix transform of reflectance from " + con::Trim(inname));
   }
-  con::AppendHeaderLine(head, "Extrapolation: WA = " + con::FormatNum(s.wa, 7) + ", De = " +
-                                  con::FormatNum(s.de, 7) + ", Cond = " +
-                                  con::FormatNum(s.cond, 7));
+  con::AppendHeaderLine(head, "Extrapolation: WA = " + con::FormatFileNum(s.wa, 7) + ", De = " +
+                                  con::FormatFileNum(s.de, 7) + ", Cond = " +
+                                  con::FormatFileNum(s.cond, 7));
 }
 
 bool AllFinite(std::span<const float> v, int n) {

@@ -374,11 +374,11 @@ void MarovelleMain() {
   if (!fname2.empty()) line += " to x-axis of " + fname2;
   con::AppendHeaderLine(head, line);
   if (ay != 1.0f || by != 0.0f)
-    con::AppendHeaderLine(head, "Data scaled as: Y <== " + con::FormatNum(ay, 7) + "*Y + " +
-                                     con::FormatNum(by, 7));
+    con::AppendHeaderLine(head, "Data scaled as: Y <== " + con::FormatFileNum(ay, 7) + "*Y + " +
+                                     con::FormatFileNum(by, 7));
   if (ax != 1.0f || bx != 0.0f)
-    con::AppendHeaderLine(head, "X values scaled as: X <== " + con::FormatNum(ax, 7) + "*X + " +
-                                     con::FormatNum(bx, 7));
+    con::AppendHeaderLine(head, "X values scaled as: X <== " + con::FormatFileNum(ax, 7) + "*X + " +
+                                     con::FormatFileNum(bx, 7));
 
   // The output.
   std::string outname = names.count >= 3 ? con::Trim(names.files[2]) : std::string();

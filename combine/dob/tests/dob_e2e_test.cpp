@@ -224,6 +224,15 @@ TEST(Dob, RescaleAddsScGainAndTheScalingLine) {
   ASSERT_EQ(table.size(), 3u);
   EXPECT_EQ(table[0], "Dob   Filespec                             Freq. range        Gain");
   EXPECT_EQ(table[2].substr(60), "  .2500");
+
+  // Factors too large for their fields keep their digits.
+  r = e2e::Execute(Dob({"x"}, "\n\n999999999,0\n", files));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  table = TableOf(r.File("x.MRG"));
+  ASSERT_EQ(table.size(), 4u);
+  EXPECT_EQ(table[1].substr(60), " 1.0000 1000000000.");
+  EXPECT_EQ(table[2].substr(60), "  .2500 250000000.");
+  EXPECT_EQ(table[3], " Data scaled as: Y <== 1000000000.*Y +    .0000.  Sc-gain is the final factor.");
 }
 
 TEST(Dob, CumulativeFactorsMultiplyUp) {

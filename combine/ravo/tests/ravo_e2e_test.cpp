@@ -221,6 +221,22 @@ TEST(Ravo, OrderTwoCoefficientLinesWithSixDigits) {
   EXPECT_EQ(h[4], "Coeff 2 = .111111");
 }
 
+// A coefficient too small for the short form keeps its six digits in
+// E-notation, so that the series written gives back the curve: the cubic
+// term below is worth 1.2 at the last point.
+TEST(Ravo, SmallCoefficientsKeepTheirDigits) {
+  const auto y = [](double x) { return 0.07 + 2.34567e-15 * x * x * x; };
+  const e2e::Result r = Ravo({"in.dat", "out.fit", "/q", "/o3"}, Points(Sampled(8, 1e4, 1e4, y)));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::vector<std::string> h = HeadOf(r.File("out.fit"));
+  ASSERT_GE(h.size(), 6u);
+  EXPECT_EQ(h[5], "Coeff 3 = 2.34567E-15");
+  const std::vector<double> c = Coefficients(r.File("out.fit"));
+  ASSERT_EQ(c.size(), 4u);
+  for (double x = 1e4; x <= 8e4; x += 1e4)
+    EXPECT_NEAR(c[0] + x * (c[1] + x * (c[2] + x * c[3])), y(x), 1e-4) << x;
+}
+
 TEST(Ravo, ZeroMeanStillFits) {
   const e2e::Result r = Ravo({"in.dat", "out.fit", "/q"}, Points({{0, -1}, {1, 0}, {2, 1}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;

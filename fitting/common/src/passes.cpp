@@ -83,10 +83,10 @@ void ReportPassEnd(std::string_view tag, const PassesDone& done, const PassLimit
 }
 
 std::string ResultNote(int n, double chisq, int nfree, bool n_chisq) {
-  std::string count = con::FormatNum(static_cast<float>(n), 7);
+  std::string count = con::FormatFileNum(static_cast<float>(n), 7);
   if (!count.empty() && count.back() == '.') count.pop_back();
-  std::string note = count + " pts. Chisq = " + con::FormatNum(static_cast<float>(chisq), 7);
-  if (n_chisq) note += " N*Chisq = " + con::FormatNum(static_cast<float>(chisq * nfree), 7);
+  std::string note = count + " pts. Chisq = " + con::FormatFileNum(static_cast<float>(chisq), 7);
+  if (n_chisq) note += " N*Chisq = " + con::FormatFileNum(static_cast<float>(chisq * nfree), 7);
   return note;
 }
 

@@ -144,12 +144,12 @@ bool WritParm(const optics::ParamTable& table, std::span<const std::string> head
                                   con::FmtA(con::StripPath(con::Trim(defname)), 12) + ") ";
   if (!AskPrmOutputName(kOutputQuestion, ask_default, outname, defname)) return false;
 
-  // A value the number layout cannot hold would not read back.
+  // A value that is not finite would not read back.
   const int bad = optics::FirstUnwritable(table);
   if (bad >= 0) {
     con::Write(con::Message("WritParm", 'E',
                             "Parameter " + std::to_string(bad + 1) +
-                                " cannot be written (too large or not a number); " + outname +
+                                " cannot be written (not a finite number); " + outname +
                                 " not written."));
     con::NoteFailure();
     outname.clear();

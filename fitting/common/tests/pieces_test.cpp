@@ -68,6 +68,22 @@ TEST(PointSelection, DropsLeadingPointsAndKeepsTheOpenRange) {
 
 // ------------------------------------------------- standard deviations ---
 
+// --------------------------------------------------------- result note ---
+
+TEST(ResultNote, ChiSquareOfAnySizeKeepsItsDigits) {
+  struct Case {
+    double chisq;
+    bool n_chisq;
+    const char* note;
+  } const cases[] = {
+      {.0123, false, "181 pts. Chisq = .0123"},
+      {1.234567e-12, false, "181 pts. Chisq = 1.234567E-12"},
+      {3.5e17, true, "181 pts. Chisq = 3.5E+17 N*Chisq = 6.195E+19"},
+      {2.5, true, "181 pts. Chisq = 2.5 N*Chisq = 442.5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fit::ResultNote(181, c.chisq, 177, c.n_chisq), c.note);
+}
+
 TEST(Sigmas, FromTheDataAreAFractionPlusHalfTheirMean) {
   const std::vector<float> y = {1, 2, 3};
   std::vector<float> s(3);

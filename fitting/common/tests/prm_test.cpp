@@ -1,6 +1,7 @@
 // The parameter file's dialogues: WritParm's names, ReadPRM's retry and its
 // run-wide failure count, the fix/free flags and the search-order repair.
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,13 @@ TEST(WritParm, ExistingFileReplacedOnlyAfterYes) {
 TEST(WritParm, ValueTheFileCannotHold) {
   const auto dir = e2e::ScratchDir("writparm_huge");
   optics::ParamTable t = Sample();
+  // A large value is written in E-notation.
   t.parm[2] = 3.0e15f;
+  const e2e::Result big = Write(dir, "big\n", "", t);
+  EXPECT_EQ(big.status, 0) << big.err;
+  EXPECT_NE(e2e::ReadFile(dir / "big.PRM").find(" 3E+15 "), std::string::npos);
+  std::filesystem::remove(dir / "big.PRM");
+  t.parm[2] = std::numeric_limits<float>::infinity();
   const e2e::Result r = Write(dir, "big\n", "", t);
   EXPECT_EQ(r.status, 1) << r.err;  // the run goes on, and ends reporting the failure
   EXPECT_NE(r.out.find("?-WritParm-E-Parameter 3 cannot be written"), std::string::npos) << r.out;

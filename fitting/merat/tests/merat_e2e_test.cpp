@@ -308,16 +308,23 @@ TEST(MeratE2e, InputThatLeavesNothingToFitIsRefused) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("No output written."), std::string::npos);
-  // No positive frequency: the message and the data-file question again
-  // (a file named on the command line sets the exit status).
-  r = e2e::Execute(Merat({"neg.dat", "/Q"}, "\n\n",
-                         {{"neg.dat", e2e::DataText("R", {{-100, .5}, {0, .6}})}}));
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("\a?-Merat-E-No point of neg.dat has a frequency above 0!\n"
-                       "Name of input data file?"),
-            std::string::npos)
-      << r.out;
-  EXPECT_FALSE(r.Exists("neg.eye"));
+  // No positive frequency, or no readable point at all (every y NaN is not
+  // one column of x values to fit): the message and the data-file question
+  // again (a file named on the command line sets the exit status).
+  const struct {
+    std::string name, text, message;
+  } unusable[] = {
+      {"neg", e2e::DataText("R", {{-100, .5}, {0, .6}}),
+       "\a?-Merat-E-No point of neg.dat has a frequency above 0!\n"},
+      {"nan", "T\n/*\n100 NaN\n105 NaN\n110 NaN\n",
+       "\a?-READIN-E-No readable data point in file nan.dat.\n"},
+  };
+  for (const auto& u : unusable) {
+    r = e2e::Execute(Merat({u.name + ".dat", "/Q"}, "\n\n", {{u.name + ".dat", u.text}}));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(u.message + "Name of input data file?"), std::string::npos) << r.out;
+    EXPECT_FALSE(r.Exists(u.name + ".eye"));
+  }
   // Three points and four parameters: no fit, the question again.
   r = e2e::Execute(Merat({"d.dat", "/Q", "/R"}, "\n1\n1500,1000,80\n3\n\n\nL\nQ\n", {{"d.dat", data}}));
   EXPECT_EQ(r.status, 0) << r.out << r.err;

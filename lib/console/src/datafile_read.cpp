@@ -112,15 +112,13 @@ bool CheckInputName(std::string_view tag, std::string& fname) {
 namespace {
 
 // The count of fields of one record when every field is a number (-1
-// otherwise); LEADING receives the count of numbers it begins with. A "/"
-// ends the record, as in the free-format reader.
-int RecordValues(std::string line, int& leading) {
+// otherwise). A "/" ends the record, as in the free-format reader.
+int RecordValues(std::string line) {
   if (line.size() > 512) line.resize(512);
   BlankTabs(line);
   int l = TrimLen(line);
   int count = 0;
   bool all = true;
-  leading = 0;
   std::string token;
   int tl = 0;
   while (l > 0) {
@@ -131,7 +129,6 @@ int RecordValues(std::string line, int& leading) {
     double v = 0.0;
     if (ParseListNumber(t, v)) {
       ++count;
-      if (all) leading = count;
     } else {
       all = false;
     }
@@ -141,9 +138,9 @@ int RecordValues(std::string line, int& leading) {
 
 // The count of values of the file's first data record: the first record
 // (after the marker line, or from the top without one) that reads as
-// numbers, so that a comment line above the data does not set it. When no
-// record is all numbers, the numbers that begin the first record beginning
-// with one. 0 for none. The file is rewound.
+// numbers, so that a comment line above the data does not set it. A record
+// with a field that is no number ("100 NaN") never counts as one of fewer
+// columns: 0 when no record is all numbers. The file is rewound.
 int FirstRecordValues(DataUnit& unit) {
   unit.Rewind();
   std::string line;
@@ -155,19 +152,33 @@ int FirstRecordValues(DataUnit& unit) {
     }
   }
   if (!marker) unit.Rewind();
-  int found = 0, fallback = 0;
+  int found = 0;
   while (unit.ReadLine(line)) {
-    int leading = 0;
-    const int nv = RecordValues(line, leading);
+    const int nv = RecordValues(line);
     if (nv > 0) {
       found = nv;
       break;
     }
-    if (fallback == 0) fallback = leading;
   }
   unit.Rewind();
-  return found > 0 ? found : fallback;
+  return found;
 }
+
+// A record as the whole input of one read.
+class OneRecord : public RecordSource {
+ public:
+  explicit OneRecord(const std::string& record) : record_(record) {}
+  bool Next(std::string& record) override {
+    if (given_) return false;
+    given_ = true;
+    record = record_;
+    return true;
+  }
+
+ private:
+  const std::string& record_;
+  bool given_ = false;
+};
 
 void OpenUnit(DataUnit& unit, const std::string& fname) {
   std::string error;
@@ -307,13 +318,20 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
   std::span<float> items = work.subspan(0, static_cast<std::size_t>(ncol));
   std::fill(items.begin(), items.end(), 0.0f);
   FileRecords records(unit);
+  std::string record;
   bool first_bad = true;
   for (;;) {
-    ListStatus st = ListRead(records, items);
-    if (st == ListStatus::kEnd) return true;
-    if (st == ListStatus::kError) {
+    // One record is one point: a record with a field that is no number, or
+    // with fewer values than the columns, is left out (one warning for a run
+    // of such records) and never continues on the next line.
+    if (!records.Next(record)) return true;
+    if (record.find_first_not_of(" \t\r") == std::string::npos || record[0] == '\x1a') continue;
+    OneRecord one(record);
+    ListStatus st = RecordReadable(record) ? ListRead(one, items) : ListStatus::kError;
+    if (st != ListStatus::kOk) {
       if (first_bad) {
-        Write(Message(tag, 'W', "Unintelligible data in line " + FmtI(b + n + 1, 5) +
+        const std::string what = st == ListStatus::kEnd ? "Too few values" : "Unintelligible data";
+        Write(Message(tag, 'W', what + " in line " + FmtI(b + n + 1, 5) +
                                     " of file. Skipped, continuing."));
         // A line left out of the data ends the run as failed; one above the
         // first record of a file without a marker is a comment line.

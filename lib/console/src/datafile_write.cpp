@@ -154,7 +154,7 @@ int Count(int n, std::initializer_list<std::size_t> sizes) {
 // Points left out are named one by one up to this many, then counted.
 constexpr int kNamedLeftOut = 10;
 
-// A value for a message, also one that FormatNum cannot lay out.
+// A value for a message, also one that is not finite.
 std::string ValueText(float v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
@@ -188,7 +188,7 @@ void FormatBlock(std::initializer_list<std::span<const float>> columns, int firs
     std::size_t c = 0;
     for (std::span<const float> col : columns) {
       char text[kFormatNumMax];
-      const std::size_t len = FormatNum(col[k], 7, text);
+      const std::size_t len = FormatFileNum(col[k], 7, text);
       if (std::memchr(text, '*', len) != nullptr) {
         bad = &col[k];
         break;
@@ -216,9 +216,9 @@ void WriteBlocks(plat::OutputFile& out, const std::vector<LineBlock>& records) {
   out.WriteRaw(texts);
 }
 
-// The point lines of a file: each value through FormatNum, every column but
-// the last padded to seven characters, joined by GAP. A point with a value
-// FormatNum cannot lay out (its field of asterisks would not read back) is
+// The point lines of a file: each value through FormatFileNum, every column
+// but the last padded to seven characters, joined by GAP. A point with a
+// value that is not finite (its field of asterisks would not read back) is
 // left out with a warning. The lines, each with its CR LF, come back in
 // RECORDS, a text per block of points (large files are formatted on the
 // worker pool, the warnings written afterwards in point order), and are

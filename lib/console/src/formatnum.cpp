@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -209,6 +211,55 @@ std::string FormatNum(float x, int nsig) {
   if (std::isnan(x)) return std::string(static_cast<std::size_t>(std::max(nsig, 1) + 1), '*');
   char buf[kFormatNumMax];
   return std::string(buf, FormatNum(x, nsig, buf));
+}
+
+namespace {
+
+// The most significant digits the E-form shows: its text stays within
+// kFormatNumMax characters.
+constexpr int kFileNumDigits = 30;
+
+// Whether TEXT, FormatNum's text for the finite X, holds X with NSIG
+// significant digits: it differs from X by less than one unit of the last of
+// them. The short form cuts after NSIG digits (an error below one unit) and
+// after sixteen decimals, and fills its field with asterisks from 1E15 on.
+bool Holds(const char* text, std::size_t len, float x, int nsig) {
+  if (x == 0.0f) return true;
+  if (std::memchr(text, '*', len) != nullptr) return false;
+  char t[kFormatNumMax + 1];
+  std::memcpy(t, text, len);
+  t[len] = '\0';
+  const double shown = std::strtod(t, nullptr);
+  const double v = x;
+  const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - (nsig - 1));
+  return std::fabs(shown - v) < unit;
+}
+
+}  // namespace
+
+std::size_t FormatFileNum(float x, int nsig, char* out) {
+  const std::size_t len = FormatNum(x, nsig, out);
+  const int digits = std::clamp(nsig, 1, kFileNumDigits);
+  if (!std::isfinite(x) || Holds(out, len, x, digits)) return len;
+  // The digits rounded to nearest, trailing zeros dropped: "1.5E+17".
+  char e[kFileNumDigits + 16];
+  const int n = std::snprintf(e, sizeof e, "%.*E", digits - 1, static_cast<double>(x));
+  const char* mark = static_cast<const char*>(std::memchr(e, 'E', static_cast<std::size_t>(n)));
+  std::size_t m = static_cast<std::size_t>(mark - e);
+  if (std::memchr(e, '.', m) != nullptr) {
+    while (e[m - 1] == '0') --m;
+    if (e[m - 1] == '.') --m;
+  }
+  const std::size_t tail = static_cast<std::size_t>(e + n - mark);
+  std::memcpy(out, e, m);
+  std::memcpy(out + m, mark, tail);
+  return m + tail;
+}
+
+std::string FormatFileNum(float x, int nsig) {
+  if (std::isnan(x)) return FormatNum(x, nsig);
+  char buf[kFormatNumMax];
+  return std::string(buf, FormatFileNum(x, nsig, buf));
 }
 
 }  // namespace con

@@ -101,6 +101,32 @@ constexpr FieldEnds kFieldEnds;
 
 inline bool EndsField(char c) { return kFieldEnds.at[static_cast<unsigned char>(c)]; }
 
+// One field of a read: a number, "r*number" (REPEAT times the number) or
+// "r*" (REPEAT items left unchanged, HAS_VALUE false).
+struct Field {
+  long repeat = 1;
+  bool has_value = true;
+  double value = 0.0;
+};
+
+// STAR is the position of the field's first "*", npos for none. False for
+// a field that is no value.
+bool ParseField(std::string_view field, std::size_t star, Field& f) {
+  if (star == std::string_view::npos) return ParseListNumber(field, f.value);
+  std::string_view count = field.substr(0, star);
+  std::string_view rest = field.substr(star + 1);
+  long r = 0;
+  for (char c : count) {
+    if (c < '0' || c > '9') return false;
+    r = r * 10 + (c - '0');
+    if (r > 1000000) return false;
+  }
+  if (count.empty() || r == 0) return false;
+  f.repeat = r;
+  f.has_value = !rest.empty();
+  return rest.empty() || ParseListNumber(rest, f.value);
+}
+
 template <typename T>
 ListStatus Read(RecordSource& source, std::span<T> items) {
   std::size_t next = 0;        // next item to fill
@@ -131,27 +157,13 @@ ListStatus Read(RecordSource& source, std::span<T> items) {
       std::string_view field(rec.data() + start, i - start);
       first_field = false;
       comma_pending = false;
-      if (star != std::string_view::npos) {
-        std::string_view count = field.substr(0, star);
-        std::string_view rest = field.substr(star + 1);
-        long r = 0;
-        for (char c : count) {
-          if (c < '0' || c > '9') return ListStatus::kError;
-          r = r * 10 + (c - '0');
-          if (r > 1000000) return ListStatus::kError;
-        }
-        if (count.empty() || r == 0) return ListStatus::kError;
-        if (rest.empty()) {
-          next += std::min<std::size_t>(static_cast<std::size_t>(r), items.size() - next);
-        } else {
-          double v;
-          if (!ParseListNumber(rest, v)) return ListStatus::kError;
-          for (long k = 0; k < r && next < items.size(); ++k) items[next++] = static_cast<T>(v);
-        }
+      Field f;
+      if (!ParseField(field, star, f)) return ListStatus::kError;
+      if (!f.has_value) {
+        next += std::min<std::size_t>(static_cast<std::size_t>(f.repeat), items.size() - next);
       } else {
-        double v;
-        if (!ParseListNumber(field, v)) return ListStatus::kError;
-        items[next++] = static_cast<T>(v);
+        for (long k = 0; k < f.repeat && next < items.size(); ++k)
+          items[next++] = static_cast<T>(f.value);
       }
       // The separator after a value: blanks then at most one comma.
       while (i < n && (rec[i] == ' ' || rec[i] == '\t' || rec[i] == '\r')) ++i;
@@ -163,6 +175,30 @@ ListStatus Read(RecordSource& source, std::span<T> items) {
   }
   return ListStatus::kOk;
 }
+
+}  // namespace
+
+bool RecordReadable(std::string_view record) {
+  std::size_t i = 0;
+  const std::size_t n = record.size();
+  while (i < n) {
+    const char c = record[i];
+    if (c == '/' || c == '\x1a') return true;
+    if (EndsField(c)) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    std::size_t star = std::string_view::npos;
+    for (; i < n && !EndsField(record[i]); ++i)
+      if (record[i] == '*' && star == std::string_view::npos) star = i - start;
+    Field f;
+    if (!ParseField(record.substr(start, i - start), star, f)) return false;
+  }
+  return true;
+}
+
+namespace {
 
 class ConsoleSource : public RecordSource {
  public:

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,8 @@
 
 #include "console/console.h"
 #include "console/formatnum.h"
+#include "console/listread.h"
+#include "console/text.h"
 #include "datafiles.h"
 #include "forkrun.h"
 #include "specialfile.h"
@@ -48,7 +51,7 @@ void Report(const Read2& r) {
                   " IY=" + std::to_string(r.iy) + " FNAME=[" + r.fname + "]";
   con::Write(s);
   for (int i = 0; i < r.n; ++i)
-    con::Write(" P " + con::FormatNum(r.x[i], 7) + " " + con::FormatNum(r.y[i], 7));
+    con::Write(" P " + con::FormatFileNum(r.x[i], 7) + " " + con::FormatFileNum(r.y[i], 7));
   for (std::size_t i = 0; i < r.head.size(); ++i)
     if (!r.head[i].empty()) con::Write(" H" + std::to_string(i + 1) + "=[" + r.head[i] + "]");
   con::Write(" L=[" + r.labels[0] + "|" + r.labels[1] + "]");
@@ -168,8 +171,31 @@ TEST_F(DataFile, EdgeCasesOfReading) {
        "T\n\a?-ReadDATIN-W-Duplicate data in line     5 of file. Skipped, continuing.\n"
        "\a?-ReadDATIN-W-Duplicate data in line     6 of file. Skipped, continuing.\n"
        "N=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 4.\nH1=[T]\nL=[lx|ly]\n"},
-      {"a record '1.0' takes y from the next line", "T\n/*\n0 4\n1.0\n5\n2 6\n", 8000,
-       "T\nN=3 IX=0 IY=0 FNAME=[f.dat]\nP 0. 4.\nP 1. 5.\nP 2. 6.\nH1=[T]\nL=[lx|ly]\n"},
+      // One record is one point: a short record is left out, never joined
+      // with the next line, and a field that is no number never makes a
+      // record one of fewer columns.
+      {"a record '1.0' is left out, not joined with the next",
+       "T\n/*\n0 4\n1.0\n5\n2 6\n", 8000,
+       "T\n\a?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n"
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 0. 4.\nP 2. 6.\nH1=[T]\nL=[lx|ly]\n"},
+      {"a short record in the middle", "T\n/*\n100 .5\n105\n110 .7\n", 8000,
+       "T\n\a?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n"
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 110. .6999999\nH1=[T]\nL=[lx|ly]\n"},
+      {"a short last record and a trailing comma", "T\n/*\n1 2\n3,\n4 5\n6\n", 8000,
+       "T\n\a?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n"
+       "\a?-ReadDATIN-W-Too few values in line     7 of file. Skipped, continuing.\n"
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 4. 5.\nH1=[T]\nL=[lx|ly]\n"},
+      {"every y NaN: no readable point", "T\n/*\n100 NaN\n105 NaN\n110 NaN\n", 8000,
+       "T\n\a?-READIN-E-No readable data point in file f.dat.\n"
+       "N=0 IX=0 IY=0 FNAME=[]\nH1=[T]\nL=[lx|ly]\n", 1},
+      {"a NaN or a word among numbers leaves its record out",
+       "T\n/*\n100 .5\n105 nan\n110 .7 abc\n120 .8\n130 inf\n140 .9 3*1\n", 8000,
+       "T\n\a?-ReadDATIN-W-Unintelligible data in line     5 of file. Skipped, continuing.\n"
+       "\a?-ReadDATIN-W-Unintelligible data in line     7 of file. Skipped, continuing.\n"
+       "N=3 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 120. .8\nP 140. .8999999\nH1=[T]\nL=[lx|ly]\n"},
+      {"E-notation is read", "T\n/*\n1.234567E-12 3.5E+17\n2E-30 -1.74492E-16\n", 8000,
+       "T\nN=2 IX=0 IY=0 FNAME=[f.dat]\nP 1.234567E-12 3.5E+17\nP 2E-30 -1.74492E-16\n"
+       "H1=[T]\nL=[lx|ly]\n"},
       // Nothing to read: reported, read as no file, and a failure of the run.
       {"empty data section: N = 0", "T\n  2 data points\n/*\n", 8000,
        "T\n\a?-READIN-E-No readable data point in file f.dat.\n"
@@ -281,7 +307,8 @@ TEST_F(DataFile, FourColumnsAreAskedForAndReturned) {
 
 // Columns beyond the values of the first data record would take each
 // point's values from the following lines: nothing is read, and the run
-// fails. A short record further down still continues on the next line.
+// fails. A short record further down is left out, never joined with the
+// next line.
 TEST_F(DataFile, ColumnsBeyondTheFirstRecordReadNothing) {
   Put("two.dat", "T\n/*\n100 .5\n200 .25\n300\n.75\n");
   auto r = ReadIn(dir_, "two.dat", "", 8000, 1, 3);
@@ -303,12 +330,13 @@ TEST_F(DataFile, ColumnsBeyondTheFirstRecordReadNothing) {
   EXPECT_EQ(r3.out,
             "T\n\a?-Read3DAT-E-File two.dat has 2 values a record; 3 are needed.\n"
             "N=0 no data []\n");
-  // Both columns in every record: the short record at the end continues.
+  // Both columns in the first record: the two short records at the end are
+  // left out with one warning.
   r = ReadIn(dir_, "two.dat", "", 8000, 2, 1);
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("N=3 IX=2 IY=1 FNAME=[two.dat]\nP .5 100.\nP .25 200.\nP .75 300.\n"),
-            std::string::npos)
-      << r.out;
+  EXPECT_EQ(r.out,
+            "T\n\a?-ReadDATIN-W-Too few values in line     6 of file. Skipped, continuing.\n"
+            "N=2 IX=2 IY=1 FNAME=[two.dat]\nP .5 100.\nP .25 200.\nH1=[T]\nL=[lx|ly]\n");
 }
 
 TEST_F(DataFile, TwoColumnsKeepTheCallersZeroColumns) {
@@ -438,7 +466,8 @@ TEST_F(DataFile, Read3InReadsThreeColumns) {
   EXPECT_EQ(r.out,
             "Three\n"
             "\a?-Read3DAT-W-Duplicate data in line     5 of file. Skipped, continuing.\n"
-            "N=2 L=Freq|eps1|eps2\n10. 2. 3.\n20. 5. 6.\n");
+            "\a?-Read3DAT-W-Too few values in line     6 of file. Skipped, continuing.\n"
+            "N=1 L=Freq|eps1|eps2\n10. 2. 3.\n");
   r = forkrun::Run(dir_, "\n", [] {
     std::vector<float> x(10), a(10), b(10);
     std::vector<std::string> head(60);
@@ -707,8 +736,8 @@ TEST_F(DataFile, WriteFailureIsTheRuntimeErrorAndKeepsTheOldFile) {
   EXPECT_EQ(names, std::vector<std::string>{"keep.dat"});
 }
 
-// A value the number layout cannot hold would come out as asterisks that no
-// reader takes back: its point is left out with a warning naming it.
+// A value that is not finite would come out as asterisks that no reader
+// takes back: its point is left out with a warning naming it.
 TEST_F(DataFile, WritersLeaveOutPointsTheyCannotWriteBack) {
   auto r = forkrun::Run(dir_, "", [] {
     const float nan = std::nanf(""), inf = INFINITY;
@@ -722,17 +751,18 @@ TEST_F(DataFile, WritersLeaveOutPointsTheyCannotWriteBack) {
   });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
-            "\a?-WriteXY-W-Point 2 left out: 1.000000E+20 cannot be written as a number.\n"
             "\a?-WriteXY-W-Point 3 left out: NaN cannot be written as a number.\n"
-            "\a?-WriteXY-W-Point 5 left out: -1.000000E+15 cannot be written as a number.\n"
             "\a?-Write3Cols-W-Point 3 left out: NaN cannot be written as a number.\n");
-  EXPECT_EQ(Get("two.dat"), "T\r\n    2 data points\r\n/*\r\n100.    .5\r\n300.    .25\r\n");
+  // Values the short form cannot hold are written in E-notation.
+  EXPECT_EQ(Get("two.dat"), "T\r\n    4 data points\r\n/*\r\n100.    .5\r\n200.    1E+20\r\n"
+                            "300.    .25\r\n400.    -1E+15\r\n");
   EXPECT_EQ(Get("three.dat"),
             "T\r\n    4 data points\r\n/*\r\n100.      100.      1.\r\n"
             "200.      200.      2.\r\n300.      300.      4.\r\n400.      400.      5.\r\n");
   Read2 back = ReadHere(dir_ / "two.dat");
-  EXPECT_EQ(back.n, 2);
-  EXPECT_EQ(back.y[1], .25f);
+  EXPECT_EQ(back.n, 4);
+  EXPECT_EQ(back.y[1], 1e20f);
+  EXPECT_EQ(back.y[3], -1e15f);
 }
 
 // A large file is formatted in blocks on the worker pool: the lines stay in
@@ -747,7 +777,7 @@ TEST_F(DataFile, LargeFilesKeepTheirOrderAndWarnings) {
       x[i] = 10.0f + 0.37f * static_cast<float>(i);
       y[i] = std::sin(static_cast<float>(i)) * 1e3f;
     }
-    for (int i : bad) y[static_cast<std::size_t>(i)] = 1e20f;
+    for (int i : bad) y[static_cast<std::size_t>(i)] = INFINITY;
     std::vector<std::string> head = {"T"};
     std::array<std::string, 2> labels;
     con::WriteXY(x, y, n, head, labels, "big.dat");
@@ -756,7 +786,7 @@ TEST_F(DataFile, LargeFilesKeepTheirOrderAndWarnings) {
   std::string want_out, want_file = "T\r\n 9995 data points\r\n/*\r\n";
   for (int i : bad)
     want_out += "\a?-WriteXY-W-Point " + std::to_string(i + 1) +
-                " left out: 1.000000E+20 cannot be written as a number.\n";
+                " left out: Infinity cannot be written as a number.\n";
   for (int i = 0; i < n; ++i) {
     if (std::find(bad.begin(), bad.end(), i) != bad.end()) continue;
     std::string xs = con::FormatNum(10.0f + 0.37f * static_cast<float>(i), 7);
@@ -767,12 +797,58 @@ TEST_F(DataFile, LargeFilesKeepTheirOrderAndWarnings) {
   EXPECT_EQ(Get("big.dat"), want_file);
 }
 
+// One unit of the last of NSIG significant digits of V, and the rounding of
+// a float read back.
+double LastDigit(double v, int nsig) {
+  return std::pow(10.0, std::floor(std::log10(std::fabs(v))) - (nsig - 1)) +
+         std::fabs(v) * FLT_EPSILON;
+}
+
+// Values of every magnitude, both signs, written by the writers and read
+// back by the suite's readers (the data reader for seven digits, the typed
+// and the free-format number readers for six and seven) within one unit of
+// the last digit.
+TEST_F(DataFile, EveryMagnitudeIsWrittenAndReadBack) {
+  std::vector<float> x, y;
+  for (int k = -30; k <= 38; ++k) {
+    for (double m : {1.0, 1.234567, -3.5, -9.876543}) {
+      const double v = m * std::pow(10.0, k);
+      if (std::fabs(v) > 3.4e38) continue;
+      x.push_back(static_cast<float>(x.size() + 1));
+      y.push_back(static_cast<float>(v));
+      for (int nsig : {6, 7}) {
+        const std::string text = con::FormatFileNum(y.back(), nsig);
+        double listed = 0.0;
+        ASSERT_TRUE(con::ParseListNumber(text, listed)) << text;
+        const double typed = con::ReadNum(text);
+        EXPECT_LE(std::fabs(listed - y.back()), LastDigit(y.back(), nsig)) << text;
+        EXPECT_LE(std::fabs(typed - y.back()), LastDigit(y.back(), nsig)) << text;
+      }
+    }
+  }
+  const int n = static_cast<int>(y.size());
+  std::vector<std::string> head = {"T"};
+  std::array<std::string, 2> labels;
+  // The values as abscissas too, in a three-column file: read with equal
+  // neighbours averaged, none collapses into its neighbour.
+  ASSERT_TRUE(con::Write3Cols(y, x, y, n, head, {}, (dir_ / "wide.dat").string()));
+  const std::string file = Get("wide.dat");
+  EXPECT_EQ(file.find('*', file.find("/*") + 2), std::string::npos);
+  EXPECT_NE(file.find("1.234567E-12"), std::string::npos);
+  Read2 r = ReadHere(dir_ / "wide.dat", 8000, 3, 2);
+  ASSERT_EQ(r.n, n);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_LE(std::fabs(r.x[i] - y[i]), LastDigit(y[i], 7)) << i;
+    EXPECT_EQ(r.y[i], x[i]);
+  }
+}
+
 // When every point is left out nothing is written, the old file stays, and
 // the run fails; many points left out are named up to ten, then counted.
 TEST_F(DataFile, WritersWriteNothingWhenNoPointIsLeft) {
   Put("out.RPH", "old");
   auto r = forkrun::Run(dir_, "Y\n", [] {
-    std::vector<float> x(12), y(12, 1e30f);
+    std::vector<float> x(12), y(12, std::nanf(""));
     for (int i = 0; i < 12; ++i) x[i] = 100.0f * (i + 1);
     std::vector<std::string> head = {"T"};
     std::array<std::string, 2> labels;

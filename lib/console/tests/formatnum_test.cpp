@@ -155,3 +155,48 @@ TEST(FormatNum, NonFiniteAndExtremeValuesEnd) {
 }
 
 }  // namespace
+
+// The writers' form: the short text wherever it keeps every digit asked,
+// E-notation with those digits elsewhere.
+TEST(FormatFileNum, ExtremeValuesInENotation) {
+  struct Case {
+    float x;
+    int nsig;
+    const char* want;
+  } const cases[] = {
+      {1.234567e-12f, 7, "1.234567E-12"}, {-1.74492e-16f, 6, "-1.74492E-16"},
+      {3.5e17f, 7, "3.5E+17"},           {1.234567e-20f, 7, "1.234567E-20"},
+      {1.0e15f, 7, "1E+15"},             {-1.0e15f, 7, "-1E+15"},
+      {3.4028235e38f, 7, "3.402823E+38"}, {1.0e-30f, 6, "1E-30"},
+      {1.0e-45f, 7, "1.401298E-45"},     {1.0e-20f, 7, "1E-20"},
+      {9.9999999e14f, 7, "1E+15"},       {1.2345678e-11f, 7, "1.234568E-11"},
+      // The short form where it holds the digits: trailing zeros need no
+      // room, the sixteenth decimal rounds, and integers below 1E15 keep
+      // their layout.
+      {1.0e-12f, 7, ".000000000001"},    {1.0e-11f, 6, ".00000000001"},
+      {1.25e-14f, 7, ".0000000000000125"}, {1.2345e-11f, 7, ".000000000012345"},
+      {1.234567e-9f, 7, ".000000001234567"}, {9.99e14f, 7, "998999900000000."},
+      {0.0f, 7, "0."},                   {-0.5f, 6, "-.5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(con::FormatFileNum(c.x, c.nsig), c.want) << c.x;
+  // Not finite: the asterisks, for the writers to leave the value out.
+  for (float x : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    EXPECT_NE(con::FormatFileNum(x, 7).find('*'), std::string::npos);
+}
+
+// Wherever the short form keeps NSIG digits, the texts are the same byte for
+// byte: files of ordinary values do not change.
+TEST(FormatFileNum, ShortFormKeptWhereItHolds) {
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<float> expo(-9.0f, 14.9f);
+  int misses = 0;
+  for (int i = 0; i < 200000 && misses < 10; ++i) {
+    const float x = std::pow(10.0f, expo(rng)) * (i % 2 ? -1.0f : 1.0f);
+    for (int nsig : {6, 7}) {
+      if (con::FormatFileNum(x, nsig) != con::FormatNum(x, nsig)) {
+        ++misses;
+        ADD_FAILURE() << x << " " << nsig << ": " << con::FormatFileNum(x, nsig);
+      }
+    }
+  }
+}

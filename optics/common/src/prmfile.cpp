@@ -147,7 +147,7 @@ std::vector<std::string> PrmRecords(const ParamTable& table, std::span<const std
   std::vector<std::string> out;
   out.push_back(con::FmtI(table.npar, 5) + "     " + con::FmtI(table.nosc, 5));
   auto padded = [](float v) {
-    std::string text = con::FormatNum(v, 7);
+    std::string text = con::FormatFileNum(v, 7);
     if (text.size() < 7) text.resize(7, ' ');
     return text;
   };
@@ -156,7 +156,7 @@ std::vector<std::string> PrmRecords(const ParamTable& table, std::span<const std
   for (int i = 0; i < n; ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
     std::string line = FormatIter(table.iter[k]) + " " + padded(table.parm[k]) + "   " +
-                       padded(table.dparm[k]) + "   " + con::FormatNum(table.sigma[k], 7);
+                       padded(table.dparm[k]) + "   " + con::FormatFileNum(table.sigma[k], 7);
     out.push_back(con::Trim(line));
     if (++in_group == ngroup) {
       out.push_back(" ");
@@ -179,7 +179,7 @@ int FirstUnwritable(const ParamTable& table) {
   for (int i = 0; i < n; ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
     for (float v : {table.parm[k], table.dparm[k], table.sigma[k]}) {
-      if (!std::isfinite(v) || con::FormatNum(v, 7).find('*') != std::string::npos) return i;
+      if (!std::isfinite(v)) return i;
     }
   }
   return -1;

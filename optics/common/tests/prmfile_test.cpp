@@ -2,6 +2,7 @@
 // writer's layout, and the round trip writer -> fitters' reader.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -238,12 +239,39 @@ TEST(PrmRecords, RoundTripThroughTheFittersReader) {
 TEST(PrmRecords, ValuesTheLayoutCannotHold) {
   optics::ParamTable t = Table(10, {1.0f, 2.0f, 3.0f});
   EXPECT_EQ(optics::FirstUnwritable(t), -1);
-  t.dparm[2] = 1.0e15f;
+  t.dparm[2] = 1.0e15f;  // written in E-notation
+  EXPECT_EQ(optics::FirstUnwritable(t), -1);
+  t.dparm[2] = INFINITY;
   EXPECT_EQ(optics::FirstUnwritable(t), 2);
   t.parm[1] = std::nanf("");
   EXPECT_EQ(optics::FirstUnwritable(t), 1);
   t.npar = 1;  // only the parameters in use count
   EXPECT_EQ(optics::FirstUnwritable(t), -1);
+}
+
+// Values the short form cannot hold are written in E-notation and read back
+// by both readers (the fitters' one and the list reader of the thin-film
+// programs) to their seven digits.
+TEST(PrmRecords, ExtremeValuesRoundTripInENotation) {
+  optics::ParamTable t = Table(10, {1.234567e-12f, -3.5e17f, 2.5e-30f});
+  t.dparm[0] = 1.0e15f;
+  t.sigma[1] = -1.74492e-16f;
+  const std::vector<std::string> records = optics::PrmRecords(t, std::vector<std::string>{}, 3);
+  EXPECT_EQ(records[1], " 1 1.234567E-12   1E+15     1.234567E-14");
+  EXPECT_EQ(records[2], " 2 -3.5E+17   -3.5E+16   -1.74492E-16");
+  for (bool lines : {true, false}) {
+    Lines src(records);
+    optics::ParamTable back(10);
+    float kept = 0.0f;
+    ASSERT_EQ(lines ? optics::ReadPrmLines(src, 10, 3, back, kept)
+                    : optics::ReadPrmList(src, 10, 3, back),
+              optics::PrmStatus::kOk);
+    for (std::size_t k = 0; k < 3; ++k) {
+      for (auto [got, want] : {std::pair{back.parm[k], t.parm[k]}, {back.dparm[k], t.dparm[k]},
+                               {back.sigma[k], t.sigma[k]}})
+        EXPECT_NEAR(got, want, 1.2e-6f * std::fabs(want)) << k << " " << lines;
+    }
+  }
 }
 
 }  // namespace

@@ -519,14 +519,16 @@ TEST(IxE2E, PhysicsDrudeLorentzMetal) {
 // A run that stops because of an error ends with status 1, so a script can
 // tell it from one that wrote its output; a help request is no error.
 TEST(IxE2E, ErrorStopsEndWithStatusOne) {
-  // DE = 1E30: every phase is beyond the number layout of the file, so no
-  // point is written, and no file.
+  // DE = 1E30: every phase is beyond the short number form; it is written
+  // in E-notation, no point is lost, and the run is no failure.
   {
     e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/D1e30"}));
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_TRUE(Contains(r.out, "?-Write3Cols-E-No point can be written; OUT.RPH is not written."))
-        << r.out;
-    EXPECT_FALSE(r.Exists("OUT.RPH"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(Contains(r.out, "left out")) << r.out;
+    const std::string f = e2e::Unix(r.File("OUT.RPH"));
+    EXPECT_TRUE(Contains(f, "De = 1E+30, Cond = 0.\n   40 data points\n")) << f;
+    EXPECT_TRUE(Contains(f, "E+25\n") && Contains(f, "E+29\n")) << f;
+    EXPECT_FALSE(Contains(f, "**")) << f;
   }
   // No font files anywhere, after the whole transform of /I: the fatal stop.
   {

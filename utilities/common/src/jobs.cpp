@@ -16,12 +16,9 @@ bool BeginsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// Whether V can stand in a data file: finite, and small enough for the
-// number layout of the writers (which fills a field with "*" from about
-// 1E15 on, a record no reader can take back).
-bool Writable(float v) {
-  return std::isfinite(v) && con::FormatNum(v, 7).find('*') == std::string::npos;
-}
+// Whether V can stand in a data file: finite (the writers put any finite
+// value, in E-notation where the short form would lose its digits).
+bool Writable(float v) { return std::isfinite(v); }
 
 }  // namespace
 

@@ -191,25 +191,59 @@ TEST(Hardening, CommentLineAboveUnmarkedData) {
   EXPECT_EQ(Numbers(r.File("CL.DAT")), (std::vector<std::vector<double>>{{5000, .25}, {10000, .5}}));
 }
 
-// Values the number layout cannot hold would be written as asterisks no
-// reader takes back: the point is left out with a warning, and when no point
-// is left nothing is written and the run fails.
-TEST(Hardening, UnwritableValuesAreLeftOut) {
+// Values the short number form cannot hold are written in E-notation, and
+// read back: no point is lost.
+TEST(Hardening, ValuesBeyondTheShortFormAreWrittenInENotation) {
   e2e::Run run = Prog("yap", {"B.DAT", "/Q"}, "");
-  run.files["B.DAT"] = "Big\r\n/*\r\n100 1\r\n200 1e20\r\n300 3\r\n";
+  run.files["B.DAT"] = "Big\r\n/*\r\n100 1\r\n200 1e20\r\n300 -3e16\r\n400 1.234567E-20\r\n";
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(Contains(r.out, "?-WriteXY-W-Point 2 left out: 1.000000E+20 cannot be written as "
-                              "a number.\n"))
-      << r.out;
-  EXPECT_EQ(Numbers(r.File("BL.DAT")), (std::vector<std::vector<double>>{{300, 3}, {100, 1}}));
-  for (const std::string& line : e2e::DataLines(r.File("BL.DAT"))) EXPECT_FALSE(Contains(line, "*"));
-  run.files["B.DAT"] = "Big\r\n/*\r\n100 1e20\r\n200 -3e16\r\n";
-  r = e2e::Execute(run);
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(Contains(r.out, "?-WriteXY-E-No point can be written; BL.DAT is not written.\n"))
-      << r.out;
-  EXPECT_FALSE(r.Exists("BL.DAT"));
+  EXPECT_FALSE(Contains(r.out, "left out")) << r.out;
+  EXPECT_EQ(e2e::DataLines(r.File("BL.DAT")),
+            (std::vector<std::string>{"400.    1.234567E-20", "300.    -3E+16", "200.    1E+20",
+                                      "100.    1."}));
+  // Read back by the next program, to the same file.
+  run = Prog("yap", {"BL.DAT", "/Q"}, "");
+  run.files["BL.DAT"] = r.File("BL.DAT");
+  const e2e::Result back = e2e::Execute(run);
+  ASSERT_EQ(back.status, 0) << back.out;
+  EXPECT_EQ(e2e::DataLines(back.File("BLL.DAT")),
+            (std::vector<std::string>{"100.    1.", "200.    1E+20", "300.    -3E+16",
+                                      "400.    1.234567E-20"}));
+}
+
+// One record is one point: a record with a field that is no number is left
+// out (never read as one of fewer columns), and so is a record short of a
+// value (never joined with the next line), each with a warning naming its
+// line. A file without a readable point gives no output and status 1.
+TEST(Hardening, MalformedRecordsAreLeftOut) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int status;
+    std::string warning;
+    std::vector<std::vector<double>> points;  // of BL.DAT, none when not written
+  } const cases[] = {
+      {"every y NaN", "T\n/*\n100 NaN\n105 NaN\n110 NaN\n", 1,
+       "?-READIN-E-No readable data point in file B.DAT.\n", {}},
+      {"a short record in the middle", "T\n/*\n100 .5\n105\n110 .7\n", 0,
+       "?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n",
+       {{110, .6999999}, {100, .5}}},
+      {"a word in a record", "T\n/*\n100 .5\n105 abc\n110 .7\n", 0,
+       "?-ReadDATIN-W-Unintelligible data in line     5 of file. Skipped, continuing.\n",
+       {{110, .6999999}, {100, .5}}},
+  };
+  for (const Case& c : cases) {
+    e2e::Run run = Prog("yap", {"B.DAT", "/Q"}, "");
+    run.files["B.DAT"] = c.file;
+    const e2e::Result r = e2e::Execute(run);
+    EXPECT_EQ(r.status, c.status) << c.what << r.out;
+    EXPECT_TRUE(Contains(r.out, c.warning)) << c.what << r.out;
+    EXPECT_EQ(r.Exists("BL.DAT"), !c.points.empty()) << c.what;
+    if (!c.points.empty()) {
+      EXPECT_EQ(Numbers(r.File("BL.DAT")), c.points) << c.what;
+    }
+  }
 }
 
 // A title may hold escape sequences: they are shown, not obeyed.

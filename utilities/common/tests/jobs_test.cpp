@@ -53,14 +53,14 @@ TEST(InvertedAbscissa, PointsWithoutFiniteResultAreLeftOut) {
   for (float v : p.x) EXPECT_TRUE(std::isfinite(v));
 }
 
-TEST(InvertedAbscissa, AbscissasTooLargeToWriteAreLeftOut) {
-  // 1E7 / 1E-7 = 1E14 still has its digits in a data file; 1E7 / 1E-8 and
-  // beyond would be written as asterisks.
+TEST(InvertedAbscissa, LargeFiniteAbscissasAreKept) {
+  // 1E7 / 1E-8 and beyond are written in E-notation: only a quotient that
+  // is not finite is left out.
   const std::vector<float> x{1.0e-7f, 1.0e-8f, -1.0e-20f, 1.0e-30f, 1000.0f};
   const std::vector<float> y{1, 2, 3, 4, 5};
   util::Points p = util::InvertedAbscissa(x, y, {}, 1.0e7f);
-  EXPECT_EQ(p.y, (std::vector<float>{5, 1}));
-  EXPECT_EQ(p.skipped, (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(p.y, (std::vector<float>{5, 4, 3, 2, 1}));
+  EXPECT_TRUE(p.skipped.empty());
 }
 
 TEST(SwapColumns, ExchangesPointByPoint) {

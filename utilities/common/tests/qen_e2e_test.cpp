@@ -245,19 +245,22 @@ TEST(Qen, UnknownSwitchWarnsAndPauses) {
 
 TEST(Qen, ZeroWavenumberIsSkippedWithAWarning) {
   e2e::Run run = Qen({"Z.DAT"}, "\n\n");
-  // 1E7 / 1E-20 is finite but too large for a data file's number layout.
-  run.files["Z.DAT"] = "Zero\n/*\n0 .9\n1e-20 .7\n1000 .5\n2000 .25\n";
+  // 1E7 / 1E-20 is finite: written in E-notation. 1E7 / 1E-38 is not.
+  run.files["Z.DAT"] = "Zero\n/*\n0 .9\n1e-20 .7\n1e-38 .6\n1000 .5\n2000 .25\n";
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("?-Qen-W-No wavelength for point    1 (x = 0.). Skipped, continuing."),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("?-Qen-W-No wavelength for point    2 "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("?-Qen-W-No wavelength for point    2 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("?-Qen-W-No wavelength for point    3 "), std::string::npos) << r.out;
   const std::string out = r.File("ZL.DAT");
   EXPECT_EQ(out.find("inf"), std::string::npos);
   EXPECT_EQ(out.find("**"), std::string::npos);
-  EXPECT_NE(out.find("    2 data points"), std::string::npos);
-  EXPECT_EQ(Numbers(out), (std::vector<std::vector<double>>{{5000, .25}, {10000, .5}}));
+  EXPECT_NE(out.find("    3 data points"), std::string::npos);
+  EXPECT_NE(e2e::Unix(out).find("\n1E+27   .6999999\n"), std::string::npos) << out;
+  EXPECT_EQ(Numbers(out),
+            (std::vector<std::vector<double>>{{5000, .25}, {10000, .5}, {1e27, .6999999}}));
 }
 
 // A file whose every point is skipped gives no output (an empty file would

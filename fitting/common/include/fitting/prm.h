@@ -66,9 +66,9 @@ PrmRead ReadPrmOrLeaveOut(optics::ParamTable& table, std::string& name, int limi
 // takes it. A blank answer (or "/" without a default) writes nothing. A name
 // without "." gets ".PRM"; an existing file is replaced only after "Y",
 // another answer asks for another name. On return OUTNAME is the name
-// written (and DEFNAME too), or the answer that wrote nothing. A value the
-// file cannot hold (1E15 and above, or not finite) writes nothing, with an
-// E-message. Returns true when the file was written.
+// written (and DEFNAME too), or the answer that wrote nothing. A value that
+// is not finite writes nothing, with an E-message. Returns true when the
+// file was written.
 bool WritParm(const optics::ParamTable& table, std::span<const std::string> head,
               std::string& outname, std::string& defname, int ngroup);
 

@@ -10,8 +10,10 @@
 //                      characters) with FREQ/Freq/freq/WAVE/Wave/wave; its
 //                      words name the columns
 //   marker line        begins with "/*" or with two blanks and "=="
-//   data records       free-format values, one point a record; a short record
-//                      continues on the next line, extra values are ignored
+//   data records       free-format values, one point a record; extra values
+//                      are ignored; a record with a field that is no number,
+//                      or with fewer values than the columns, is left out
+//                      with a warning (it never continues on the next line)
 // A file without a marker line is data from its first line on.
 //
 // As written: the header lines, "    N data points", the label line (when the
@@ -128,8 +130,7 @@ void ChooseColumns(DataUnit& unit, int& ncol, int& ix, int& iy, int maxcol = kWo
 // Reads the open file from its start: header lines, labels, then points of
 // NCOL values each (WORK holds one record; its size bounds NCOL). False, with
 // an E-message and nothing read, when the columns lie beyond the values of
-// the file's first data record (a later short record still continues on the
-// next line).
+// the file's first data record (a later short record is left out).
 bool ReadDATIN(DataUnit& unit, std::span<float> x, std::span<float> y, int nmax, int& n,
                std::span<float> work, int ncol, int ix, int iy, std::vector<std::string>& head,
                std::array<std::string, 2>& labels);
@@ -198,11 +199,11 @@ void Put3Out(std::string_view inname, std::string& outname, std::string_view def
 
 // Writes a two-column file FNAME (replacing an existing one only when the new
 // one is complete). A file that cannot be written is the run-time error.
-// A point with a value the number layout cannot hold (not finite, or 1E15
-// and above in magnitude: it would come out as asterisks no reader takes
-// back) is left out with a warning naming it. When that leaves out every
-// one of N > 0 points, nothing is written: an E-message, NoteFailure, and
-// false. N = 0 writes the file without points.
+// Values go through FormatFileNum with seven digits (E-notation where the
+// short form would lose digits). A point with a value that is not finite is
+// left out with a warning naming it. When that leaves out every one of
+// N > 0 points, nothing is written: an E-message, NoteFailure, and false.
+// N = 0 writes the file without points.
 bool WriteXY(std::span<const float> x, std::span<const float> y, int n,
              const std::vector<std::string>& head, const std::array<std::string, 2>& labels,
              std::string_view fname);

@@ -11,6 +11,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace con {
 
@@ -33,6 +34,11 @@ ListStatus ListRead(RecordSource& source, std::span<double> items);
 // One number in the list-directed form (sign, digits, point, exponent with
 // E, D, e or d); false for anything else or a value out of range.
 bool ParseListNumber(std::string_view text, double& value);
+
+// Whether every field of RECORD (up to a "/" or ^Z) is a value of the
+// list-directed form: a number, "r*number" or "r*"; blank and comma
+// separators only also pass.
+bool RecordReadable(std::string_view record);
 
 // Reads items from the console: a non-number or the end of input is the
 // unhandled input error.

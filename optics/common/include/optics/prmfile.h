@@ -128,8 +128,9 @@ std::vector<std::string> PrmRecords(const ParamTable& table, std::span<const std
                                     int ngroup);
 
 // The index (0-based) of the first of the NPAR parameters with a value the
-// file cannot hold (too large for the number layout, or not finite), -1 when
-// every value can be written.
+// file cannot hold (not finite; any finite value is written, in E-notation
+// where the short form would lose digits), -1 when every value can be
+// written.
 int FirstUnwritable(const ParamTable& table);
 
 // Adds ".PRM" to a name whose last path component has no '.'.

@@ -29,8 +29,7 @@ Points Reversed(std::span<const float> x, std::span<const float> y,
 // Reverses the order and replaces each abscissa by factor / x and each value
 // by value / divisor (wavenumber <-> wavelength). A point whose new abscissa
 // cannot be written into a data file (x = 0, or so small that the quotient
-// overflows or reaches the writers' field of asterisks at about 1E15) is left
-// out and its number recorded in `skipped`.
+// overflows) is left out and its number recorded in `skipped`.
 Points InvertedAbscissa(std::span<const float> x, std::span<const float> y,
                         std::span<const float> z, float factor, float divisor = 1.0f);
 
