@@ -177,14 +177,14 @@ TEST_F(DataFile, EdgeCasesOfReading) {
       {"a record '1.0' is left out, not joined with the next",
        "T\n/*\n0 4\n1.0\n5\n2 6\n", 8000,
        "T\n\a?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n"
-       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 0. 4.\nP 2. 6.\nH1=[T]\nL=[lx|ly]\n"},
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 0. 4.\nP 2. 6.\nH1=[T]\nL=[lx|ly]\n", 1},
       {"a short record in the middle", "T\n/*\n100 .5\n105\n110 .7\n", 8000,
        "T\n\a?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n"
-       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 110. .6999999\nH1=[T]\nL=[lx|ly]\n"},
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 110. .6999999\nH1=[T]\nL=[lx|ly]\n", 1},
       {"a short last record and a trailing comma", "T\n/*\n1 2\n3,\n4 5\n6\n", 8000,
        "T\n\a?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n"
        "\a?-ReadDATIN-W-Too few values in line     7 of file. Skipped, continuing.\n"
-       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 4. 5.\nH1=[T]\nL=[lx|ly]\n"},
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 4. 5.\nH1=[T]\nL=[lx|ly]\n", 1},
       {"every y NaN: no readable point", "T\n/*\n100 NaN\n105 NaN\n110 NaN\n", 8000,
        "T\n\a?-READIN-E-No readable data point in file f.dat.\n"
        "N=0 IX=0 IY=0 FNAME=[]\nH1=[T]\nL=[lx|ly]\n", 1},
@@ -192,7 +192,7 @@ TEST_F(DataFile, EdgeCasesOfReading) {
        "T\n/*\n100 .5\n105 nan\n110 .7 abc\n120 .8\n130 inf\n140 .9 3*1\n", 8000,
        "T\n\a?-ReadDATIN-W-Unintelligible data in line     5 of file. Skipped, continuing.\n"
        "\a?-ReadDATIN-W-Unintelligible data in line     7 of file. Skipped, continuing.\n"
-       "N=3 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 120. .8\nP 140. .8999999\nH1=[T]\nL=[lx|ly]\n"},
+       "N=3 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 120. .8\nP 140. .8999999\nH1=[T]\nL=[lx|ly]\n", 1},
       {"E-notation is read", "T\n/*\n1.234567E-12 3.5E+17\n2E-30 -1.74492E-16\n", 8000,
        "T\nN=2 IX=0 IY=0 FNAME=[f.dat]\nP 1.234567E-12 3.5E+17\nP 2E-30 -1.74492E-16\n"
        "H1=[T]\nL=[lx|ly]\n"},
@@ -331,9 +331,9 @@ TEST_F(DataFile, ColumnsBeyondTheFirstRecordReadNothing) {
             "T\n\a?-Read3DAT-E-File two.dat has 2 values a record; 3 are needed.\n"
             "N=0 no data []\n");
   // Both columns in the first record: the two short records at the end are
-  // left out with one warning.
+  // left out with one warning, and the run ends with status 1.
   r = ReadIn(dir_, "two.dat", "", 8000, 2, 1);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "T\n\a?-ReadDATIN-W-Too few values in line     6 of file. Skipped, continuing.\n"
             "N=2 IX=2 IY=1 FNAME=[two.dat]\nP .5 100.\nP .25 200.\nH1=[T]\nL=[lx|ly]\n");

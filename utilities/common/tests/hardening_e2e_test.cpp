@@ -215,7 +215,8 @@ TEST(Hardening, ValuesBeyondTheShortFormAreWrittenInENotation) {
 // One record is one point: a record with a field that is no number is left
 // out (never read as one of fewer columns), and so is a record short of a
 // value (never joined with the next line), each with a warning naming its
-// line. A file without a readable point gives no output and status 1.
+// line; the file is written without it and the run ends with status 1. A
+// file without a readable point gives no output and status 1.
 TEST(Hardening, MalformedRecordsAreLeftOut) {
   struct Case {
     const char* what;
@@ -226,10 +227,10 @@ TEST(Hardening, MalformedRecordsAreLeftOut) {
   } const cases[] = {
       {"every y NaN", "T\n/*\n100 NaN\n105 NaN\n110 NaN\n", 1,
        "?-READIN-E-No readable data point in file B.DAT.\n", {}},
-      {"a short record in the middle", "T\n/*\n100 .5\n105\n110 .7\n", 0,
+      {"a short record in the middle", "T\n/*\n100 .5\n105\n110 .7\n", 1,
        "?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n",
        {{110, .6999999}, {100, .5}}},
-      {"a word in a record", "T\n/*\n100 .5\n105 abc\n110 .7\n", 0,
+      {"a word in a record", "T\n/*\n100 .5\n105 abc\n110 .7\n", 1,
        "?-ReadDATIN-W-Unintelligible data in line     5 of file. Skipped, continuing.\n",
        {{110, .6999999}, {100, .5}}},
   };
