@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -23,8 +22,12 @@
 //    `active_` at zero knows no worker can still touch its state;
 //  - the caller fills in the call's state before it opens the call, and
 //    changes it again only after it has closed it and seen `active_` at zero.
-// Workers spin for a short while after a call before they sleep, since
-// waking a sleeping thread takes tens of microseconds on a virtual machine.
+// A worker that took part in a call spins for a few microseconds after it
+// before it sleeps (on a futex, through the atomics' wait), since waking a
+// sleeping thread takes tens of microseconds on a virtual machine and the
+// next call often follows at once; a worker the call did not need sleeps
+// at once. The spin is counted in pause instructions, never timed by a
+// clock, so that a spinning thread makes no system calls.
 
 namespace plat {
 namespace {
@@ -47,7 +50,19 @@ std::vector<unsigned long> AffinityMask() {
 
 inline void CpuRelax() { __builtin_ia32_pause(); }
 
-constexpr auto kSpin = std::chrono::microseconds(100);
+// The pause instructions of a spin: a few microseconds on current
+// processors (a pause takes some 10 to 150 cycles).
+constexpr int kSpinPauses = 2000;
+
+// Spins until DONE() or the spin is over; DONE()'s last answer.
+template <typename Done>
+bool SpinFor(Done&& done) {
+  for (int i = 0; i < kSpinPauses; ++i) {
+    if (done()) return true;
+    CpuRelax();
+  }
+  return done();
+}
 
 class Pool {
  public:
@@ -91,9 +106,7 @@ class Pool {
     RunShare();
 
     seq_.store(seq + 1);  // closed: no worker joins any more
-    const auto until = std::chrono::steady_clock::now() + kSpin;
-    while (active_.load() != 0 && std::chrono::steady_clock::now() < until) CpuRelax();
-    if (active_.load() != 0) {
+    if (!SpinFor([&] { return active_.load() == 0; })) {
       caller_waits_.store(true);
       for (std::uint32_t a = active_.load(); a != 0; a = active_.load()) active_.wait(a);
       caller_waits_.store(false);
@@ -202,14 +215,14 @@ class Pool {
 
   void Work() {
     std::uint32_t last = 0;  // the last call this worker looked at
+    bool spin = false;       // whether the last call had work for this worker
     for (;;) {
       std::uint32_t seq = seq_.load();
-      if (!Fresh(seq, last)) {
-        const auto until = std::chrono::steady_clock::now() + kSpin;
-        do {
-          CpuRelax();
+      if (!Fresh(seq, last) && spin) {
+        SpinFor([&] {
           seq = seq_.load();
-        } while (!Fresh(seq, last) && std::chrono::steady_clock::now() < until);
+          return Fresh(seq, last);
+        });
       }
       if (!Fresh(seq, last)) {
         sleepers_.fetch_add(1);
@@ -226,7 +239,8 @@ class Pool {
       }
       last = seq;
       active_.fetch_add(1);
-      if (seq_.load() == seq && joined_.fetch_add(1) < wanted_) RunShare();
+      spin = seq_.load() == seq && joined_.fetch_add(1) < wanted_;
+      if (spin) RunShare();
       Leave();
     }
   }
