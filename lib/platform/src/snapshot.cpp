@@ -111,12 +111,25 @@ bool WritePng(const std::string& path) {
   return out.Commit(error);
 }
 
-std::string Snapshot() {
-  if (!GraphicsOn()) return "";
+namespace {
+
+// The directory SOLIDSPEC_SNAPSHOTS names, or "" when it names none.
+std::string SnapshotDirectory() {
   std::string dir;
   if (!GetEnv("SOLIDSPEC_SNAPSHOTS", dir) || dir.empty()) return "";
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return "";
+  return fs::is_directory(dir, ec) ? dir : "";
+}
+
+}  // namespace
+
+bool detail::SnapshotDirectorySet() { return !SnapshotDirectory().empty(); }
+
+std::string Snapshot() {
+  if (!GraphicsOn()) return "";
+  const std::string dir = SnapshotDirectory();
+  if (dir.empty()) return "";
+  std::error_code ec;
   const std::string prefix = ProgramName() + "-";
   if (g_next_snapshot == 0) {
     // Numbering goes on after the pictures already there.
