@@ -9,12 +9,15 @@ namespace fit {
 
 namespace {
 
-// The work of one task, in points times (oscillators + 3): some microseconds
-// of the vectorised Drude-Lorentz model. Below twice this a spectrum stays on
-// the calling thread, where handing parts to the pool would cost more than it
-// saves (the pool's workers are awake during a fit, so a hand-off costs a few
-// microseconds).
-constexpr std::size_t kWorkPerTask = 40000;
+// The work of one task, in points times (oscillators + 3): some tens of
+// microseconds of the vectorised Drude-Lorentz model. A spectrum is spread
+// over the pool only when it makes at least kFewestTasks such tasks: below
+// that, measured within a fit (where every evaluation is followed by the
+// chi-square on the calling thread), the split does not pay for the hands it
+// takes (at 16000 points and 10 oscillators four tasks gain some 1.4 x for
+// four times the processor time, at 20 oscillators some 1.7 x).
+constexpr std::size_t kWorkPerTask = 80000;
+constexpr std::size_t kFewestTasks = 4;
 // Task boundaries fall on whole vector blocks.
 constexpr std::size_t kAlign = 64;
 
@@ -35,7 +38,7 @@ void OverPoints(std::size_t npts, std::size_t work, bool pointwise, unsigned thr
                 Range&& range) {
   const unsigned usable = threads == 0 ? plat::UsableCpus() : threads;
   std::size_t tasks = std::min<std::size_t>(usable, work / kWorkPerTask);
-  if (!pointwise || tasks < 2) {
+  if (!pointwise || tasks < kFewestTasks) {
     range(0, npts);
     return;
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -26,8 +27,8 @@
 // before it sleeps (on a futex, through the atomics' wait), since waking a
 // sleeping thread takes tens of microseconds on a virtual machine and the
 // next call often follows at once; a worker the call did not need sleeps
-// at once. The spin is counted in pause instructions, never timed by a
-// clock, so that a spinning thread makes no system calls.
+// at once. The spin is counted in pause instructions (their number timed
+// once), never timed by a clock, so that a spinning thread makes no calls.
 
 namespace plat {
 namespace {
@@ -50,14 +51,28 @@ std::vector<unsigned long> AffinityMask() {
 
 inline void CpuRelax() { __builtin_ia32_pause(); }
 
-// The pause instructions of a spin: a few microseconds on current
-// processors (a pause takes some 10 to 150 cycles).
-constexpr int kSpinPauses = 2000;
+// How long a thread spins before it blocks.
+constexpr double kSpinMicroseconds = 5.0;
+
+// The pause instructions of a spin of kSpinMicroseconds, timed once on first
+// use (a pause takes from a few to some 50 nanoseconds, by processor).
+int SpinPauses() {
+  static const int pauses = [] {
+    constexpr int kTrial = 1000;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kTrial; ++i) CpuRelax();
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    const double each = std::max(ns / kTrial, 0.5);
+    return static_cast<int>(std::clamp(kSpinMicroseconds * 1000.0 / each, 50.0, 20000.0));
+  }();
+  return pauses;
+}
 
 // Spins until DONE() or the spin is over; DONE()'s last answer.
 template <typename Done>
 bool SpinFor(Done&& done) {
-  for (int i = 0; i < kSpinPauses; ++i) {
+  const int pauses = SpinPauses();
+  for (int i = 0; i < pauses; ++i) {
     if (done()) return true;
     CpuRelax();
   }
@@ -148,6 +163,7 @@ class Pool {
   // threads) and are never joined: they wait for calls until the process
   // ends.
   void StartWorkers() {
+    SpinPauses();  // timed now, not in a call
     mask_ = AffinityMask();
     const int here = sched_getcpu();
     const std::size_t bytes = mask_.size() * sizeof(unsigned long);
