@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <vector>
 
 #include "fitting/drude.h"
 #include "optics/dielectric.h"
@@ -71,42 +70,6 @@ void PhononsAndBand(const float* __restrict w, std::size_t n, const float* __res
   for (std::size_t i = 0; i < n; ++i) AddBand(w[i], wp2, w02, g, sr[i], si[i], re[i], im[i]);
 }
 
-// The model told term by term: the band with its phonons, then each
-// oscillator; eps_inf the constant.
-int RiceLayout(std::size_t size, const fit::FitModelBlock& block, std::vector<int>& starts) {
-  starts.clear();
-  if (size == 0) return -1;
-  const Shape shape = ShapeOf(block.nosc, block.nph, size);
-  if (shape.nosc >= 1) {
-    starts.push_back(0);
-    for (int j = 1; j <= shape.nosc; ++j) starts.push_back(3 * (shape.nph + j));
-  } else {
-    starts.push_back(0);
-  }
-  return 3 * (shape.nosc + shape.nph);
-}
-
-void RiceTerm(const float* w, std::size_t n, std::span<const float> p,
-              const fit::FitModelBlock& block, int k, float* re, float* im) {
-  const Shape shape = ShapeOf(block.nosc, block.nph, p.size());
-  if (k == 0) {
-    for (std::size_t i = 0; i < n; ++i) {
-      re[i] = 0.0f;
-      im[i] = 0.0f;
-    }
-    PhononsAndBand(w, n, p.data(), shape.nph, re, im);
-  } else {
-    fit::OscillatorTermBlock(w, n, p.data() + 3 * shape.nph, k, re, im);
-  }
-}
-
-void RiceQuantity(const float* re, const float* im, const float* w, std::size_t n,
-                  const fit::FitModelBlock& block, float* y) {
-  fit::EpsQuantityBlock(re, im, w, n, Quantity(block.itype), y);
-}
-
-constexpr fit::ModelTerms kRiceTerms{RiceLayout, RiceTerm, RiceQuantity};
-
 void ValuesBlock(const float* w, std::size_t n, const float* p, Shape shape, float eps_inf,
                  int itype, float* y) {
   alignas(64) float re[fit::kModelBlock];
@@ -171,9 +134,7 @@ void RicePlainValues(std::span<const float> x, std::span<const float> p,
   for (std::size_t i = 0; i < n; ++i) y[i] = ValueAt(x[i], p, shape, block.itype);
 }
 
-fit::Model RiceModel(const fit::FitModelBlock& block) {
-  return fit::Model{RiceValues, block, true, 0, &kRiceTerms};
-}
+fit::Model RiceModel(const fit::FitModelBlock& block) { return fit::Model{RiceValues, block, true}; }
 
 fit::Model RicePlainModel(const fit::FitModelBlock& block) {
   return fit::Model{RicePlainValues, block, true};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 // This file is compiled with -ffp-contract=off (a fused multiply-add would
 // round differently from one point at a time) and -fno-math-errno (so that
@@ -106,18 +105,6 @@ void EpsQuantityBlock(const float* __restrict re, const float* __restrict im,
   }
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default")))
-void OscillatorTermBlock(const float* __restrict w, std::size_t n, const float* __restrict p, int k,
-                         float* __restrict re, float* __restrict im) {
-  const float* t = p + 3 * k;
-  const float s = t[0], w0 = t[1], g = t[2];
-  for (std::size_t i = 0; i < n; ++i) {
-    re[i] = 0.0f;
-    im[i] = 0.0f;
-    optics::AddOscillator(w[i], s, w0, g, re[i], im[i]);
-  }
-}
-
 float DrudeLorentzQuantity(optics::Complex eps, float w, int itype) {
   const float re = eps.real(), im = eps.imag();
   switch (itype) {
@@ -164,33 +151,8 @@ void DrudeLorentzPlainValues(std::span<const float> x, std::span<const float> p,
   for (std::size_t i = 0; i < n; ++i) y[i] = ValueAt(x[i], p, block);
 }
 
-namespace {
-
-int DrudeLorentzLayout(std::size_t size, const FitModelBlock& block, std::vector<int>& starts) {
-  starts.clear();
-  if (size == 0) return -1;
-  const int nosc = UsableGroups(block.nosc, size);
-  for (int j = 0; j <= nosc; ++j) starts.push_back(3 * j);
-  return 3 * nosc;
-}
-
-void DrudeLorentzTerm(const float* w, std::size_t n, std::span<const float> p,
-                      const FitModelBlock&, int k, float* re, float* im) {
-  OscillatorTermBlock(w, n, p.data(), k, re, im);
-}
-
-void DrudeLorentzQuantityBlock(const float* re, const float* im, const float* w, std::size_t n,
-                               const FitModelBlock& block, float* y) {
-  EpsQuantityBlock(re, im, w, n, block.itype, y);
-}
-
-constexpr ModelTerms kDrudeLorentzTerms{DrudeLorentzLayout, DrudeLorentzTerm,
-                                        DrudeLorentzQuantityBlock};
-
-}  // namespace
-
 Model DrudeLorentzModel(const FitModelBlock& block) {
-  return Model{DrudeLorentzValues, block, true, 0, &kDrudeLorentzTerms};
+  return Model{DrudeLorentzValues, block, true};
 }
 
 Model DrudeLorentzPlainModel(const FitModelBlock& block) {

@@ -31,22 +31,12 @@ struct Pass {
   unsigned threads;
   bool plain;
   std::vector<double> weights;  // of every point, formed once for the pass
-  TermEvaluation terms;         // the fast pass's model, term by term
 
   // The model at the current parameters into YFIT, and its chi-square: the
-  // same sum, in point order, whichever way it is formed. The fast pass
-  // forms only the term of parameter J (0-based) anew, the one that alone
-  // changed since the last evaluation; J < 0: every term.
-  double Chi(int j = -1) {
-    if (plain) {
-      Evaluate(model, data.x, p.parm, nterms, yfit, threads);
-      return CalcReducedChiSq(data.y, data.sigmay, nfree, data.mode, yfit);
-    }
-    if (j < 0) {
-      terms.All(p.parm, nterms, yfit, threads);
-    } else {
-      terms.One(p.parm, nterms, j, yfit, threads);
-    }
+  // same sum, in point order, whichever way it is formed.
+  double Chi() {
+    Evaluate(model, data.x, p.parm, nterms, yfit, threads);
+    if (plain) return CalcReducedChiSq(data.y, data.sigmay, nfree, data.mode, yfit);
     return WeightedSumSq(data.y, weights, yfit) / nfree;
   }
   bool Interrupted() { return PollKeys(run.keys, poll); }
@@ -95,18 +85,8 @@ double GRIDLS(const FitData& data, int nterms, optics::ParamTable& p, std::span<
     }
   }
   const ProgressFn& progress = options.progress;
-  Pass pass{d,
-            nterms,
-            nfree,
-            p,
-            yfit.first(npts),
-            model,
-            run,
-            options.poll,
-            options.plain ? 1u : options.threads,
-            options.plain,
-            {},
-            TermEvaluation(model, d.x, p.parm.size())};
+  Pass pass{d,     nterms, nfree, p, yfit.first(npts), model, run, options.poll,
+            options.plain ? 1u : options.threads, options.plain, {}};
   if (!options.plain) pass.weights = ChiSqWeights(d.y, d.sigmay, d.mode);
   auto show = [&](const GridProgress& g) {
     if (progress) {
@@ -142,7 +122,7 @@ double GRIDLS(const FitData& data, int nterms, optics::ParamTable& p, std::span<
         a = before;  // a step not yet evaluated is taken back
         return pass.Abandon();
       }
-      chisq2 = pass.Chi(jj);
+      chisq2 = pass.Chi();
       if (chisq2 < chisq1) break;
       if (chisq2 > chisq1) {
         // Back to the start and the other way. The model is not evaluated
@@ -165,7 +145,7 @@ double GRIDLS(const FitData& data, int nterms, optics::ParamTable& p, std::span<
         a = aprev;
         return pass.Abandon();
       }
-      chisq3 = pass.Chi(jj);
+      chisq3 = pass.Chi();
       if (!(chisq3 < chisq2)) break;
       chisq1 = chisq2;
       chisq2 = chisq3;

@@ -47,9 +47,9 @@ void DrudeLorentzPlainValues(std::span<const float> x, std::span<const float> p,
                              const FitModelBlock& block, std::span<float> y);
 
 // Pieces of the span models of the fitters, over a block of at most
-// kModelBlock points (fitting/model.h): every point gets the operations of
-// one point alone, in the same order, so the blocks give the bits of a plain
-// loop over points.
+// kModelBlock points: every point gets the operations of one point alone, in
+// the same order, so the blocks give the bits of a plain loop over points.
+inline constexpr std::size_t kModelBlock = 256;
 // RE, IM += the terms of the COUNT oscillator triples at P (AddOscillator),
 // one triple after the other over the whole block.
 void AddOscillatorsBlock(const float* w, std::size_t n, const float* p, int count, float* re,
@@ -58,13 +58,8 @@ void AddOscillatorsBlock(const float* w, std::size_t n, const float* p, int coun
 void EpsQuantityBlock(const float* re, const float* im, const float* w, std::size_t n,
                       int itype, float* y);
 
-// Oscillator K's term (the triple at P + 3 K) at the N points W, as AddOscillatorsBlock adds it: RE, IM = 0, then the term added.
-void OscillatorTermBlock(const float* w, std::size_t n, const float* p, int k, float* re,
-                         float* im);
-
-// The Drude-Lorentz model bound for Evaluate and GRIDLS (told term by term:
-// one term an oscillator, eps_inf the constant), and the same bound to the
-// plain loop.
+// The Drude-Lorentz model bound for Evaluate and GRIDLS, and the same bound
+// to the plain loop.
 Model DrudeLorentzModel(const FitModelBlock& block = {});
 Model DrudeLorentzPlainModel(const FitModelBlock& block = {});
 
