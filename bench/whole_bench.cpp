@@ -11,8 +11,8 @@
 //    each with nothing to show the screen (no snapshot directory, no live
 //    window: nothing is drawn) beside the same run with a snapshot directory
 //    (every curve drawn, a picture written at every keyboard wait).
-// Every process runs with its input from /dev/null and its console output
-// thrown away; the programs' own files are removed before each run. After
+// Every process runs with its input from /dev/null (the fits: from a file of
+// their answers) and its console output thrown away; the programs' own files are removed before each run. After
 // the timed runs the program repeats each a few times, in rounds of one run
 // of each so that a change in the machine's load meets all of them alike,
 // and prints the figures and whether the targets are met.
@@ -22,15 +22,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <complex>
-#include <random>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 

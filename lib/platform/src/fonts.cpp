@@ -559,7 +559,7 @@ void OutGText(std::string_view text) {
     }
   };
   detail::PixelSet set(vp);
-  const bool raster = detail::Rasterising();
+  const bool raster = Rasterising();
   long pen = 0;
   for (char32_t c : detail::DecodeText(text)) {
     if (!raster) {

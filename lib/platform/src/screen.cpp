@@ -723,6 +723,4 @@ bool WindowOpen() { return detail::WindowIsOpen(); }
 
 bool Rasterising() { return S().raster; }
 
-bool detail::Rasterising() { return S().raster; }
-
 }  // namespace plat

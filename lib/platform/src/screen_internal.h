@@ -60,9 +60,6 @@ bool WindowIsOpen();
 // Whether SOLIDSPEC_SNAPSHOTS names a directory.
 bool SnapshotDirectorySet();
 
-// Whether drawing reaches the framebuffer (plat::Rasterising).
-bool Rasterising();
-
 // Mouse state of the window, in physical pixels.
 bool WindowMouse(int& buttons, int& x, int& y);
 void WindowWarpPointer(int x, int y);
