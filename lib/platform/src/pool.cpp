@@ -1,8 +1,11 @@
 #include "platform/pool.h"
 
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,11 +27,11 @@
 //  - the caller fills in the call's state before it opens the call, and
 //    changes it again only after it has closed it and seen `active_` at zero.
 // A worker that took part in a call spins for a few microseconds after it
-// before it sleeps (on a futex, through the atomics' wait), since waking a
-// sleeping thread takes tens of microseconds on a virtual machine and the
-// next call often follows at once; a worker the call did not need sleeps
-// at once. The spin is counted in pause instructions (their number timed
-// once), never timed by a clock, so that a spinning thread makes no calls.
+// before it sleeps on a futex, since waking a sleeping thread takes tens of
+// microseconds on a virtual machine and the next call often follows at
+// once; a worker the call did not need sleeps at once. The spin is counted
+// in pause instructions (their number timed once), never timed by a clock,
+// so that a spinning thread makes no system calls.
 
 namespace plat {
 namespace {
@@ -50,6 +53,22 @@ std::vector<unsigned long> AffinityMask() {
 }
 
 inline void CpuRelax() { __builtin_ia32_pause(); }
+
+// Blocking on a 32-bit atomic through the futex calls themselves: the
+// atomics' own wait yields the processor over and over before it blocks,
+// which is the spinning the pool avoids.
+std::uint32_t* Word(std::atomic<std::uint32_t>& a) {
+  static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+  return reinterpret_cast<std::uint32_t*>(&a);
+}
+// Sleeps while A holds EXPECTED (a wake-up or a signal may end it early).
+void FutexWait(std::atomic<std::uint32_t>& a, std::uint32_t expected) {
+  syscall(SYS_futex, Word(a), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+// Wakes up to COUNT threads sleeping on A.
+void FutexWake(std::atomic<std::uint32_t>& a, int count) {
+  syscall(SYS_futex, Word(a), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
 
 // How long a thread spins before it blocks.
 constexpr double kSpinMicroseconds = 5.0;
@@ -110,12 +129,12 @@ class Pool {
     if (!started_) {
       started_ = true;
       StartWorkers();
-    } else if (wanted_.load() != 0 && sleepers_.load() != 0) {
-      // The caller wakes one sleeping worker, and each worker that wakes to
-      // a call still short of workers wakes two more, so the wake-ups (tens
-      // of microseconds each) spread over the workers instead of holding up
-      // the caller.
-      seq_.notify_one();
+    } else if (wanted_.load() > spinners_.load() && sleepers_.load() != 0) {
+      // Unless the spinning workers will do, the caller wakes one sleeping
+      // worker, and each worker that wakes to a call still short of workers
+      // wakes two more, so the wake-ups (tens of microseconds each) spread
+      // over the workers instead of holding up the caller.
+      FutexWake(seq_, 1);
     }
 
     RunShare();
@@ -123,7 +142,7 @@ class Pool {
     seq_.store(seq + 1);  // closed: no worker joins any more
     if (!SpinFor([&] { return active_.load() == 0; })) {
       caller_waits_.store(true);
-      for (std::uint32_t a = active_.load(); a != 0; a = active_.load()) active_.wait(a);
+      for (std::uint32_t a = active_.load(); a != 0; a = active_.load()) FutexWait(active_, a);
       caller_waits_.store(false);
     }
     std::exception_ptr error = error_;
@@ -224,7 +243,7 @@ class Pool {
   }
 
   void Leave() {
-    if (active_.fetch_sub(1) == 1 && caller_waits_.load()) active_.notify_all();
+    if (active_.fetch_sub(1) == 1 && caller_waits_.load()) FutexWake(active_, 1);
   }
 
   static bool Fresh(std::uint32_t seq, std::uint32_t last) { return (seq & 1) != 0 && seq != last; }
@@ -235,21 +254,23 @@ class Pool {
     for (;;) {
       std::uint32_t seq = seq_.load();
       if (!Fresh(seq, last) && spin) {
+        spinners_.fetch_add(1);
         SpinFor([&] {
           seq = seq_.load();
           return Fresh(seq, last);
         });
+        spinners_.fetch_sub(1);
       }
       if (!Fresh(seq, last)) {
         sleepers_.fetch_add(1);
         seq = seq_.load();
-        if (!Fresh(seq, last)) seq_.wait(seq);
+        if (!Fresh(seq, last)) FutexWait(seq_, seq);
         sleepers_.fetch_sub(1);
         seq = seq_.load();
         if (Fresh(seq, last) && joined_.load() + 1 < wanted_) {
           // A stale look at the counters wakes a worker too many or too few;
           // either only costs time.
-          for (int i = 0; i < 2 && sleepers_.load() != 0; ++i) seq_.notify_one();
+          if (sleepers_.load() != 0) FutexWake(seq_, 2);
         }
         continue;  // look again, now awake
       }
@@ -270,6 +291,7 @@ class Pool {
   std::atomic<std::uint32_t> seq_{0};
   std::atomic<std::uint32_t> active_{0};
   std::atomic<std::uint32_t> sleepers_{0};
+  std::atomic<std::uint32_t> spinners_{0};  // workers spinning after a call
   std::atomic<bool> caller_waits_{false};
 
   // The open call.
