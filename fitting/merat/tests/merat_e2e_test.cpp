@@ -166,7 +166,16 @@ TEST(MeratE2e, NothingDrawnChangesNoAnswerFileOrMessage) {
   const e2e::Result drawn = e2e::Execute(run);
   ASSERT_EQ(unseen.status, 0) << unseen.out << unseen.err;
   EXPECT_EQ(drawn.status, unseen.status);
-  EXPECT_EQ(drawn.out, unseen.out);
+  // The elapsed time of the fit is the run's own.
+  auto untimed = [](const std::string& out) {
+    std::string kept;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("Elapsed time =", 0) != 0) kept += line + "\n";
+    return kept;
+  };
+  EXPECT_EQ(untimed(drawn.out), untimed(unseen.out));
+  EXPECT_NE(unseen.out.find("Elapsed time ="), std::string::npos);
   EXPECT_EQ(drawn.err, unseen.err);
   for (const char* name : {"s.eye", "fit.prm", "fit.dat"}) {
     EXPECT_FALSE(unseen.RawFile(name).empty()) << name;
