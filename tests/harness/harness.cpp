@@ -194,6 +194,11 @@ fs::path ScratchDir(const std::string& name) {
   return dir;
 }
 
+void KeepPixels() {
+  static const fs::path dir = ScratchDir("pixels");
+  ::setenv("SOLIDSPEC_SNAPSHOTS", dir.c_str(), 1);
+}
+
 Result Execute(const Run& run) {
   fs::path dir =
       Root() / (fs::path(run.program).filename().string() + "-" + std::to_string(NextDirNumber()));

@@ -57,6 +57,12 @@ Result RunInChild(const std::filesystem::path& dir, const std::string& input,
 // A fresh directory under the scratch root.
 std::filesystem::path ScratchDir(const std::string& name);
 
+// Points SOLIDSPEC_SNAPSHOTS at a scratch directory of this process (made
+// once), so that graphics begun after it are drawn into the framebuffer:
+// for the tests that look at pixels (without a snapshot directory or a live
+// window nothing is drawn).
+void KeepPixels();
+
 // Text with CR LF turned into LF.
 std::string Unix(std::string text);
 

@@ -150,6 +150,7 @@ TEST(AverageFiles, FilesWithoutPointsAreLeftOutOrEndTheAverage) {
 
 TEST(AverageFiles, PlotsTheFilesAndTheAverageInYellow) {
   ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
+  e2e::KeepPixels();
   combine::AverageOptions o;
   o.tag = "DobeIn";
   o.empty_record = true;

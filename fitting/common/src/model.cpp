@@ -9,12 +9,16 @@ namespace fit {
 
 namespace {
 
-// The work of one task, in points times (oscillators + 3): some microseconds
-// of the vectorised Drude-Lorentz model. Below twice this a spectrum stays on
-// the calling thread, where handing parts to the pool would cost more than it
-// saves (the pool's workers are awake during a fit, so a hand-off costs a few
-// microseconds).
-constexpr std::size_t kWorkPerTask = 40000;
+// The work of one task, in points times (oscillators + 3): some tens of
+// microseconds of the vectorised Drude-Lorentz model. A spectrum is spread
+// over the pool only when it makes at least kFewestTasks such tasks: below
+// that, measured within a fit (where every evaluation is followed by the
+// chi-square on the calling thread), the split does not pay for the hands it
+// takes (at 3000 points no split is faster than the calling thread alone; at
+// 16000 points and 10 oscillators four tasks gain some 1.4 x for four times
+// the processor time, at 20 oscillators some 1.7 x).
+constexpr std::size_t kWorkPerTask = 80000;
+constexpr std::size_t kFewestTasks = 4;
 // Task boundaries fall on whole vector blocks.
 constexpr std::size_t kAlign = 64;
 
@@ -35,7 +39,7 @@ void Evaluate(const Model& model, std::span<const float> x, std::span<float> p, 
   const std::size_t work =
       npts * static_cast<std::size_t>(std::max(model.block.nosc, 0) + 3 + std::max(model.point_work, 0));
   std::size_t tasks = std::min<std::size_t>(usable, work / kWorkPerTask);
-  if (!model.pointwise || tasks < 2) {
+  if (!model.pointwise || tasks < kFewestTasks) {
     model.values(x.first(npts), cp, model.block, yfit.first(npts));
     return;
   }

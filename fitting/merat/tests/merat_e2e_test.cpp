@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,6 +146,37 @@ TEST(MeratE2e, ALeastSquaresFitRecoversASyntheticSpectrum) {
   EXPECT_LT(WorstRelative(r.File("s.eye"),
                           [&](double w) { return Reflectance(w, Oscillators(start), 2.7); }),
             2e-6);
+}
+
+// With nothing to show the screen (no snapshot directory, no window) the
+// curves are not drawn; what is asked, written and reported stays the same
+// as in a run whose every screen goes to a snapshot: a trial and a fit.
+TEST(MeratE2e, NothingDrawnChangesNoAnswerFileOrMessage) {
+  const std::filesystem::path snaps = e2e::ScratchDir("merat-snaps");
+  e2e::Run run = Merat({"lor.dat", "start.prm", "/Q", "/R"},
+                       "s.eye\nL\n\n\nfit.prm\nfit.dat\n\n",
+                       {{"lor.dat", LorentzData()}, {"start.prm", kStart}});
+  const e2e::Result unseen = e2e::Execute(run);
+  run.env["SOLIDSPEC_SNAPSHOTS"] = snaps.string();
+  const e2e::Result drawn = e2e::Execute(run);
+  ASSERT_EQ(unseen.status, 0) << unseen.out << unseen.err;
+  EXPECT_EQ(drawn.status, unseen.status);
+  // The elapsed time of the fit is the run's own.
+  auto untimed = [](const std::string& out) {
+    std::string kept;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("Elapsed time =", 0) != 0) kept += line + "\n";
+    return kept;
+  };
+  EXPECT_EQ(untimed(drawn.out), untimed(unseen.out));
+  EXPECT_NE(unseen.out.find("Elapsed time ="), std::string::npos);
+  EXPECT_EQ(drawn.err, unseen.err);
+  for (const char* name : {"s.eye", "fit.prm", "fit.dat"}) {
+    EXPECT_FALSE(unseen.RawFile(name).empty()) << name;
+    EXPECT_EQ(drawn.RawFile(name), unseen.RawFile(name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::is_empty(snaps));
 }
 
 TEST(MeratE2e, EscapeLeavesAParameterFileAndASpectrumThatBelongTogether) {

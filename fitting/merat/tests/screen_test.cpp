@@ -53,6 +53,7 @@ Seen Session(const std::string& input) {
                                             return Reflectance(w, 3.0);
                                           })));
     ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
+    e2e::KeepPixels();
     std::vector<std::string> args = {"merat", "d.dat", "/Q", "/R", "/XR", "/YR", "/X0,2000", "/Y0,1"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -559,8 +559,15 @@ void OutGText(std::string_view text) {
     }
   };
   detail::PixelSet set(vp);
+  const bool raster = Rasterising();
   long pen = 0;
   for (char32_t c : detail::DecodeText(text)) {
+    if (!raster) {
+      // Nothing can show the text: only the pen moves.
+      pen += Advance(face, c);
+      if (pen > (1L << 20)) break;
+      continue;
+    }
     FT_UInt g = Ft().FT_Get_Char_Index(face, c);
     if (Ft().FT_Load_Glyph(face, g, kLoadFlags) != 0) continue;
     FT_GlyphSlot slot = face->glyph;

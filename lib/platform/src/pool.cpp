@@ -1,8 +1,11 @@
 #include "platform/pool.h"
 
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,8 +26,12 @@
 //    `active_` at zero knows no worker can still touch its state;
 //  - the caller fills in the call's state before it opens the call, and
 //    changes it again only after it has closed it and seen `active_` at zero.
-// Workers spin for a short while after a call before they sleep, since
-// waking a sleeping thread takes tens of microseconds on a virtual machine.
+// A worker that took part in a call spins for a few microseconds after it
+// before it sleeps on a futex, since waking a sleeping thread takes tens of
+// microseconds on a virtual machine and the next call often follows at
+// once; a worker the call did not need sleeps at once. The spin is counted
+// in pause instructions (their number timed once), never timed by a clock,
+// so that a spinning thread makes no system calls.
 
 namespace plat {
 namespace {
@@ -47,7 +54,49 @@ std::vector<unsigned long> AffinityMask() {
 
 inline void CpuRelax() { __builtin_ia32_pause(); }
 
-constexpr auto kSpin = std::chrono::microseconds(100);
+// Blocking on a 32-bit atomic through the futex calls themselves: the
+// atomics' own wait yields the processor over and over before it blocks,
+// which is the spinning the pool avoids.
+std::uint32_t* Word(std::atomic<std::uint32_t>& a) {
+  static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+  return reinterpret_cast<std::uint32_t*>(&a);
+}
+// Sleeps while A holds EXPECTED (a wake-up or a signal may end it early).
+void FutexWait(std::atomic<std::uint32_t>& a, std::uint32_t expected) {
+  syscall(SYS_futex, Word(a), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+// Wakes up to COUNT threads sleeping on A.
+void FutexWake(std::atomic<std::uint32_t>& a, int count) {
+  syscall(SYS_futex, Word(a), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+
+// How long a thread spins before it blocks.
+constexpr double kSpinMicroseconds = 5.0;
+
+// The pause instructions of a spin of kSpinMicroseconds, timed once on first
+// use (a pause takes from a few to some 50 nanoseconds, by processor).
+int SpinPauses() {
+  static const int pauses = [] {
+    constexpr int kTrial = 1000;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kTrial; ++i) CpuRelax();
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    const double each = std::max(ns / kTrial, 0.5);
+    return static_cast<int>(std::clamp(kSpinMicroseconds * 1000.0 / each, 50.0, 20000.0));
+  }();
+  return pauses;
+}
+
+// Spins until DONE() or the spin is over; DONE()'s last answer.
+template <typename Done>
+bool SpinFor(Done&& done) {
+  const int pauses = SpinPauses();
+  for (int i = 0; i < pauses; ++i) {
+    if (done()) return true;
+    CpuRelax();
+  }
+  return done();
+}
 
 class Pool {
  public:
@@ -80,22 +129,20 @@ class Pool {
     if (!started_) {
       started_ = true;
       StartWorkers();
-    } else if (wanted_.load() != 0 && sleepers_.load() != 0) {
-      // The caller wakes one sleeping worker, and each worker that wakes to
-      // a call still short of workers wakes two more, so the wake-ups (tens
-      // of microseconds each) spread over the workers instead of holding up
-      // the caller.
-      seq_.notify_one();
+    } else if (wanted_.load() > spinners_.load() && sleepers_.load() != 0) {
+      // Unless the spinning workers will do, the caller wakes one sleeping
+      // worker, and each worker that wakes to a call still short of workers
+      // wakes two more, so the wake-ups (tens of microseconds each) spread
+      // over the workers instead of holding up the caller.
+      FutexWake(seq_, 1);
     }
 
     RunShare();
 
     seq_.store(seq + 1);  // closed: no worker joins any more
-    const auto until = std::chrono::steady_clock::now() + kSpin;
-    while (active_.load() != 0 && std::chrono::steady_clock::now() < until) CpuRelax();
-    if (active_.load() != 0) {
+    if (!SpinFor([&] { return active_.load() == 0; })) {
       caller_waits_.store(true);
-      for (std::uint32_t a = active_.load(); a != 0; a = active_.load()) active_.wait(a);
+      for (std::uint32_t a = active_.load(); a != 0; a = active_.load()) FutexWait(active_, a);
       caller_waits_.store(false);
     }
     std::exception_ptr error = error_;
@@ -135,6 +182,7 @@ class Pool {
   // threads) and are never joined: they wait for calls until the process
   // ends.
   void StartWorkers() {
+    SpinPauses();  // timed now, not in a call
     mask_ = AffinityMask();
     const int here = sched_getcpu();
     const std::size_t bytes = mask_.size() * sizeof(unsigned long);
@@ -195,38 +243,41 @@ class Pool {
   }
 
   void Leave() {
-    if (active_.fetch_sub(1) == 1 && caller_waits_.load()) active_.notify_all();
+    if (active_.fetch_sub(1) == 1 && caller_waits_.load()) FutexWake(active_, 1);
   }
 
   static bool Fresh(std::uint32_t seq, std::uint32_t last) { return (seq & 1) != 0 && seq != last; }
 
   void Work() {
     std::uint32_t last = 0;  // the last call this worker looked at
+    bool spin = false;       // whether the last call had work for this worker
     for (;;) {
       std::uint32_t seq = seq_.load();
-      if (!Fresh(seq, last)) {
-        const auto until = std::chrono::steady_clock::now() + kSpin;
-        do {
-          CpuRelax();
+      if (!Fresh(seq, last) && spin) {
+        spinners_.fetch_add(1);
+        SpinFor([&] {
           seq = seq_.load();
-        } while (!Fresh(seq, last) && std::chrono::steady_clock::now() < until);
+          return Fresh(seq, last);
+        });
+        spinners_.fetch_sub(1);
       }
       if (!Fresh(seq, last)) {
         sleepers_.fetch_add(1);
         seq = seq_.load();
-        if (!Fresh(seq, last)) seq_.wait(seq);
+        if (!Fresh(seq, last)) FutexWait(seq_, seq);
         sleepers_.fetch_sub(1);
         seq = seq_.load();
         if (Fresh(seq, last) && joined_.load() + 1 < wanted_) {
           // A stale look at the counters wakes a worker too many or too few;
           // either only costs time.
-          for (int i = 0; i < 2 && sleepers_.load() != 0; ++i) seq_.notify_one();
+          if (sleepers_.load() != 0) FutexWake(seq_, 2);
         }
         continue;  // look again, now awake
       }
       last = seq;
       active_.fetch_add(1);
-      if (seq_.load() == seq && joined_.fetch_add(1) < wanted_) RunShare();
+      spin = seq_.load() == seq && joined_.fetch_add(1) < wanted_;
+      if (spin) RunShare();
       Leave();
     }
   }
@@ -240,6 +291,7 @@ class Pool {
   std::atomic<std::uint32_t> seq_{0};
   std::atomic<std::uint32_t> active_{0};
   std::atomic<std::uint32_t> sleepers_{0};
+  std::atomic<std::uint32_t> spinners_{0};  // workers spinning after a call
   std::atomic<bool> caller_waits_{false};
 
   // The open call.

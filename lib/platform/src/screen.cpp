@@ -32,6 +32,8 @@ struct State {
   uint64_t changes = 0;
   bool graphics = false;
   bool available = true;
+  // Whether drawing reaches the framebuffer: decided as graphics begin.
+  bool raster = true;
   int colour = kColours - 1;
   int write_mode = kGPset;
   Rect viewport{0, 0, kScreenWidth - 1, kScreenHeight - 1};
@@ -153,6 +155,7 @@ bool ClipSegment(LD& x0, LD& y0, LD& x1, LD& y1) {
 // Draws the view-coordinate segment; returns whether anything was drawn.
 int DrawViewLine(LD x0, LD y0, LD x1, LD y1) {
   if (!ClipSegment(x0, y0, x1, y1)) return 0;
+  if (!S().raster) return 1;
   const Rect& vp = S().viewport;
   detail::PixelSet set(detail::ClipRect());
   detail::AddLine(set, vp.x1 + static_cast<long>(std::floor(x0 + 0.5L)),
@@ -169,6 +172,7 @@ int TextCols() { return S().text_window.x2 - S().text_window.x1 + 1; }
 
 void DrawTextCell(int screen_row, int screen_col) {
   State& s = S();
+  if (!s.raster) return;
   detail::DrawCell(s.cells[screen_row - 1][screen_col - 1], (screen_col - 1) * kCellWidth,
                    (screen_row - 1) * kCellHeight, kTextFg, kTextBg);
 }
@@ -178,6 +182,7 @@ void ClearTextWindowCells() {
   for (int r = s.text_window.y1; r <= s.text_window.y2; ++r)
     for (int c = s.text_window.x1; c <= s.text_window.x2; ++c) {
       s.cells[r - 1][c - 1] = U' ';
+      if (!s.raster) continue;
       for (int y = 0; y < kCellHeight; ++y)
         std::fill_n(&s.fb[((r - 1) * kCellHeight + y) * kScreenWidth + (c - 1) * kCellWidth],
                     kCellWidth, static_cast<uint8_t>(kTextBg));
@@ -191,6 +196,7 @@ void ScrollTextWindow() {
   for (int r = t.y1; r < t.y2; ++r)
     for (int c = t.x1; c <= t.x2; ++c) s.cells[r - 1][c - 1] = s.cells[r][c - 1];
   for (int c = t.x1; c <= t.x2; ++c) s.cells[t.y2 - 1][c - 1] = U' ';
+  if (!s.raster) return;
   // Move the pixels of the window's cells up by one cell row.
   int x0 = (t.x1 - 1) * kCellWidth, w = TextCols() * kCellWidth;
   for (int y = (t.y1 - 1) * kCellHeight; y < (t.y2 - 1) * kCellHeight; ++y)
@@ -249,6 +255,7 @@ void EnterGraphics() {
     s.previous_sink = CurrentTextSink();
     SetTextSink(&g_window_sink);
     detail::OpenWindowIfWanted();
+    s.raster = detail::WindowIsOpen() || detail::SnapshotDirectorySet();
     SetInputPump(&InputPump);
   }
 }
@@ -262,6 +269,7 @@ void LeaveGraphics() {
   if (CurrentTextSink() == &g_window_sink) SetTextSink(s.previous_sink);
   s.previous_sink = nullptr;
   s.graphics = false;
+  s.raster = true;
 }
 
 }  // namespace
@@ -540,7 +548,7 @@ int GetPixel(int vx, int vy) {
 
 int SetPixel(int vx, int vy) {
   int old = GetPixel(vx, vy);
-  if (old < 0) return -1;
+  if (old < 0 || !S().raster) return old;
   const Rect& vp = S().viewport;
   detail::PixelSet set(vp);
   set.Add(static_cast<long>(vx) + vp.x1, static_cast<long>(vy) + vp.y1);
@@ -559,6 +567,7 @@ int SetPixelW(double wx, double wy) {
 
 int Polygon(int control, std::span<const XYCoord> points) {
   if (points.empty() || (control != kGBorder && control != kGFillInterior)) return 0;
+  if (!S().raster) return 0;
   const Rect& vp = S().viewport;
   detail::PixelSet set(vp);
   std::size_t n = points.size();
@@ -712,5 +721,7 @@ void PumpWindow() {
 }
 
 bool WindowOpen() { return detail::WindowIsOpen(); }
+
+bool Rasterising() { return S().raster; }
 
 }  // namespace plat

@@ -57,6 +57,9 @@ void CloseWindow();
 void RefreshWindow(bool force);
 void PumpWindowEvents();
 bool WindowIsOpen();
+// Whether SOLIDSPEC_SNAPSHOTS names a directory.
+bool SnapshotDirectorySet();
+
 // Mouse state of the window, in physical pixels.
 bool WindowMouse(int& buttons, int& x, int& y);
 void WindowWarpPointer(int x, int y);

@@ -148,13 +148,28 @@ bool WritePng(const std::string& path) {
   return WritePng(path, error);
 }
 
+namespace {
+
+// The directory SOLIDSPEC_SNAPSHOTS names when pictures can be made in it,
+// else "" (REASON says why, when it names one).
+std::string UsableSnapshotDirectory(std::string& dir, std::string& reason) {
+  if (!GetEnv("SOLIDSPEC_SNAPSHOTS", dir) || dir.empty()) return "";
+  return SnapshotDirectory(dir, reason) ? dir : "";
+}
+
+}  // namespace
+
+bool detail::SnapshotDirectorySet() {
+  std::string dir, reason;
+  return !UsableSnapshotDirectory(dir, reason).empty();
+}
+
 std::string Snapshot() {
   if (!GraphicsOn()) return "";
-  std::string dir;
-  if (!GetEnv("SOLIDSPEC_SNAPSHOTS", dir) || dir.empty()) return "";
-  std::string reason;
-  if (!SnapshotDirectory(dir, reason)) {
-    SnapshotsFailed(dir, reason);
+  std::string named, reason;
+  const std::string dir = UsableSnapshotDirectory(named, reason);
+  if (dir.empty()) {
+    if (!named.empty()) SnapshotsFailed(named, reason);
     return "";
   }
   std::error_code ec;

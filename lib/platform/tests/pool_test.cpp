@@ -1,6 +1,7 @@
 #include "platform/pool.h"
 
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -96,6 +97,38 @@ TEST(Pool, CallerTakesPartAndWorkersAreReused) {
   // Later calls start no threads: the pool's workers wait between calls.
   for (int i = 0; i < 20; ++i) call();
   EXPECT_EQ(ThreadCount(), plat::UsableCpus());
+}
+
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Work of some microseconds that the compiler cannot drop.
+void Busy(int rounds) {
+  volatile double v = 1.0;
+  for (int i = 0; i < rounds; ++i) v = v * 1.0000001 + 1e-9;
+}
+
+// Calls that want one worker, in quick succession with work of the caller
+// between them (as a fit's evaluations come): the workers they do not need
+// sleep instead of spinning, so the workers together take little more
+// processor time than the one at work.
+TEST(Pool, WorkersACallDoesNotNeedSleep) {
+  if (plat::UsableCpus() < 4) GTEST_SKIP() << "too few CPUs to tell the workers apart";
+  plat::RunTasks(200, [](std::size_t) { Busy(2000); });  // every worker awake
+  const double wall0 = CpuSeconds(CLOCK_MONOTONIC);
+  const double all0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double own0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  for (int call = 0; call < 2000; ++call) {
+    plat::RunTasks(2, [](std::size_t) { Busy(2000); }, 2);
+    Busy(4000);
+  }
+  const double wall = CpuSeconds(CLOCK_MONOTONIC) - wall0;
+  const double workers =
+      (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - all0) - (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - own0);
+  EXPECT_LT(workers, 2.0 * wall) << "workers " << workers << " s in " << wall << " s";
 }
 
 TEST(Pool, NestedCallRunsInlineOnItsThread) {

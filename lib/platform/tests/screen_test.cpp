@@ -54,9 +54,20 @@ fs::path TempDir(const std::string& name) {
   return d;
 }
 
+// The directory that makes graphics draw into the framebuffer, removed
+// when the tests end.
+const fs::path& PixelDir() {
+  static const struct Dir {
+    fs::path path = TempDir("pixels");
+    ~Dir() { fs::remove_all(path); }
+  } dir;
+  return dir.path;
+}
+
 class Screen : public ::testing::Test {
  protected:
   void SetUp() override {
+    setenv("SOLIDSPEC_SNAPSHOTS", PixelDir().c_str(), 1);
     plat::SetGraphicsAvailable(true);
     ASSERT_EQ(plat::SetVideoMode(plat::kMaxResMode), 30);
   }
@@ -423,6 +434,48 @@ TEST_F(Screen, TextWindowWrapsAndScrolls) {
   // UTF-8 text is decoded into cells.
   plat::OutText("\xe2\x95\x94=");
   EXPECT_EQ(plat::TextWindowRow(1), "\xe2\x95\x94=");
+}
+
+// Without a snapshot directory (or a live window) nothing can show the
+// screen: nothing is rasterised, while the graphics position and the text
+// window's text and cursor go on as they would; the choice is made as
+// graphics begin and holds until they end.
+TEST(ScreenUnseen, NothingIsDrawnButTheStateGoesOn) {
+  plat::SetGraphicsAvailable(true);
+  for (const char* dir : {"", "/nonexistent-dir/pictures"}) {
+    SCOPED_TRACE(dir);
+    setenv("SOLIDSPEC_SNAPSHOTS", dir, 1);
+    ASSERT_EQ(plat::SetVideoMode(plat::kMaxResMode), 30);
+    setenv("SOLIDSPEC_SNAPSHOTS", PixelDir().c_str(), 1);  // too late for these graphics
+    EXPECT_FALSE(plat::Rasterising());
+    plat::SetColor(14);
+    plat::MoveTo(10, 10);
+    EXPECT_NE(plat::LineTo(600, 400), 0);
+    EXPECT_EQ(plat::GetCurrentPosition().x, 600);
+    EXPECT_EQ(plat::GetCurrentPosition().y, 400);
+    EXPECT_EQ(plat::SetPixel(5, 5), 0);
+    EXPECT_EQ(plat::SetPixel(-1, 5), -1);
+    const plat::XYCoord tri[] = {{100, 100}, {200, 100}, {150, 200}};
+    plat::Polygon(plat::kGFillInterior, tri);
+    plat::SetTextWindow(1, 1, 3, 80);
+    plat::OutText("first\nsecond\nthird\nfourth");
+    EXPECT_EQ(plat::TextWindowRow(1), "second");
+    EXPECT_EQ(plat::TextWindowRow(3), "fourth");
+    EXPECT_EQ(plat::GetTextPosition().x, 7);
+    const auto fb = plat::Framebuffer();
+    EXPECT_EQ(std::count(fb.begin(), fb.end(), 0), static_cast<long>(fb.size()));
+    plat::SetVideoMode(plat::kDefaultMode);
+    EXPECT_TRUE(plat::Rasterising());
+  }
+  // With the directory there as graphics begin, the same calls draw.
+  ASSERT_EQ(plat::SetVideoMode(plat::kMaxResMode), 30);
+  EXPECT_TRUE(plat::Rasterising());
+  plat::SetColor(14);
+  plat::MoveTo(10, 10);
+  plat::LineTo(600, 400);
+  EXPECT_EQ(plat::PhysPixel(10, 10), 14);
+  EXPECT_EQ(plat::PhysPixel(600, 400), 14);
+  plat::SetVideoMode(plat::kDefaultMode);
 }
 
 TEST_F(Screen, SnapshotIsA640x480Png) {

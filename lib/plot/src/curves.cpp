@@ -20,22 +20,33 @@ int16_t Corner(double v) {
   return static_cast<int16_t>(std::trunc(v));
 }
 
+// The last recognised shape of a symbol, kept between calls.
+struct Shape {
+  int corners = 0;
+  double start = 0.0;
+};
+Shape g_shape;
+
+// The shape of a symbol of TYPE: one of its own, or the last one.
+const Shape& PickShape(int type) {
+  const double pi = std::atan2(0.0, -1.0);
+  switch (type % 10) {
+    case 1: g_shape = {3, -pi / 2.0}; break;
+    case 2: g_shape = {4, pi / 4.0}; break;
+    case 3: g_shape = {4, pi / 2.0}; break;
+    case 4: g_shape = {6, pi / 2.0}; break;
+    default: break;
+  }
+  return g_shape;
+}
+
 }  // namespace
 
 void DrawSymbol(int type, int color, int x, int y, float size) {
-  // The last recognised shape, kept between calls.
-  static int corners = 0;
-  static double start = 0.0;
   const double pi = std::atan2(0.0, -1.0);
   int old = plat::SetColor(color);
   const int control = type > 10 ? plat::kGBorder : plat::kGFillInterior;
-  switch (type % 10) {
-    case 1: corners = 3; start = -pi / 2.0; break;
-    case 2: corners = 4; start = pi / 4.0; break;
-    case 3: corners = 4; start = pi / 2.0; break;
-    case 4: corners = 6; start = pi / 2.0; break;
-    default: break;
-  }
+  const auto [corners, start] = PickShape(type);
   if (corners > 0) {
     std::vector<plat::XYCoord> points;
     for (int j = 0; j < corners; ++j) {
@@ -78,7 +89,19 @@ void PlotCurve(std::span<const float> x, bool xlog, float xlo, float xhi, std::s
     return true;
   };
 
-  if (plat::SetWindow(ylo < yhi, x1, y1, x2, y2)) {
+  if (!plat::Rasterising()) {
+    // Nothing can show the curve; only the shape its symbols leave behind
+    // is kept.
+    double wx, wy;
+    if (symtype != 0 && plat::SetWindow(ylo < yhi, x1, y1, x2, y2)) {
+      for (int i = 0; i < n; i += std::max(symstep, 1)) {
+        if (at(i, wx, wy)) {
+          PickShape(symtype);
+          break;
+        }
+      }
+    }
+  } else if (plat::SetWindow(ylo < yhi, x1, y1, x2, y2)) {
     double wx, wy;
     if (mode != 0) {
       bool started = false;

@@ -17,6 +17,7 @@ inline void Ensure() {
   if (done) return;
   done = true;
   ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
+  e2e::KeepPixels();
   plot::KeepStartMode();
   plot::MSSETUP("", false);
   // The prompt window, as the first quick plot sets it up.

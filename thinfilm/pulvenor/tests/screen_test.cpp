@@ -47,6 +47,7 @@ pulvenor::Session Session(std::vector<std::string> words, int n, float x0, float
   e2e::WriteFile("film.prm", films::LayerFile(film(start_d), 1));
   e2e::WriteFile("sub.prm", films::LayerFile(truth, 2));
   ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
+  e2e::KeepPixels();
   words.insert(words.begin(), "pulvenor");
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());

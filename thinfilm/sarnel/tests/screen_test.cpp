@@ -39,6 +39,7 @@ TEST(SarnelScreen, DataAndModelPointsAfterAChange) {
         e2e::WriteFile("film.dat", films::DataFile("R", x, y));
         e2e::WriteFile("s.prm", films::LayerFile(truth, 2));
         ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);
+        e2e::KeepPixels();
         std::vector<std::string> args = {"sarnel", "film.dat", "/Q", "/R", "/X0,4000", "/Y0,1"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());

@@ -237,5 +237,13 @@ std::string Snapshot();
 void PumpWindow();
 // Whether a live window is open.
 bool WindowOpen();
+// Whether drawing reaches the framebuffer. It does outside graphics mode;
+// in graphics mode only when, as graphics began, a live window was open or
+// SOLIDSPEC_SNAPSHOTS named a directory (tests that look at pixels set one).
+// Otherwise nothing can show a pixel, and lines, points, polygons, graphics
+// text and the text window's cells are not rasterised: the framebuffer stays
+// as graphics began, while the graphics position, the text window's text and
+// cursor and every other state change as they would.
+bool Rasterising();
 
 }  // namespace plat
