@@ -217,7 +217,7 @@ void ShowDobHelp() {
 void DobMain() {
   plot::KeepStartMode();
   // Plots take their ranges from the data.
-  plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
+  plot::Session().options.XNotAsked = plot::Session().options.YNotAsked = true;
   std::vector<std::string> files, sw;
   con::ParseCmdLine(files, sw, kMaxFiles, kMaxSwitches);
   if (con::WantsHelp(files, sw)) HelpAndEnd();

@@ -55,9 +55,9 @@ void DrawSets(std::span<const float> xm, std::span<const float> ym, int nm,
               std::span<const float> xn, std::span<const float> yn, int nn, const PlotWindow& pw,
               const MergeColours& col) {
   // The tick plans are kept for the whole run, as the quick plot keeps its own.
-  static plot::TickPlan xplan, yplan;
-  plot::DrawXAxes(pw.xlo, pw.xhi, false, xplan, col.frame);
-  plot::DrawYAxes(pw.ylo, pw.yhi, false, " ", yplan, col.frame);
+  plot::TickPlans& plans = plot::Session().merge_ticks;
+  plot::DrawXAxes(pw.xlo, pw.xhi, false, plans.x, col.frame);
+  plot::DrawYAxes(pw.ylo, pw.yhi, false, " ", plans.y, col.frame);
   Curve(xm, ym, nm, pw, 1, col.set_lines);
   Curve(xm, ym, nm, pw, 0, col.merged_points);
   Curve(xn, yn, nn, pw, 1, col.set_lines);
@@ -126,9 +126,9 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
   // Graphics on first use, with the prompt window in the top five rows.
   if (!plot::GraphicsSetUp()) {
     plot::MSSETUP("", false);
-    plat::SetTextWindow(1, 1, 5, plot::gVideoConfig.textcols);
+    plat::SetTextWindow(1, 1, 5, plot::Session().video_config.textcols);
   }
-  const MergeColours col = MergeColoursOf(plot::gVideoConfig.colours);
+  const MergeColours col = MergeColoursOf(plot::Session().video_config.colours);
   const bool mouse = plat::MouseReset() == -1;
 
   // The new set as it came, and as every pass starts from it. A pass that is

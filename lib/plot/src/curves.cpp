@@ -7,6 +7,7 @@
 
 #include "platform/screen.h"
 #include "plot/gfxsetup.h"
+#include "plot/state.h"
 
 namespace plot {
 
@@ -20,24 +21,18 @@ int16_t Corner(double v) {
   return static_cast<int16_t>(std::trunc(v));
 }
 
-// The last recognised shape of a symbol, kept between calls.
-struct Shape {
-  int corners = 0;
-  double start = 0.0;
-};
-Shape g_shape;
-
 // The shape of a symbol of TYPE: one of its own, or the last one.
-const Shape& PickShape(int type) {
+const SymbolShape& PickShape(int type) {
+  SymbolShape& shape = Session().symbol;
   const double pi = std::atan2(0.0, -1.0);
   switch (type % 10) {
-    case 1: g_shape = {3, -pi / 2.0}; break;
-    case 2: g_shape = {4, pi / 4.0}; break;
-    case 3: g_shape = {4, pi / 2.0}; break;
-    case 4: g_shape = {6, pi / 2.0}; break;
+    case 1: shape = {3, -pi / 2.0}; break;
+    case 2: shape = {4, pi / 4.0}; break;
+    case 3: shape = {4, pi / 2.0}; break;
+    case 4: shape = {6, pi / 2.0}; break;
     default: break;
   }
-  return g_shape;
+  return shape;
 }
 
 }  // namespace
@@ -66,8 +61,9 @@ void PlotCurve(std::span<const float> x, bool xlog, float xlo, float xhi, std::s
                const std::array<float, 2>& offset, int n, int mode, int color, int symtype,
                int symcolor, int symstep) {
   n = std::clamp(n, 0, static_cast<int>(std::min(x.size(), y.size())));
-  plat::SetViewport(gPlotArea.left, gScreen.ymax - gPlotArea.top, gPlotArea.right,
-                    gScreen.ymax - gPlotArea.bottom);
+  const PlotState& ps = Session();
+  plat::SetViewport(ps.area.left, ps.screen.ymax - ps.area.top, ps.area.right,
+                    ps.screen.ymax - ps.area.bottom);
   int old = plat::SetColor(color);
 
   auto axis = [](bool log, float v) {
@@ -125,13 +121,13 @@ void PlotCurve(std::span<const float> x, bool xlog, float xlo, float xhi, std::s
         if (!at(i, wx, wy)) continue;
         plat::MoveToW(wx, wy);
         plat::XYCoord v = plat::GetViewCoordW(wx, wy);
-        DrawSymbol(symtype, symcolor, v.x, v.y, gPlotParameter.marker_size);
+        DrawSymbol(symtype, symcolor, v.x, v.y, ps.parameter.marker_size);
       }
     }
   }
 
   if (old >= 0) plat::SetColor(old);
-  plat::SetViewport(gScreen.x0, gScreen.y0, gScreen.xmax, gScreen.ymax);
+  plat::SetViewport(ps.screen.x0, ps.screen.y0, ps.screen.xmax, ps.screen.ymax);
 }
 
 }  // namespace plot

@@ -17,16 +17,6 @@
 namespace plot {
 namespace {
 
-// Working state kept for the whole run.
-struct QuickPlotState {
-  TickPlan xplan, yplan;
-  float ax = 1.0f, bx = 0.0f, ay = 1.0f, by = 0.0f;  // last transform coefficients
-};
-QuickPlotState& State() {
-  static QuickPlotState s;
-  return s;
-}
-
 float Limited(double v) {
   const double big = std::numeric_limits<float>::max();
   return static_cast<float>(std::clamp(v, -big, big));
@@ -78,16 +68,16 @@ void RepairLog(float& lo, float& hi, float vmin, float vmax, float fallback) {
 
 void DrawFrame(float xlo, float xhi, float ylo, float yhi, bool xlog, bool ylog,
                std::string_view ytitle, const PlotColours& col) {
-  QuickPlotState& st = State();
+  TickPlans& plans = Session().quick_ticks;
   plat::ClearScreen(plat::kGClearScreen);
-  DrawXAxes(xlo, xhi, xlog, st.xplan, col);
-  DrawYAxes(ylo, yhi, ylog, ytitle, st.yplan, col);
+  DrawXAxes(xlo, xhi, xlog, plans.x, col);
+  DrawYAxes(ylo, yhi, ylog, ytitle, plans.y, col);
 }
 
 // Lines in LINE colour, then (when POINTS >= 0) the points in that colour.
 void DrawData(std::span<const float> x, std::span<const float> y, int n, float xlo, float xhi,
               float ylo, float yhi, int line, int points) {
-  const PlotOptionsBlock& o = gPlotOptions;
+  const PlotOptionsBlock& o = Session().options;
   PlotCurve(x, o.XLog, xlo, xhi, y, o.YLog, ylo, yhi, {1.0f, 1.0f}, {0.0f, 0.0f}, n, 1, line, 0, 0,
             1);
   if (points >= 0)
@@ -127,16 +117,15 @@ void AskTransform(const std::string& tag, char axis, float& a, float& b) {
 void QuickPlot(const std::string& tag, std::string_view ytitle, bool stacked, std::span<float> x,
                std::span<float> y, int n, float& xlo, float& xhi, float& ylo, float& yhi,
                bool& rescale, int& icurve) {
-  PlotOptionsBlock& o = gPlotOptions;
-  QuickPlotState& st = State();
+  PlotOptionsBlock& o = Session().options;
   n = std::clamp(n, 0, static_cast<int>(std::min(x.size(), y.size())));
 
   // 1. Graphics on first use; the top five text rows hold the prompts.
   if (!GraphicsSetUp()) {
     MSSETUP("", false);
-    plat::SetTextWindow(1, 1, 5, gVideoConfig.textcols);
+    plat::SetTextWindow(1, 1, 5, Session().video_config.textcols);
   }
-  const PlotColours col = PlotColoursOf(gVideoConfig.colours);
+  const PlotColours col = PlotColoursOf(Session().video_config.colours);
   const std::string finite_msg = con::Message(tag, 'E', "Need finite range! ", '+');
 
   // 2. Data bounds.
@@ -226,7 +215,7 @@ void QuickPlot(const std::string& tag, std::string_view ytitle, bool stacked, st
   // 16. The curve's colour.
   int colour = col.grey;
   if (icurve >= 0) {
-    const int c = std::max<int>(gVideoConfig.colours, 2);
+    const int c = std::max<int>(Session().video_config.colours, 2);
     icurve = icurve + 1;
     colour = (c - 1) - (icurve % (c - 1));
     if (colour == 8) {
@@ -247,15 +236,14 @@ void QuickPlot(const std::string& tag, std::string_view ytitle, bool stacked, st
 
   // 20. The A,B rescaling, tried on a copy of the data until accepted.
   while (o.XTransform || o.YTransform) {
-    st.ax = st.ay = 1.0f;
-    st.bx = st.by = 0.0f;
-    if (o.XTransform) AskTransform(tag, 'X', st.ax, st.bx);
-    if (o.YTransform) AskTransform(tag, 'Y', st.ay, st.by);
+    float ax = 1.0f, bx = 0.0f, ay = 1.0f, by = 0.0f;
+    if (o.XTransform) AskTransform(tag, 'X', ax, bx);
+    if (o.YTransform) AskTransform(tag, 'Y', ay, by);
     const std::vector<float> xcopy(x.begin(), x.begin() + n), ycopy(y.begin(), y.begin() + n);
     DrawData(x, y, n, xlo, xhi, ylo, yhi, col.before, -1);
     for (int i = 0; i < n; ++i) {
-      x[static_cast<std::size_t>(i)] = st.ax * x[static_cast<std::size_t>(i)] + st.bx;
-      y[static_cast<std::size_t>(i)] = st.ay * y[static_cast<std::size_t>(i)] + st.by;
+      x[static_cast<std::size_t>(i)] = ax * x[static_cast<std::size_t>(i)] + bx;
+      y[static_cast<std::size_t>(i)] = ay * y[static_cast<std::size_t>(i)] + by;
     }
     DrawData(x, y, n, xlo, xhi, ylo, yhi, col.grey, colour);
     con::Prompt(" OK? (Y) ");
@@ -295,8 +283,9 @@ void WidenFlatRange(float v, float& lo, float& hi) {
 }
 
 void DrawXAxes(float xlo, float xhi, bool xlog, TickPlan& p, const PlotColours& col) {
-  const int left = gPlotArea.left, bottom = gPlotArea.bottom, top = gPlotArea.top;
-  const int w = gPlotArea.right - left;
+  const PlotAreaBlock& area = Session().area;
+  const int left = area.left, bottom = area.bottom, top = area.top;
+  const int w = area.right - left;
   if (!xlog) {
     PlanTicks(xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset);
     DrawAxis(left, bottom, " ", w, 1, 0, xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset, col.axis,
@@ -313,8 +302,9 @@ void DrawXAxes(float xlo, float xhi, bool xlog, TickPlan& p, const PlotColours& 
 
 void DrawYAxes(float ylo, float yhi, bool ylog, std::string_view ytitle, TickPlan& p,
                const PlotColours& col) {
-  const int left = gPlotArea.left, bottom = gPlotArea.bottom, right = gPlotArea.right;
-  const int h = gPlotArea.top - bottom;
+  const PlotAreaBlock& area = Session().area;
+  const int left = area.left, bottom = area.bottom, right = area.right;
+  const int h = area.top - bottom;
   if (!ylog) {
     PlanTicks(ylo, yhi, p.ndiv, p.nstep, p.nlab, p.offset);
     DrawAxis(left, bottom, ytitle, h, 0, 1, ylo, yhi, -p.ndiv, -p.nstep, p.nlab, p.offset,

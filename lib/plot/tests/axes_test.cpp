@@ -21,8 +21,8 @@ class Axes : public ::testing::Test {
     graphics::Ensure();
     graphics::Clear();
   }
-  int Long() const { return plot::gTicks.long_tick; }
-  int Short() const { return plot::gTicks.short_tick; }
+  int Long() const { return plot::Session().ticks.long_tick; }
+  int Short() const { return plot::Session().ticks.short_tick; }
   // Whether a tick of colour kTick stands in column x (within a pixel) at
   // height h above (or, h < 0, below) the row y.
   static bool TickAt(int x, int y, int h) {
@@ -55,8 +55,8 @@ TEST_F(Axes, BottomAxisLineTicksAndLabels) {
   EXPECT_GT(Count(95, 99, 105, 70, kLabel), 0);
   EXPECT_GT(Count(495, 99, 505, 70, kLabel), 0);
   // Labels hang from one font height under the axis.
-  EXPECT_EQ(Count(60, 99, 540, 100 - plot::gTicks.short_tick + 5, kLabel), 0);
-  EXPECT_EQ(plot::gLabelOffset.offset, -21);
+  EXPECT_EQ(Count(60, 99, 540, 100 - plot::Session().ticks.short_tick + 5, kLabel), 0);
+  EXPECT_EQ(plot::Session().label_offset.offset, -21);
 }
 
 TEST_F(Axes, ZeroGetsALabelWhenTheRangeCrossesIt) {
@@ -96,7 +96,7 @@ TEST_F(Axes, LeftAxisTicksInwardLabelsLeftAndTitleBeyondThem) {
   EXPECT_GT(Count(150, 95, 199, 130, kLabel), 0);
   EXPECT_EQ(Count(201, 90, 260, 310, kLabel), 0);
   // The far edge of the last label ("10.") and the title beyond it.
-  const int off = plot::gLabelOffset.offset;
+  const int off = plot::Session().label_offset.offset;
   EXPECT_GT(off, 0);
   EXPECT_GT(Count(200 - off - 30, 100, 200 - off, 300, kTitle), 0);
   EXPECT_EQ(Count(200 - off + 1, 100, 199, 300, kTitle), 0);
@@ -129,7 +129,7 @@ TEST_F(Axes, ExponentLabelTakesTwoLines) {
   EXPECT_GT(Count(280, 300 - ph, 320, 300 - 2 * ph + 1, kLabel), 0);
   EXPECT_GT(Count(280, 300 - 2 * ph, 320, 300 - 3 * ph + 1, kLabel), 0);
   EXPECT_EQ(Count(270, 301, 330, 330, kLabel), 0);
-  EXPECT_EQ(plot::gLabelOffset.offset, -31);
+  EXPECT_EQ(plot::Session().label_offset.offset, -31);
 }
 
 TEST_F(Axes, LabelOffsetsOfEachSide) {
@@ -146,11 +146,11 @@ TEST_F(Axes, LabelOffsetsOfEachSide) {
   for (const Case& c : cases) {
     plot::DrawTickLabel(300, 300, c.dx, c.dy, c.value, c.side, kLabel);
     if (c.offset == -1000) {
-      plat::SetFont(plot::gFonts.annotation);
+      plat::SetFont(plot::Session().fonts.annotation);
       const int w = plat::GetGTextExtent(plot::TickLabel(c.value).mantissa);
-      EXPECT_EQ(plot::gLabelOffset.offset, 3 * 6 + w);
+      EXPECT_EQ(plot::Session().label_offset.offset, 3 * 6 + w);
     } else {
-      EXPECT_EQ(plot::gLabelOffset.offset, c.offset) << c.value;
+      EXPECT_EQ(plot::Session().label_offset.offset, c.offset) << c.value;
     }
   }
 }
@@ -240,7 +240,7 @@ TEST_F(Axes, TitlesOfOneCharacterAreNotDrawn) {
   plot::DrawAxisTitle(300, 300, 1, 0, " ", side, kTitle);
   EXPECT_EQ(Count(0, 0, 639, 479, -1), 0);
   plot::DrawAxisTitle(300, 300, 1, 0, "cm-1", side, kTitle);
-  EXPECT_GT(Count(250, 300 + plot::gLabelOffset.offset, 350, 250, kTitle), 0);
+  EXPECT_GT(Count(250, 300 + plot::Session().label_offset.offset, 350, 250, kTitle), 0);
 }
 
 TEST_F(Axes, ColourIsRestored) {

@@ -21,7 +21,7 @@ class Curves : public ::testing::Test {
     graphics::Ensure();
     graphics::Clear();
   }
-  const plot::PlotAreaBlock& A() const { return plot::gPlotArea; }
+  const plot::PlotAreaBlock& A() const { return plot::Session().area; }
   static void Draw(const std::vector<float>& x, const std::vector<float>& y, float xlo, float xhi,
                    float ylo, float yhi, int mode, bool xlog = false, bool ylog = false,
                    int symtype = 0, int symstep = 1) {

@@ -18,15 +18,9 @@
 #include <string_view>
 #include <vector>
 
-namespace plot {
+#include "plot/state.h"
 
-// Signed distance in pixels from the axis to the far edge of the label drawn
-// last, along the perpendicular. Written by DrawTickLabel, read by
-// DrawAxisTitle.
-struct LabelOffsetBlock {
-  int16_t offset = 0;
-};
-extern LabelOffsetBlock gLabelOffset;
+namespace plot {
 
 using Sides = std::array<int, 3>;
 
@@ -86,7 +80,7 @@ struct TickLabelText {
 };
 TickLabelText TickLabel(float value);
 
-// The label of VALUE for the tick at (X, Y); sets gLabelOffset.
+// The label of VALUE for the tick at (X, Y); sets the session's label offset.
 void DrawTickLabel(int x, int y, int dx, int dy, float value, const Sides& side, int color);
 
 // TITLE centred at (X, Y), beyond the labels drawn last (a title of one
