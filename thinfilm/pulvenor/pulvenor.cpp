@@ -163,9 +163,8 @@ void Quick(Session& s, Spectrum& sp, std::vector<float>& v) {
 
 void Curve(Session& s, Spectrum& sp, const std::vector<float>& v, int line, int colour) {
   if (sp.n == 0 || !plot::GraphicsSetUp()) return;
-  const plot::PlotOptionsBlock& o = plot::Session().options;
-  plot::PlotCurve(Points(sp.x, sp.n), o.XLog, s.xlo, s.xhi, Points(v, sp.n), o.YLog, s.ylo, s.yhi,
-                  {1.0f, 1.0f}, {0.0f, 0.0f}, sp.n, line, colour, 0, 0, 1);
+  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), Points(sp.x, sp.n),
+                  Points(v, sp.n), sp.n, {.mode = line, .color = colour});
 }
 
 // The three chi-squares of the layers as they stand (nothing drawn).

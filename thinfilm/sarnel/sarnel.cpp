@@ -189,9 +189,8 @@ void ChiSqLine(const Session& s) { con::Write(" CHISQ = " + con::FmtG(ChiSq(s), 
 
 void Curve(Session& s, const std::vector<float>& v, int mode, int colour) {
   if (!plot::GraphicsSetUp()) return;
-  const plot::PlotOptionsBlock& o = plot::Session().options;
-  plot::PlotCurve(Points(s.x, s), o.XLog, s.xlo, s.xhi, Points(v, s), o.YLog, s.ylo, s.yhi,
-                  {1.0f, 1.0f}, {0.0f, 0.0f}, s.n, mode, colour, 0, 0, 1);
+  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), Points(s.x, s), Points(v, s), s.n,
+                  {.mode = mode, .color = colour});
 }
 
 void Quick(Session& s, std::vector<float>& v) {

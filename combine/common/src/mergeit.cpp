@@ -45,8 +45,7 @@ MergeColours MergeColoursOf(int c) {
 
 void Curve(std::span<const float> x, std::span<const float> y, int n, const PlotWindow& pw, int mode,
            int colour) {
-  plot::PlotCurve(x, false, pw.xlo, pw.xhi, y, false, pw.ylo, pw.yhi, {1.0f, 1.0f}, {0.0f, 0.0f},
-                  n, mode, colour, 0, 0, 1);
+  plot::PlotCurve({pw.xlo, pw.xhi, pw.ylo, pw.yhi}, x, y, n, {.mode = mode, .color = colour});
 }
 
 // The frame of four linear axes around the overlap, then both sets as lines

@@ -85,9 +85,8 @@ bool InList(std::span<const int> list, int v) {
 
 void Curve(FitSession& s, std::span<const float> v, int drawing, int colour) {
   if (!plot::GraphicsSetUp()) return;
-  const plot::PlotOptionsBlock& o = plot::Session().options;
-  plot::PlotCurve(s.x, o.XLog, s.xlo, s.xhi, v, o.YLog, s.ylo, s.yhi, {1.0f, 1.0f},
-                  {0.0f, 0.0f}, s.n, drawing, colour, 0, 0, 1);
+  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), s.x, v, s.n,
+                  {.mode = drawing, .color = colour});
 }
 
 void Quick(FitSession& s, std::vector<float>& v) {

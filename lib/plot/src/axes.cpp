@@ -235,35 +235,35 @@ void DrawTicked(int x0, int y0, int ex, int ey, int dx, int dy, std::string_view
 
 }  // namespace
 
-void DrawAxis(int x0, int y0, std::string_view title, int len, int dx, int dy, float vlo, float vhi,
-              int ndiv, int nstep, int& nlab, int offset, int caxis, int ctick, int ctitle,
-              int clabel) {
-  nlab = nstep;
-  const int ex = x0 + dx * std::abs(len), ey = y0 + dy * std::abs(len);
-  int old = plat::SetColor(caxis);
-  MoveUp(x0, y0);
+int DrawAxis(const AxisPlace& at, float vlo, float vhi, const AxisDivisions& div,
+             const AxisColours& col) {
+  const int ex = at.x0 + at.dx * std::abs(at.len), ey = at.y0 + at.dy * std::abs(at.len);
+  int old = plat::SetColor(col.axis);
+  MoveUp(at.x0, at.y0);
   LineUp(ex, ey);
-  const Sides side = {SignOf(len), SignOf(ndiv), SignOf(nstep)};
-  DrawTicked(x0, y0, ex, ey, dx, dy, title, LinearTicks(vlo, vhi, ndiv, nstep, offset), side,
-             ctick, ctitle, clabel);
+  const Sides side = {SignOf(at.len), SignOf(div.ndiv), SignOf(div.nstep)};
+  DrawTicked(at.x0, at.y0, ex, ey, at.dx, at.dy, at.title,
+             LinearTicks(vlo, vhi, div.ndiv, div.nstep, div.offset), side, col.tick, col.title,
+             col.label);
   if (old >= 0) plat::SetColor(old);
+  return div.nstep;
 }
 
-void DrawLogAxis(int x0, int y0, std::string_view title, int len, int dx, int dy, float vlo,
-                 float vhi, int tside, int nsub, int caxis, int ctick, int ctitle, int clabel) {
-  int ex = x0 + dx * std::abs(len), ey = y0 + dy * std::abs(len);
-  int old = plat::SetColor(caxis);
-  MoveUp(x0, y0);
+void DrawLogAxis(const AxisPlace& at, float vlo, float vhi, int tside, int nsub,
+                 const AxisColours& col) {
+  int ex = at.x0 + at.dx * std::abs(at.len), ey = at.y0 + at.dy * std::abs(at.len);
+  int old = plat::SetColor(col.axis);
+  MoveUp(at.x0, at.y0);
   LineUp(ex, ey);
-  const Sides side = {SignOf(len), SignOf(tside), SignOf(nsub)};
+  const Sides side = {SignOf(at.len), SignOf(tside), SignOf(nsub)};
   // The axis is walked from the smaller value.
-  int sx = x0, sy = y0;
+  int sx = at.x0, sy = at.y0;
   if (vlo >= vhi) {
     std::swap(sx, ex);
     std::swap(sy, ey);
   }
-  DrawTicked(sx, sy, ex, ey, dx, dy, title, LogTicks(vlo, vhi, nsub), side, ctick, ctitle,
-             clabel);
+  DrawTicked(sx, sy, ex, ey, at.dx, at.dy, at.title, LogTicks(vlo, vhi, nsub), side, col.tick,
+             col.title, col.label);
   if (old >= 0) plat::SetColor(old);
 }
 

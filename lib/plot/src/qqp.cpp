@@ -77,12 +77,9 @@ void DrawFrame(float xlo, float xhi, float ylo, float yhi, bool xlog, bool ylog,
 // Lines in LINE colour, then (when POINTS >= 0) the points in that colour.
 void DrawData(std::span<const float> x, std::span<const float> y, int n, float xlo, float xhi,
               float ylo, float yhi, int line, int points) {
-  const PlotOptionsBlock& o = Session().options;
-  PlotCurve(x, o.XLog, xlo, xhi, y, o.YLog, ylo, yhi, {1.0f, 1.0f}, {0.0f, 0.0f}, n, 1, line, 0, 0,
-            1);
-  if (points >= 0)
-    PlotCurve(x, o.XLog, xlo, xhi, y, o.YLog, ylo, yhi, {1.0f, 1.0f}, {0.0f, 0.0f}, n, 0, points,
-              0, 0, 1);
+  const PlotView view = SessionView(xlo, xhi, ylo, yhi);
+  PlotCurve(view, x, y, n, {.mode = 1, .color = line});
+  if (points >= 0) PlotCurve(view, x, y, n, {.mode = 0, .color = points});
 }
 
 // Asks for A,B of one axis; A = 0 takes B as A; A = 0 after that is refused.
@@ -260,6 +257,11 @@ void QuickPlot(const std::string& tag, std::string_view ytitle, bool stacked, st
 
 }  // namespace
 
+PlotView SessionView(float xlo, float xhi, float ylo, float yhi) {
+  const PlotOptionsBlock& o = Session().options;
+  return {xlo, xhi, ylo, yhi, o.XLog, o.YLog};
+}
+
 PlotColours PlotColoursOf(int c) {
   if (c < 2) c = 2;
   return {c - 1, std::max(c - 4, 1), std::max(c - 3, 1), std::max(c - 2, 1), std::min(8, c - 1),
@@ -286,17 +288,16 @@ void DrawXAxes(float xlo, float xhi, bool xlog, TickPlan& p, const PlotColours& 
   const PlotAreaBlock& area = Session().area;
   const int left = area.left, bottom = area.bottom, top = area.top;
   const int w = area.right - left;
+  const AxisColours ac = col.Axes();
+  const AxisPlace below{.x0 = left, .y0 = bottom, .len = w};
+  const AxisPlace above{.x0 = left, .y0 = top, .len = -w};
   if (!xlog) {
     PlanTicks(xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset);
-    DrawAxis(left, bottom, " ", w, 1, 0, xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset, col.axis,
-             col.tick, col.title, col.label);
-    DrawAxis(left, top, " ", -w, 1, 0, xlo, xhi, -p.ndiv, p.nstep, p.nlab, p.offset, col.axis,
-             col.tick, col.title, col.label);
+    p.nlab = DrawAxis(below, xlo, xhi, {p.ndiv, p.nstep, p.offset}, ac);
+    p.nlab = DrawAxis(above, xlo, xhi, {-p.ndiv, p.nstep, p.offset}, ac);
   } else {
-    DrawLogAxis(left, bottom, " ", w, 1, 0, xlo, xhi, 1, 9, col.axis, col.tick, col.title,
-                col.label);
-    DrawLogAxis(left, top, " ", -w, 1, 0, xlo, xhi, -1, 9, col.axis, col.tick, col.title,
-                col.label);
+    DrawLogAxis(below, xlo, xhi, 1, 9, ac);
+    DrawLogAxis(above, xlo, xhi, -1, 9, ac);
   }
 }
 
@@ -305,17 +306,16 @@ void DrawYAxes(float ylo, float yhi, bool ylog, std::string_view ytitle, TickPla
   const PlotAreaBlock& area = Session().area;
   const int left = area.left, bottom = area.bottom, right = area.right;
   const int h = area.top - bottom;
+  const AxisColours ac = col.Axes();
+  const AxisPlace leftside{.x0 = left, .y0 = bottom, .len = h, .dx = 0, .dy = 1, .title = ytitle};
+  const AxisPlace rightside{.x0 = right, .y0 = bottom, .len = -h, .dx = 0, .dy = 1};
   if (!ylog) {
     PlanTicks(ylo, yhi, p.ndiv, p.nstep, p.nlab, p.offset);
-    DrawAxis(left, bottom, ytitle, h, 0, 1, ylo, yhi, -p.ndiv, -p.nstep, p.nlab, p.offset,
-             col.axis, col.tick, col.title, col.label);
-    DrawAxis(right, bottom, " ", -h, 0, 1, ylo, yhi, p.ndiv, -p.nstep, p.nlab, p.offset, col.axis,
-             col.tick, col.title, col.label);
+    p.nlab = DrawAxis(leftside, ylo, yhi, {-p.ndiv, -p.nstep, p.offset}, ac);
+    p.nlab = DrawAxis(rightside, ylo, yhi, {p.ndiv, -p.nstep, p.offset}, ac);
   } else {
-    DrawLogAxis(left, bottom, ytitle, h, 0, 1, ylo, yhi, -1, -9, col.axis, col.tick, col.title,
-                col.label);
-    DrawLogAxis(right, bottom, " ", -h, 0, 1, ylo, yhi, 1, -9, col.axis, col.tick, col.title,
-                col.label);
+    DrawLogAxis(leftside, ylo, yhi, -1, -9, ac);
+    DrawLogAxis(rightside, ylo, yhi, 1, -9, ac);
   }
 }
 

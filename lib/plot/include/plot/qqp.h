@@ -7,9 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "plot/axes.h"
+#include "plot/curves.h"
 #include "plot/state.h"
 
 namespace plot {
+
+// The axes XLO..XHI, YLO..YHI, logarithmic where the session's options say.
+PlotView SessionView(float xlo, float xhi, float ylo, float yhi);
 
 // Round axis bounds for the values A * ARRAY[k + i * inc] + B, i = 0 ..
 // npts - 1 (indices outside ARRAY are not read; non-finite values are left
@@ -37,6 +42,7 @@ float LogLowerBound(float hi, float dmin);
 // min(8, C-1), the curve before a transform min(7, C-1).
 struct PlotColours {
   int axis, tick, title, label, grey, before;
+  AxisColours Axes() const { return {axis, tick, title, label}; }
 };
 PlotColours PlotColoursOf(int colours);
 
