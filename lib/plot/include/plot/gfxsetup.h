@@ -13,8 +13,8 @@ namespace plot {
 inline constexpr std::string_view kAnnotationFont = "t'helv'h10w8b";
 inline constexpr std::string_view kLabelingFont = "t'helv'h15w10b";
 
-// A plotting driver's first step: reads the video configuration into
-// the session's video configuration and keeps its mode as the start mode.
+// A plotting driver's first step: reads the video configuration into the
+// session's plot state and keeps its mode as the start mode.
 void KeepStartMode();
 // Whether graphics are set up: the current mode differs from the start mode.
 bool GraphicsSetUp();
