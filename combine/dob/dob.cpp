@@ -217,7 +217,7 @@ void ShowDobHelp() {
 void DobMain() {
   plot::KeepStartMode();
   // Plots take their ranges from the data.
-  plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
+  plot::Session().options.XNotAsked = plot::Session().options.YNotAsked = true;
   std::vector<std::string> files, sw;
   con::ParseCmdLine(files, sw, kMaxFiles, kMaxSwitches);
   if (con::WantsHelp(files, sw)) HelpAndEnd();
@@ -326,9 +326,14 @@ void DobMain() {
       nm = n;
       rows.push_back({line, xn[0], xn[static_cast<std::size_t>(n - 1)], 1.0f});
     } else {
-      float xl = 0.0f, xr = 0.0f;
-      if (combine::MERGEit(xn, yn, n, xm, ym, nm, xl, xr, gain, s.quick, s.cumul, wx, wy, kMaxOut,
-                           kMaxIn) != combine::MergeOutcome::kMerged) {
+      combine::MergeSets sets{.xn = xn, .yn = yn, .nn = n, .xm = xm, .ym = ym, .nm = nm,
+                              .maxm = kMaxOut, .wx = wx, .wy = wy, .maxt = kMaxIn};
+      combine::MergeChoice choice{.gain = gain, .quick = s.quick, .cumul = s.cumul};
+      const combine::MergeOutcome merged = combine::MERGEit(sets, choice);
+      nm = sets.nm;
+      gain = choice.gain;
+      const float xl = choice.xl, xr = choice.xr;
+      if (merged != combine::MergeOutcome::kMerged) {
         Warn(line + " left out: the merged spectrum would exceed " + std::to_string(kMaxOut) +
              " points.");
         con::NoteFailure();

@@ -618,7 +618,8 @@ void MeruneMain() {
   con::ParseCmdLine(files, switches, kMaxFiles, kMaxSwitches);
   if (con::WantsHelp(files, switches)) HelpAndEnd();
   for (const std::string& w : switches)
-    if (!w.empty() && !ApplySwitch(w, c.s, plot::gPlotOptions)) con::UnknownSwitch("Merune", w);
+    if (!w.empty() && !ApplySwitch(w, c.s, plot::Session().options))
+      con::UnknownSwitch("Merune", w);
   Banner(files.empty());
   c.names = FileWordsOf(files);
 

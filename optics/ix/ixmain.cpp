@@ -71,8 +71,8 @@ void ProcessSwitches(const std::vector<std::string>& sw, IxState& s) {
     if (c == 'Q') {
       s.quiet = true;
       s.ask_wa = s.ask_de = s.ask_cond = false;
-      plot::gPlotOptions.XNotAsked = true;
-      plot::gPlotOptions.YNotAsked = true;
+      plot::Session().options.XNotAsked = true;
+      plot::Session().options.YNotAsked = true;
     } else if (c == 'W') {
       s.wa = con::GetNthNum(1, word);
       s.ask_wa = false;
@@ -356,8 +356,8 @@ void IxMain() {
   IxState s;
   plot::KeepStartMode();
   // A Kramers-Kronig program's plots take their ranges from the data.
-  plot::gPlotOptions.XNotAsked = true;
-  plot::gPlotOptions.YNotAsked = true;
+  plot::Session().options.XNotAsked = true;
+  plot::Session().options.YNotAsked = true;
   std::vector<std::string> files;
   std::vector<std::string> sw;
   con::ParseCmdLine(files, sw, kMaxFiles, kMaxSwitches);

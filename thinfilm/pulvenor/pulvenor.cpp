@@ -103,7 +103,7 @@ constexpr L kPage3[] = {
 const thin::OwnSwitch<Session> kSwitches[] = {
     {"Q",
      [](Session& s, const std::string&) {
-       s.fit.quick = plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
+       s.fit.quick = plot::Session().options.XNotAsked = plot::Session().options.YNotAsked = true;
        s.ask_thick = false;
      }},
     {"S",
@@ -163,9 +163,8 @@ void Quick(Session& s, Spectrum& sp, std::vector<float>& v) {
 
 void Curve(Session& s, Spectrum& sp, const std::vector<float>& v, int line, int colour) {
   if (sp.n == 0 || !plot::GraphicsSetUp()) return;
-  const plot::PlotOptionsBlock& o = plot::gPlotOptions;
-  plot::PlotCurve(Points(sp.x, sp.n), o.XLog, s.xlo, s.xhi, Points(v, sp.n), o.YLog, s.ylo, s.yhi,
-                  {1.0f, 1.0f}, {0.0f, 0.0f}, sp.n, line, colour, 0, 0, 1);
+  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), Points(sp.x, sp.n),
+                  Points(v, sp.n), sp.n, {.mode = line, .color = colour});
 }
 
 // The three chi-squares of the layers as they stand (nothing drawn).
@@ -252,7 +251,7 @@ void FileWords(Session& s, std::array<std::string, kDataWords>& data) {
 // bottom, the backside reflectance above it, the reflectance on top. The
 // data are shifted into their bands once; the Y range is the bands'.
 void StackedDisplay(Session& s) {
-  plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  plot::PlotOptionsBlock& o = plot::Session().options;
   float first = 0.0f, last = 0.0f;
   plot::Scale(s.trans.x, 1.0f, 0.0f, 10.0f, s.trans.n, 0, 1, first, last, s.vlo, s.vhi);
   if ((o.XNotAsked || s.fit.quick) && s.vlo > 0.0f && s.vhi / s.vlo > 33.0f) o.XLog = true;
@@ -339,7 +338,7 @@ void PassStart(Session& s) {
     fit::ClearTextWindow();
     const char c = fit::AskLetter(" Clear screen (C)?  ");
     if (c == 'Y' || c == 'C') {
-      plot::PlotOptionsBlock& o = plot::gPlotOptions;
+      plot::PlotOptionsBlock& o = plot::Session().options;
       s.curve = 0;
       s.newplot = true;
       o.AutoRange = o.XNotAsked = o.YNotAsked = false;

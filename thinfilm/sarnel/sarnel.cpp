@@ -116,7 +116,7 @@ constexpr L kPage3[] = {
 const thin::OwnSwitch<Session> kSwitches[] = {
     {"Q",
      [](Session& s, const std::string&) {
-       s.fit.quick = plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
+       s.fit.quick = plot::Session().options.XNotAsked = plot::Session().options.YNotAsked = true;
        s.ask_back = s.ask_thick = false;
        s.model.substrate.subdata = false;
      }},
@@ -189,9 +189,8 @@ void ChiSqLine(const Session& s) { con::Write(" CHISQ = " + con::FmtG(ChiSq(s), 
 
 void Curve(Session& s, const std::vector<float>& v, int mode, int colour) {
   if (!plot::GraphicsSetUp()) return;
-  const plot::PlotOptionsBlock& o = plot::gPlotOptions;
-  plot::PlotCurve(Points(s.x, s), o.XLog, s.xlo, s.xhi, Points(v, s), o.YLog, s.ylo, s.yhi,
-                  {1.0f, 1.0f}, {0.0f, 0.0f}, s.n, mode, colour, 0, 0, 1);
+  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), Points(s.x, s), Points(v, s), s.n,
+                  {.mode = mode, .color = colour});
 }
 
 void Quick(Session& s, std::vector<float>& v) {
@@ -267,7 +266,7 @@ void Grid(Session& s) {
 // The least and greatest frequency, and logarithmic axes for wide ranges
 // when the ranges are not asked.
 void Ranges(Session& s) {
-  plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  plot::PlotOptionsBlock& o = plot::Session().options;
   float first = 0.0f, last = 0.0f;
   plot::Scale(s.x, 1.0f, 0.0f, 10.0f, s.n, 0, 1, first, last, s.vlo, s.vhi);
   if ((o.XNotAsked || s.fit.quick) && s.vlo > 0.0f && s.vhi / s.vlo > 33.0f) o.XLog = true;
@@ -421,7 +420,7 @@ void PassStart(Session& s) {
     fit::ClearTextWindow();
     const char c = fit::AskLetter(" Change plot parameters (Y) or clear screen (C)?  ");
     if (c == 'Y' || c == 'C') {
-      plot::PlotOptionsBlock& o = plot::gPlotOptions;
+      plot::PlotOptionsBlock& o = plot::Session().options;
       s.curve = 0;
       s.newplot = true;
       o.AutoRange = o.XNotAsked = o.YNotAsked = false;

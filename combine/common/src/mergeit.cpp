@@ -45,8 +45,7 @@ MergeColours MergeColoursOf(int c) {
 
 void Curve(std::span<const float> x, std::span<const float> y, int n, const PlotWindow& pw, int mode,
            int colour) {
-  plot::PlotCurve(x, false, pw.xlo, pw.xhi, y, false, pw.ylo, pw.yhi, {1.0f, 1.0f}, {0.0f, 0.0f},
-                  n, mode, colour, 0, 0, 1);
+  plot::PlotCurve({pw.xlo, pw.xhi, pw.ylo, pw.yhi}, x, y, n, {.mode = mode, .color = colour});
 }
 
 // The frame of four linear axes around the overlap, then both sets as lines
@@ -55,9 +54,9 @@ void DrawSets(std::span<const float> xm, std::span<const float> ym, int nm,
               std::span<const float> xn, std::span<const float> yn, int nn, const PlotWindow& pw,
               const MergeColours& col) {
   // The tick plans are kept for the whole run, as the quick plot keeps its own.
-  static plot::TickPlan xplan, yplan;
-  plot::DrawXAxes(pw.xlo, pw.xhi, false, xplan, col.frame);
-  plot::DrawYAxes(pw.ylo, pw.yhi, false, " ", yplan, col.frame);
+  plot::TickPlans& plans = plot::Session().merge_ticks;
+  plot::DrawXAxes(pw.xlo, pw.xhi, false, plans.x, col.frame);
+  plot::DrawYAxes(pw.ylo, pw.yhi, false, " ", plans.y, col.frame);
   Curve(xm, ym, nm, pw, 1, col.set_lines);
   Curve(xm, ym, nm, pw, 0, col.merged_points);
   Curve(xn, yn, nn, pw, 1, col.set_lines);
@@ -114,156 +113,234 @@ void RescaleData(std::span<float> y, int n, float& a, float& b) {
   for (int i = 0; i < n; ++i) y[Z(i)] = a * y[Z(i)] + b;
 }
 
-MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span<float> xm,
-                     std::span<float> ym, int& nm, float& xl, float& xr, float& gain, bool quick,
-                     bool cumul, std::span<float> wx, std::span<float> wy, int maxm, int maxt) {
-  nn = Bounded(nn, xn.size(), yn.size());
-  nm = Bounded(nm, xm.size(), ym.size());
-  maxm = Bounded(maxm, xm.size(), ym.size());
-  maxt = Bounded(maxt, wx.size(), wy.size());
-  if (nn < 1 || nm < 1) return MergeOutcome::kGivenUp;
+namespace {
 
-  // Graphics on first use, with the prompt window in the top five rows.
-  if (!plot::GraphicsSetUp()) {
-    plot::MSSETUP("", false);
-    plat::SetTextWindow(1, 1, 5, plot::gVideoConfig.textcols);
+// One merge on the screen: the sets, the choices and what every pass starts
+// from.
+class MergeDialogue {
+ public:
+  MergeDialogue(MergeSets& sets, MergeChoice& choice)
+      : s_(sets),
+        c_(choice),
+        nn_(Bounded(sets.nn, sets.xn.size(), sets.yn.size())),
+        maxm_(Bounded(sets.maxm, sets.xm.size(), sets.ym.size())),
+        maxt_(Bounded(sets.maxt, sets.wx.size(), sets.wy.size())),
+        gain0_(choice.gain),
+        carry_(choice.quick || choice.cumul) {
+    s_.nm = Bounded(s_.nm, s_.xm.size(), s_.ym.size());
   }
-  const MergeColours col = MergeColoursOf(plot::gVideoConfig.colours);
-  const bool mouse = plat::MouseReset() == -1;
 
+  MergeOutcome Run();
+
+ private:
+  enum class Pass { kAccepted, kGivenUp, kAgain, kTakenBack };
+
+  void StartGraphics();
+  void KeepNewSet();
+  void ShowOverlap();
+  bool ChooseRegion();
+  bool FactorFromAreas();
+  Pass TryPass();
+  Pass Join(int a, int b);
+  Pass Ask(int nmold, int a);
+  Pass TooLarge(const std::string& message, const std::string& detail);
+  void RestoreNew() { std::copy(start_.begin(), start_.end(), s_.yn.begin()); }
+  // The merged points from A on, as kept in WX, WY before the pass.
+  void RestoreMerged(int count, int a);
+  MergeOutcome Accept();
+  MergeOutcome GiveUp();
+
+  MergeSets& s_;
+  MergeChoice& c_;
+  const int nn_, maxm_, maxt_;
+  const float gain0_;
+  const bool carry_;
+  MergeColours col_{};
+  bool mouse_ = false;
   // The new set as it came, and as every pass starts from it. A pass that is
   // taken back restores it from here, bit for bit.
-  const float gain0 = gain;
-  const bool carry = quick || cumul;
-  std::vector<float> start(yn.begin(), yn.begin() + nn);
-  if (carry)
-    for (float& v : start) v = gain0 * v;
-  auto restore_new = [&] { std::copy(start.begin(), start.end(), yn.begin()); };
-  restore_new();
-  bool area = true;
+  std::vector<float> start_;
+  bool area_ = true;
+  bool first_pass_ = true;
+  Overlap ov_;
+  PlotWindow pw_;
+};
 
-  const Overlap ov = FindOverlap(xm, nm, xn, nn);
+// Graphics on first use, with the prompt window in the top five rows.
+void MergeDialogue::StartGraphics() {
+  const plot::PlotState& ps = plot::Session();
+  if (!plot::GraphicsSetUp()) {
+    plot::MSSETUP("", false);
+    plat::SetTextWindow(1, 1, 5, ps.video_config.textcols);
+  }
+  col_ = MergeColoursOf(ps.video_config.colours);
+  mouse_ = plat::MouseReset() == -1;
+}
+
+void MergeDialogue::KeepNewSet() {
+  start_.assign(s_.yn.begin(), s_.yn.begin() + nn_);
+  if (carry_)
+    for (float& v : start_) v = gain0_ * v;
+  RestoreNew();
+}
+
+// The overlap as found, or the join at the end values when there is none.
+void MergeDialogue::ShowOverlap() {
+  ov_ = FindOverlap(s_.xm, s_.nm, s_.xn, nn_);
   plat::ClearScreen(plat::kGClearScreen);
   ClearTextWindow();
-  if (ov.overlap) {
-    con::Write(" Overlap region between " + con::FmtF(xm[Z(ov.i0 - 1)], 10, 3) + " - " +
-               con::FmtF(xn[Z(ov.i1 - 1)], 10, 3));
-    con::Write(" No. of  low-freq. points in overlap region = " + con::FmtI(ov.nlow, 4));
-    con::Write(" No. of high-freq. points in overlap region = " + con::FmtI(ov.i1, 4));
+  if (ov_.overlap) {
+    con::Write(" Overlap region between " + con::FmtF(s_.xm[Z(ov_.i0 - 1)], 10, 3) + " - " +
+               con::FmtF(s_.xn[Z(ov_.i1 - 1)], 10, 3));
+    con::Write(" No. of  low-freq. points in overlap region = " + con::FmtI(ov_.nlow, 4));
+    con::Write(" No. of high-freq. points in overlap region = " + con::FmtI(ov_.i1, 4));
   } else {
     con::Write(con::Message("MERGEit", 'W', "No overlap", '0'));
-    area = false;
-    gain = EndValueFactor(ym[Z(nm - 1)], yn[0]);
-    xl = xn[0];
-    xr = xm[Z(nm - 1)];
+    area_ = false;
+    c_.gain = EndValueFactor(s_.ym[Z(s_.nm - 1)], s_.yn[0]);
+    c_.xl = s_.xn[0];
+    c_.xr = s_.xm[Z(s_.nm - 1)];
   }
+}
 
+// The region picked in the overlap; false when it must be chosen again.
+bool MergeDialogue::ChooseRegion() {
+  if (!ov_.overlap) return true;
+  PickRegion(c_.xl, c_.xr, false, mouse_, pw_.xlo, pw_.xhi, pw_.ylo, pw_.yhi);
+  // The fade and the interpolation need both ends inside both sets, whatever
+  // the factor's origin.
+  if (RegionInside(s_.xm, s_.nm, s_.xn, nn_, c_.xl, c_.xr)) return true;
+  OutOfRange();
+  return false;
+}
+
+// The factor from the areas of both sets over the region; false when they
+// give none.
+bool MergeDialogue::FactorFromAreas() {
+  float merged_area = 0.0f, g = c_.gain;
+  bool err = false;
+  GFACT(s_.xm, s_.ym, s_.nm, c_.xl, c_.xr, true, merged_area, g, err);
+  if (err) return false;
+  GFACT(s_.xn, s_.yn, nn_, c_.xl, c_.xr, false, merged_area, g, err);
+  if (err) return false;
+  if (!UsableFactor(g)) {
+    // A region of no width, or one holding no area in either set.
+    con::Write(con::Alert(ov_.overlap
+                              ? "?-MERGEit-W-No scalefactor from this region; choose another."
+                              : "?-MERGEit-W-No scalefactor from the areas; enter one."));
+    return false;
+  }
+  c_.gain = g;
+  return true;
+}
+
+void MergeDialogue::RestoreMerged(int count, int a) {
+  if (count >= a) {
+    std::copy_n(s_.wx.begin(), count - a + 1, s_.xm.begin() + (a - 1));
+    std::copy_n(s_.wy.begin(), count - a + 1, s_.ym.begin() + (a - 1));
+  }
+}
+
+// A result that does not fit: the pass is taken back, and without an overlap
+// (no other region to try) the merge is given up.
+MergeDialogue::Pass MergeDialogue::TooLarge(const std::string& message,
+                                            const std::string& detail) {
+  ClearTextWindow();
+  con::Write(con::Message("MERGEit", 'W', message, '+'));
+  con::Write(detail);
+  if (!ov_.overlap) return Pass::kGivenUp;
+  RestoreNew();
+  return Pass::kAgain;
+}
+
+// One pass: the region, the factor, the join and the question.
+MergeDialogue::Pass MergeDialogue::TryPass() {
+  if (!ChooseRegion()) return Pass::kAgain;
+  if (!first_pass_) AskFactor(c_.gain, area_, c_.quick);
+  if (area_ && !FactorFromAreas()) return Pass::kAgain;
+  for (int i = 0; i < nn_; ++i) s_.yn[Z(i)] = c_.gain * start_[Z(i)];
+
+  int a, b, unused;
+  FindBracket(s_.xm, s_.nm, c_.xl, a, unused);
+  FindBracket(s_.xm, s_.nm, c_.xr, b, unused);
+  a = std::max(a, 1);
+  if (s_.nm - a + 1 > maxt_)
+    return TooLarge("Region chosen too large for temp. storage:", " Choose smaller region.");
+  const int kept = std::max(0, s_.nm - a + 1);
+  std::copy_n(s_.xm.begin() + (a - 1), kept, s_.wx.begin());
+  std::copy_n(s_.ym.begin() + (a - 1), kept, s_.wy.begin());
+  return Join(a, b);
+}
+
+// The fade across the region and the rest of the new set appended.
+MergeDialogue::Pass MergeDialogue::Join(int a, int b) {
+  const int s = FadeRegion(s_.xm, s_.ym, a, b, s_.xn, s_.yn, nn_, ov_.overlap);
+  const int nmold = s_.nm;
+  const int nmnew = MergedCount(b, nn_, s);
+  if (nmnew > maxm_) {
+    RestoreMerged(nmold, a);
+    return TooLarge("Resulting array too large:", " exceeds " + con::FmtI(nmnew, 5) + " points.");
+  }
+  AppendNew(s_.xm, s_.ym, b, s_.xn, s_.yn, nn_, s);
+  s_.nm = nmnew;
+  return Ask(nmold, a);
+}
+
+// The result over the plot, and the question; a result taken back leaves
+// everything as before the pass.
+MergeDialogue::Pass MergeDialogue::Ask(int nmold, int a) {
+  Curve(s_.xm, s_.ym, s_.nm, pw_, 1, col_.result_lines);
+  Curve(s_.xm, s_.ym, s_.nm, pw_, 0, col_.result_points);
+  if (ov_.overlap) ClearTextWindow();
+  if (c_.quick) return Pass::kAccepted;
+  con::Prompt("+Is this acceptable? (Y) ");
+  const std::string answer = con::ReadLine(1);
+  if (answer != "N" && answer != "n") return Pass::kAccepted;
+  s_.nm = nmold;
+  first_pass_ = false;
+  RestoreMerged(s_.nm, a);
+  RestoreNew();
+  plat::ClearScreen(plat::kGClearScreen);
+  plat::SetTextPosition(1, 1);
+  return Pass::kTakenBack;
+}
+
+MergeOutcome MergeDialogue::Accept() {
+  if (carry_) c_.gain = gain0_ * c_.gain;
+  return MergeOutcome::kMerged;
+}
+
+MergeOutcome MergeDialogue::GiveUp() {
+  RestoreNew();
+  c_.gain = gain0_;
+  return MergeOutcome::kGivenUp;
+}
+
+MergeOutcome MergeDialogue::Run() {
+  if (nn_ < 1 || s_.nm < 1) return MergeOutcome::kGivenUp;
+  StartGraphics();
+  KeepNewSet();
+  ShowOverlap();
   // The plot window, once per call; a range of no width is widened so that
   // the window (and the picks in it) keep data units.
-  PlotWindow pw = MergePlotWindow(xm, ym, nm, xn, yn, nn, ov);
-  if (!(pw.xlo < pw.xhi)) plot::WidenFlatRange(pw.xlo, pw.xlo, pw.xhi);
-  if (!(pw.ylo < pw.yhi)) plot::WidenFlatRange(pw.ylo, pw.ylo, pw.yhi);
-
-  auto accept = [&] {
-    if (carry) gain = gain0 * gain;
-    return MergeOutcome::kMerged;
-  };
-  auto give_up = [&] {
-    restore_new();
-    gain = gain0;
-    return MergeOutcome::kGivenUp;
-  };
-  bool first_pass = true;
+  pw_ = MergePlotWindow(s_.xm, s_.ym, s_.nm, s_.xn, s_.yn, nn_, ov_);
+  if (!(pw_.xlo < pw_.xhi)) plot::WidenFlatRange(pw_.xlo, pw_.xlo, pw_.xhi);
+  if (!(pw_.ylo < pw_.yhi)) plot::WidenFlatRange(pw_.ylo, pw_.ylo, pw_.yhi);
   for (;;) {
-    DrawSets(xm, ym, nm, xn, yn, nn, pw, col);
+    DrawSets(s_.xm, s_.ym, s_.nm, s_.xn, s_.yn, nn_, pw_, col_);
     // Passes until one is accepted; a rejected one draws the sets again.
-    for (;;) {
-      // The region, and the factor over it.
-      if (ov.overlap) {
-        PickRegion(xl, xr, false, mouse, pw.xlo, pw.xhi, pw.ylo, pw.yhi);
-        // The fade and the interpolation need both ends inside both sets,
-        // whatever the factor's origin.
-        if (!RegionInside(xm, nm, xn, nn, xl, xr)) {
-          OutOfRange();
-          continue;
-        }
-      }
-      if (!first_pass) AskFactor(gain, area, quick);
-      if (area) {
-        float merged_area = 0.0f, g = gain;
-        bool err = false;
-        GFACT(xm, ym, nm, xl, xr, true, merged_area, g, err);
-        if (err) continue;
-        GFACT(xn, yn, nn, xl, xr, false, merged_area, g, err);
-        if (err) continue;
-        if (!UsableFactor(g)) {
-          // A region of no width, or one holding no area in either set.
-          con::Write(con::Alert(ov.overlap
-                                    ? "?-MERGEit-W-No scalefactor from this region; choose another."
-                                    : "?-MERGEit-W-No scalefactor from the areas; enter one."));
-          continue;
-        }
-        gain = g;
-      }
-      for (int i = 0; i < nn; ++i) yn[Z(i)] = gain * start[Z(i)];
-
-      int a, b, unused;
-      FindBracket(xm, nm, xl, a, unused);
-      FindBracket(xm, nm, xr, b, unused);
-      a = std::max(a, 1);
-      if (nm - a + 1 > maxt) {
-        ClearTextWindow();
-        con::Write(con::Message("MERGEit", 'W', "Region chosen too large for temp. storage:", '+'));
-        con::Write(" Choose smaller region.");
-        if (!ov.overlap) return give_up();
-        restore_new();
-        continue;
-      }
-      const int kept = std::max(0, nm - a + 1);
-      std::copy_n(xm.begin() + (a - 1), kept, wx.begin());
-      std::copy_n(ym.begin() + (a - 1), kept, wy.begin());
-      auto restore_merged = [&](int count) {
-        if (count >= a) {
-          std::copy_n(wx.begin(), count - a + 1, xm.begin() + (a - 1));
-          std::copy_n(wy.begin(), count - a + 1, ym.begin() + (a - 1));
-        }
-      };
-
-      const int s = FadeRegion(xm, ym, a, b, xn, yn, nn, ov.overlap);
-      const int nmold = nm;
-      const int nmnew = MergedCount(b, nn, s);
-      if (nmnew > maxm) {
-        ClearTextWindow();
-        con::Write(con::Message("MERGEit", 'W', "Resulting array too large:", '+'));
-        con::Write(" exceeds " + con::FmtI(nmnew, 5) + " points.");
-        restore_merged(nmold);
-        // Without an overlap there is no other region to try.
-        if (!ov.overlap) return give_up();
-        restore_new();
-        continue;
-      }
-      AppendNew(xm, ym, b, xn, yn, nn, s);
-      nm = nmnew;
-
-      // The result over the plot, and the question.
-      Curve(xm, ym, nm, pw, 1, col.result_lines);
-      Curve(xm, ym, nm, pw, 0, col.result_points);
-      if (ov.overlap) ClearTextWindow();
-      if (quick) return accept();
-      con::Prompt("+Is this acceptable? (Y) ");
-      const std::string answer = con::ReadLine(1);
-      if (answer != "N" && answer != "n") return accept();
-
-      // Taken back: everything as before the pass, then the factor dialogue.
-      nm = nmold;
-      first_pass = false;
-      restore_merged(nm);
-      restore_new();
-      plat::ClearScreen(plat::kGClearScreen);
-      plat::SetTextPosition(1, 1);
-      break;
-    }
+    Pass p;
+    do p = TryPass();
+    while (p == Pass::kAgain);
+    if (p == Pass::kAccepted) return Accept();
+    if (p == Pass::kGivenUp) return GiveUp();
   }
+}
+
+}  // namespace
+
+MergeOutcome MERGEit(MergeSets& sets, MergeChoice& choice) {
+  return MergeDialogue(sets, choice).Run();
 }
 
 }  // namespace combine

@@ -16,7 +16,7 @@
 namespace combine {
 namespace {
 
-int CursorColour() { return std::max(plot::gVideoConfig.colours - 1, 1); }
+int CursorColour() { return std::max(plot::Session().video_config.colours - 1, 1); }
 
 // A pick's mark: a vertical line of 50 pixels centred on the position.
 void DrawMark(int x, int y) {
@@ -49,7 +49,7 @@ void DrawCross(int x, int y, int color) {
 }
 
 void PickWithKeys(int& x, int& y, char& key, const std::function<void(int, int)>& at) {
-  const int xmax = plot::gScreen.xmax, ymax = plot::gScreen.ymax;
+  const int xmax = plot::Session().screen.xmax, ymax = plot::Session().screen.ymax;
   const int colour = CursorColour();
   int step = 10;
   x = std::clamp(x, 0, xmax);
@@ -136,8 +136,8 @@ void PickWithMouse(int& x, int& y, int& button, const MouseSource& mouse) {
 
 void PickRegion(float& xleft, float& xright, bool xlog, bool mouse, float xlo, float xhi, float ylo,
                 float yhi) {
-  const plot::PlotAreaBlock& pa = plot::gPlotArea;
-  const int ymax = plot::gScreen.ymax;
+  const plot::PlotAreaBlock& pa = plot::Session().area;
+  const int ymax = plot::Session().screen.ymax;
   plat::SetViewport(pa.left, ymax - pa.top, pa.right, ymax - pa.bottom);
   float x1 = 0.999f * xlo, x2 = 1.001f * xhi;
   if (xlog) {
@@ -196,7 +196,7 @@ void PickRegion(float& xleft, float& xright, bool xlog, bool mouse, float xlo, f
   }
   if (old_colour >= 0) plat::SetColor(old_colour);
   if (old_mode >= 0) plat::SetWriteMode(old_mode);
-  plat::SetViewport(0, 0, plot::gScreen.xmax, ymax);
+  plat::SetViewport(0, 0, plot::Session().screen.xmax, ymax);
 }
 
 }  // namespace combine

@@ -78,11 +78,14 @@ Output Merge(const Input& in, const std::string& answers) {
     xm.resize(static_cast<std::size_t>(in.maxm) + 10);
     ym.resize(xm.size());
     Vec wx(static_cast<std::size_t>(in.maxt)), wy(wx.size());
-    int nm = static_cast<int>(in.xm.size());
-    float xl = -1, xr = -1, gain = in.gain;
-    const combine::MergeOutcome r =
-        combine::MERGEit(xn, yn, static_cast<int>(xn.size()), xm, ym, nm, xl, xr, gain, in.quick,
-                         in.cumul, wx, wy, in.maxm, in.maxt);
+    combine::MergeSets sets{.xn = xn, .yn = yn, .nn = static_cast<int>(xn.size()), .xm = xm,
+                            .ym = ym, .nm = static_cast<int>(in.xm.size()), .maxm = in.maxm,
+                            .wx = wx, .wy = wy, .maxt = in.maxt};
+    combine::MergeChoice choice{.xl = -1, .xr = -1, .gain = in.gain, .quick = in.quick,
+                                .cumul = in.cumul};
+    const combine::MergeOutcome r = combine::MERGEit(sets, choice);
+    const int nm = sets.nm;
+    const float xl = choice.xl, xr = choice.xr, gain = choice.gain;
     xm.resize(static_cast<std::size_t>(nm));
     ym.resize(xm.size());
     std::ostringstream os;

@@ -37,7 +37,7 @@ struct Shown {
 };
 Shown ShowPlot() {
   graphics::Ensure();
-  plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
+  plot::Session().options.XNotAsked = plot::Session().options.YNotAsked = true;
   std::vector<float> x, y;
   for (int i = 0; i < 50; ++i) {
     x.push_back(100.0f + 10.0f * i);
@@ -124,8 +124,9 @@ TEST(PickRegion, LeavesTheScreenAsItWasAndReturnsAscendingFrequencies) {
     std::snprintf(buf, sizeof buf, "%.6g %.6g %.6g %.6g %d %d %d %d %d %d", xl, xr, s.xlo, s.xhi,
                   Graphics() == before, plat::GetColor() == colour,
                   plat::GetWriteMode() == plat::kGPset, vp.x1 == 0 && vp.y1 == 0,
-                  vp.x2 == plot::gScreen.xmax, vp.y2 == plot::gScreen.ymax);
-    return std::string(buf) + " " + std::to_string(plot::gPlotArea.right - plot::gPlotArea.left);
+                  vp.x2 == plot::Session().screen.xmax, vp.y2 == plot::Session().screen.ymax);
+    const plot::PlotAreaBlock& area = plot::Session().area;
+    return std::string(buf) + " " + std::to_string(area.right - area.left);
   });
   ASSERT_EQ(o.status, 0) << o.err;
   float xl, xr, xlo, xhi;
@@ -164,7 +165,7 @@ TEST(PickRegion, KeysWithoutAWindowShowTheCursorsFrequencyAtEachStep) {
     combine::PickRegion(xl, xr, false, false, s.xlo, s.xhi, s.ylo, s.yhi);
     char buf[200];
     std::snprintf(buf, sizeof buf, "%.7g %.7g %.7g %.7g %d\n", xl, xr, s.xlo, s.xhi,
-                  plot::gPlotArea.right - plot::gPlotArea.left);
+                  plot::Session().area.right - plot::Session().area.left);
     std::string report = buf;
     for (int row = 1; row <= plat::TextWindowRows(); ++row)
       report += "[" + plat::TextWindowRow(row) + "]\n";

@@ -85,9 +85,8 @@ bool InList(std::span<const int> list, int v) {
 
 void Curve(FitSession& s, std::span<const float> v, int drawing, int colour) {
   if (!plot::GraphicsSetUp()) return;
-  const plot::PlotOptionsBlock& o = plot::gPlotOptions;
-  plot::PlotCurve(s.x, o.XLog, s.xlo, s.xhi, v, o.YLog, s.ylo, s.yhi, {1.0f, 1.0f},
-                  {0.0f, 0.0f}, s.n, drawing, colour, 0, 0, 1);
+  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), s.x, v, s.n,
+                  {.mode = drawing, .color = colour});
 }
 
 void Quick(FitSession& s, std::vector<float>& v) {
@@ -98,7 +97,7 @@ void Quick(FitSession& s, std::vector<float>& v) {
 // asked again, "C" (and blank where CLEAR_BLANK) a new plot on the same
 // ranges; anything else changes nothing.
 void PlotAnswer(FitSession& s, char c, bool clear_blank) {
-  plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  plot::PlotOptionsBlock& o = plot::Session().options;
   const PlotQuestion& q = s.def.plot;
   if (c == 'Y') {
     s.curve = 0;
@@ -534,7 +533,7 @@ bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& 
 }
 
 void ApplySwitch(FitSession& s, const std::string& word) {
-  plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  plot::PlotOptionsBlock& o = plot::Session().options;
   const SwitchDef* hit = FindSwitch(s.def.switches, word);
   if (hit == nullptr) {
     con::UnknownSwitch(s.def.name, word);
@@ -1003,7 +1002,7 @@ PassesDone Passes(FitSession& s) {
     const FitData data{std::span<const float>(s.x).first(Sz(s.n)),
                        std::span<const float>(s.y).first(Sz(s.n)),
                        std::span<const float>(s.sigmay).first(Sz(s.n)), s.mode};
-    const int ncolours = std::max<int>(plot::gVideoConfig.colours, 2);
+    const int ncolours = std::max<int>(plot::Session().video_config.colours, 2);
     done = RunPasses(
         limits, s.chisq,
         [&] {

@@ -20,10 +20,10 @@ struct Seen {
 };
 
 std::unique_ptr<Seen> Apply(const std::string& word) {
-  plot::gPlotOptions = {};
+  plot::Session().options = {};
   auto r = std::make_unique<Seen>();
   fit::ApplySwitch(r->s, word);
-  r->o = plot::gPlotOptions;
+  r->o = plot::Session().options;
   return r;
 }
 

@@ -29,7 +29,7 @@ TEST(Merat34aSwitches, MeratsTableWithoutDAndZ) {
     int itype;
   } types[] = {{"E2", 7}, {"E", 1}, {"RPH", 4}};
   for (const Type& t : types) {
-    plot::gPlotOptions = {};
+    plot::Session().options = {};
     fit::FitSession s(merat::kMerat34a);
     fit::ApplySwitch(s, t.word);
     EXPECT_EQ(s.itype, t.itype) << t.word;

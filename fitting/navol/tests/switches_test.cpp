@@ -14,14 +14,15 @@
 namespace {
 
 TEST(NavolSwitches, ItsTableAndDefaults) {
-  plot::gPlotOptions = {};
+  plot::Session().options = {};
   auto s = std::make_unique<fit::FitSession>(navol::kNavol);
   fit::ApplySwitch(*s, "XR");
   fit::ApplySwitch(*s, "YR");
-  EXPECT_TRUE(plot::gPlotOptions.XLinear && plot::gPlotOptions.XNotAsked && !plot::gPlotOptions.XLog);
-  EXPECT_TRUE(plot::gPlotOptions.YLinear && plot::gPlotOptions.YNotAsked);
+  const plot::PlotOptionsBlock& o = plot::Session().options;
+  EXPECT_TRUE(o.XLinear && o.XNotAsked && !o.XLog);
+  EXPECT_TRUE(o.YLinear && o.YNotAsked);
   fit::ApplySwitch(*s, "XLOG");
-  EXPECT_TRUE(plot::gPlotOptions.XLog);
+  EXPECT_TRUE(o.XLog);
   fit::ApplySwitch(*s, "QUIET");
   EXPECT_TRUE(s->quick);
   fit::ApplySwitch(*s, "P220,1050");

@@ -14,15 +14,13 @@
 
 namespace plot {
 
-LabelOffsetBlock gLabelOffset;
-
 namespace {
 
 int SignOf(int v) { return v < 0 ? -1 : 1; }
 
 // Pixel coordinates (y upward from the bottom row) to the screen.
-void MoveUp(int x, int y) { plat::MoveTo(x, gScreen.ymax - y); }
-void LineUp(int x, int y) { plat::LineTo(x, gScreen.ymax - y); }
+void MoveUp(int x, int y) { plat::MoveTo(x, Session().screen.ymax - y); }
+void LineUp(int x, int y) { plat::LineTo(x, Session().screen.ymax - y); }
 
 void SelectFont(const std::string& options) { plat::SetFont(con::Trim(options)); }
 
@@ -65,7 +63,8 @@ void PlanTicks(float lo, float hi, int& ndiv, int& nstep, int& nlab, int& offset
 }
 
 void DrawTick(int x, int y, int dx, int dy, int minor, int side, int color) {
-  int len = minor == 0 ? gTicks.long_tick : gTicks.short_tick;
+  const TickBlock& ticks = Session().ticks;
+  int len = minor == 0 ? ticks.long_tick : ticks.short_tick;
   int old = plat::SetColor(color);
   MoveUp(x, y);
   LineUp(x - side * dy * len, y + side * dx * len);
@@ -98,7 +97,7 @@ TickLabelText TickLabel(float value) {
 }
 
 void DrawTickLabel(int x, int y, int dx, int dy, float value, const Sides& side, int color) {
-  SelectFont(gFonts.annotation);
+  SelectFont(Session().fonts.annotation);
   plat::FontInfo info = SelectedFontInfo();
   const int ascent = info.ascent, ph = info.pixheight, aw = info.avgwidth;
   int old = plat::SetColor(color);
@@ -112,14 +111,15 @@ void DrawTickLabel(int x, int y, int dx, int dy, float value, const Sides& side,
   const int w = plat::GetGTextExtent(text.mantissa);
   const int t = side[1];
   int a, c, ea, ec;
+  int16_t& offset = Session().label_offset.offset;
   if (side[2] < 0) {
     a = expo ? ph : ascent / 2;
     if (t < 0) {
       c = 2 * aw + w;
-      gLabelOffset.offset = static_cast<int16_t>(c + aw);
+      offset = static_cast<int16_t>(c + aw);
     } else {
       c = -aw;
-      gLabelOffset.offset = static_cast<int16_t>(-2 * aw - w);
+      offset = static_cast<int16_t>(-2 * aw - w);
     }
     ea = 0;
     ec = c;
@@ -127,10 +127,10 @@ void DrawTickLabel(int x, int y, int dx, int dy, float value, const Sides& side,
     a = -w / 2;
     if (t < 0) {
       c = expo ? 3 * ph : 2 * ph;
-      gLabelOffset.offset = static_cast<int16_t>(1.1f * static_cast<float>(ph) + static_cast<float>(c));
+      offset = static_cast<int16_t>(1.1f * static_cast<float>(ph) + static_cast<float>(c));
     } else {
       c = -ph;
-      gLabelOffset.offset = static_cast<int16_t>(-(expo ? 3.1f : 2.1f) * static_cast<float>(ph));
+      offset = static_cast<int16_t>(-(expo ? 3.1f : 2.1f) * static_cast<float>(ph));
     }
     ea = a;
     ec = c - ph;
@@ -153,12 +153,13 @@ void DrawAxisTitle(int x, int y, int dx, int dy, std::string_view title, const S
   int old = plat::SetColor(color);
   int l = con::TrimLen(title);
   if (l > 1) {
-    SelectFont(gFonts.labeling);
+    SelectFont(Session().fonts.labeling);
     plat::FontInfo info = SelectedFontInfo();
     std::string_view text = title.substr(0, static_cast<std::size_t>(l));
     int w = plat::GetGTextExtent(text);
     int a = -w / 2;
-    int c = side[1] < 0 ? gLabelOffset.offset + info.pixheight : gLabelOffset.offset;
+    const int offset = Session().label_offset.offset;
+    int c = side[1] < 0 ? offset + info.pixheight : offset;
     plat::SetGTextVector(dx, dy);
     MoveUp(x + dx * a - dy * c, y + dx * c + dy * a);
     plat::OutGText(text);
@@ -234,35 +235,35 @@ void DrawTicked(int x0, int y0, int ex, int ey, int dx, int dy, std::string_view
 
 }  // namespace
 
-void DrawAxis(int x0, int y0, std::string_view title, int len, int dx, int dy, float vlo, float vhi,
-              int ndiv, int nstep, int& nlab, int offset, int caxis, int ctick, int ctitle,
-              int clabel) {
-  nlab = nstep;
-  const int ex = x0 + dx * std::abs(len), ey = y0 + dy * std::abs(len);
-  int old = plat::SetColor(caxis);
-  MoveUp(x0, y0);
+int DrawAxis(const AxisPlace& at, float vlo, float vhi, const AxisDivisions& div,
+             const AxisColours& col) {
+  const int ex = at.x0 + at.dx * std::abs(at.len), ey = at.y0 + at.dy * std::abs(at.len);
+  int old = plat::SetColor(col.axis);
+  MoveUp(at.x0, at.y0);
   LineUp(ex, ey);
-  const Sides side = {SignOf(len), SignOf(ndiv), SignOf(nstep)};
-  DrawTicked(x0, y0, ex, ey, dx, dy, title, LinearTicks(vlo, vhi, ndiv, nstep, offset), side,
-             ctick, ctitle, clabel);
+  const Sides side = {SignOf(at.len), SignOf(div.ndiv), SignOf(div.nstep)};
+  DrawTicked(at.x0, at.y0, ex, ey, at.dx, at.dy, at.title,
+             LinearTicks(vlo, vhi, div.ndiv, div.nstep, div.offset), side, col.tick, col.title,
+             col.label);
   if (old >= 0) plat::SetColor(old);
+  return div.nstep;
 }
 
-void DrawLogAxis(int x0, int y0, std::string_view title, int len, int dx, int dy, float vlo,
-                 float vhi, int tside, int nsub, int caxis, int ctick, int ctitle, int clabel) {
-  int ex = x0 + dx * std::abs(len), ey = y0 + dy * std::abs(len);
-  int old = plat::SetColor(caxis);
-  MoveUp(x0, y0);
+void DrawLogAxis(const AxisPlace& at, float vlo, float vhi, int tside, int nsub,
+                 const AxisColours& col) {
+  int ex = at.x0 + at.dx * std::abs(at.len), ey = at.y0 + at.dy * std::abs(at.len);
+  int old = plat::SetColor(col.axis);
+  MoveUp(at.x0, at.y0);
   LineUp(ex, ey);
-  const Sides side = {SignOf(len), SignOf(tside), SignOf(nsub)};
+  const Sides side = {SignOf(at.len), SignOf(tside), SignOf(nsub)};
   // The axis is walked from the smaller value.
-  int sx = x0, sy = y0;
+  int sx = at.x0, sy = at.y0;
   if (vlo >= vhi) {
     std::swap(sx, ex);
     std::swap(sy, ey);
   }
-  DrawTicked(sx, sy, ex, ey, dx, dy, title, LogTicks(vlo, vhi, nsub), side, ctick, ctitle,
-             clabel);
+  DrawTicked(sx, sy, ex, ey, at.dx, at.dy, at.title, LogTicks(vlo, vhi, nsub), side, col.tick,
+             col.title, col.label);
   if (old >= 0) plat::SetColor(old);
 }
 

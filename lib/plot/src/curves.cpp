@@ -7,6 +7,7 @@
 
 #include "platform/screen.h"
 #include "plot/gfxsetup.h"
+#include "plot/state.h"
 
 namespace plot {
 
@@ -20,24 +21,18 @@ int16_t Corner(double v) {
   return static_cast<int16_t>(std::trunc(v));
 }
 
-// The last recognised shape of a symbol, kept between calls.
-struct Shape {
-  int corners = 0;
-  double start = 0.0;
-};
-Shape g_shape;
-
 // The shape of a symbol of TYPE: one of its own, or the last one.
-const Shape& PickShape(int type) {
+const SymbolShape& PickShape(int type) {
+  SymbolShape& shape = Session().symbol;
   const double pi = std::atan2(0.0, -1.0);
   switch (type % 10) {
-    case 1: g_shape = {3, -pi / 2.0}; break;
-    case 2: g_shape = {4, pi / 4.0}; break;
-    case 3: g_shape = {4, pi / 2.0}; break;
-    case 4: g_shape = {6, pi / 2.0}; break;
+    case 1: shape = {3, -pi / 2.0}; break;
+    case 2: shape = {4, pi / 4.0}; break;
+    case 3: shape = {4, pi / 2.0}; break;
+    case 4: shape = {6, pi / 2.0}; break;
     default: break;
   }
-  return g_shape;
+  return shape;
 }
 
 }  // namespace
@@ -61,30 +56,29 @@ void DrawSymbol(int type, int color, int x, int y, float size) {
   if (old >= 0) plat::SetColor(old);
 }
 
-void PlotCurve(std::span<const float> x, bool xlog, float xlo, float xhi, std::span<const float> y,
-               bool ylog, float ylo, float yhi, const std::array<float, 2>& scale,
-               const std::array<float, 2>& offset, int n, int mode, int color, int symtype,
-               int symcolor, int symstep) {
+void PlotCurve(const PlotView& view, std::span<const float> x, std::span<const float> y, int n,
+               const CurveStyle& style) {
   n = std::clamp(n, 0, static_cast<int>(std::min(x.size(), y.size())));
-  plat::SetViewport(gPlotArea.left, gScreen.ymax - gPlotArea.top, gPlotArea.right,
-                    gScreen.ymax - gPlotArea.bottom);
-  int old = plat::SetColor(color);
+  const PlotState& ps = Session();
+  plat::SetViewport(ps.area.left, ps.screen.ymax - ps.area.top, ps.area.right,
+                    ps.screen.ymax - ps.area.bottom);
+  int old = plat::SetColor(style.color);
 
   auto axis = [](bool log, float v) {
     return log ? std::log10(static_cast<double>(v)) : static_cast<double>(v);
   };
-  const double x1 = axis(xlog, xlo), x2 = axis(xlog, xhi);
-  const double y1 = axis(ylog, ylo), y2 = axis(ylog, yhi);
-  const bool mirror = xhi < xlo;
+  const double x1 = axis(view.xlog, view.xlo), x2 = axis(view.xlog, view.xhi);
+  const double y1 = axis(view.ylog, view.ylo), y2 = axis(view.ylog, view.yhi);
+  const bool mirror = view.xhi < view.xlo;
 
   // Window coordinates of point i; false when it cannot be shown.
   auto at = [&](int i, double& wx, double& wy) {
-    float sx = scale[0] * x[static_cast<std::size_t>(i)] + offset[0];
-    float sy = scale[1] * y[static_cast<std::size_t>(i)] + offset[1];
+    float sx = style.scale[0] * x[static_cast<std::size_t>(i)] + style.offset[0];
+    float sy = style.scale[1] * y[static_cast<std::size_t>(i)] + style.offset[1];
     if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
-    if ((xlog && !(sx > 0.0f)) || (ylog && !(sy > 0.0f))) return false;
-    wx = axis(xlog, sx);
-    wy = axis(ylog, sy);
+    if ((view.xlog && !(sx > 0.0f)) || (view.ylog && !(sy > 0.0f))) return false;
+    wx = axis(view.xlog, sx);
+    wy = axis(view.ylog, sy);
     if (mirror) wx = x1 + x2 - wx;
     return true;
   };
@@ -93,17 +87,17 @@ void PlotCurve(std::span<const float> x, bool xlog, float xlo, float xhi, std::s
     // Nothing can show the curve; only the shape its symbols leave behind
     // is kept.
     double wx, wy;
-    if (symtype != 0 && plat::SetWindow(ylo < yhi, x1, y1, x2, y2)) {
-      for (int i = 0; i < n; i += std::max(symstep, 1)) {
+    if (style.symtype != 0 && plat::SetWindow(view.ylo < view.yhi, x1, y1, x2, y2)) {
+      for (int i = 0; i < n; i += std::max(style.symstep, 1)) {
         if (at(i, wx, wy)) {
-          PickShape(symtype);
+          PickShape(style.symtype);
           break;
         }
       }
     }
-  } else if (plat::SetWindow(ylo < yhi, x1, y1, x2, y2)) {
+  } else if (plat::SetWindow(view.ylo < view.yhi, x1, y1, x2, y2)) {
     double wx, wy;
-    if (mode != 0) {
+    if (style.mode != 0) {
       bool started = false;
       for (int i = 0; i < n; ++i) {
         if (!at(i, wx, wy)) continue;
@@ -115,23 +109,23 @@ void PlotCurve(std::span<const float> x, bool xlog, float xlo, float xhi, std::s
         }
       }
     }
-    if (mode <= 0) {
+    if (style.mode <= 0) {
       for (int i = 0; i < n; ++i)
         if (at(i, wx, wy)) plat::SetPixelW(wx, wy);
     }
-    if (symtype != 0) {
-      const int step = std::max(symstep, 1);
+    if (style.symtype != 0) {
+      const int step = std::max(style.symstep, 1);
       for (int i = 0; i < n; i += step) {
         if (!at(i, wx, wy)) continue;
         plat::MoveToW(wx, wy);
         plat::XYCoord v = plat::GetViewCoordW(wx, wy);
-        DrawSymbol(symtype, symcolor, v.x, v.y, gPlotParameter.marker_size);
+        DrawSymbol(style.symtype, style.symcolor, v.x, v.y, ps.parameter.marker_size);
       }
     }
   }
 
   if (old >= 0) plat::SetColor(old);
-  plat::SetViewport(gScreen.x0, gScreen.y0, gScreen.xmax, gScreen.ymax);
+  plat::SetViewport(ps.screen.x0, ps.screen.y0, ps.screen.xmax, ps.screen.ymax);
 }
 
 }  // namespace plot

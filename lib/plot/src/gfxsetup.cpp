@@ -14,13 +14,11 @@
 
 namespace plot {
 
-VideoModeBlock gVideoMode;
-VideoConfigBlock gVideoConfig;
-ScreenBlock gScreen;
-PlotAreaBlock gPlotArea;
-TickBlock gTicks;
-FontBlock gFonts;
-PlotParameterBlock gPlotParameter;
+// The one plot state of the program run.
+PlotState& Session() {
+  static PlotState state;
+  return state;
+}
 
 namespace {
 
@@ -53,20 +51,21 @@ void ReadConfigFile(std::string_view cfgname) {
   plat::TextFile file;
   std::string error;
   if (!file.Open(name, error)) con::RuntimeError(error);
+  PlotState& ps = Session();
   std::string line;
   if (!file.ReadLine(line)) con::RuntimeError("end of file reading " + name);
-  gFonts.annotation = Fixed(line, kFontOptionLen);
+  ps.fonts.annotation = Fixed(line, kFontOptionLen);
   if (!file.ReadLine(line)) con::RuntimeError("end of file reading " + name);
-  gFonts.labeling = Fixed(line, kFontOptionLen);
+  ps.fonts.labeling = Fixed(line, kFontOptionLen);
   FileRecords records(file);
-  float size[1] = {gPlotParameter.marker_size};
+  float size[1] = {ps.parameter.marker_size};
   con::ListStatus status = con::ListRead(records, size);
   if (status != con::ListStatus::kOk)
     con::RuntimeError(status == con::ListStatus::kEnd ? "end of file reading " + name
                                                       : "bad number reading " + name);
   // A marker size must be a finite number to be drawable.
   if (!std::isfinite(size[0])) con::RuntimeError("bad number reading " + name);
-  gPlotParameter.marker_size = size[0];
+  ps.parameter.marker_size = size[0];
   file.Close();
 }
 
@@ -125,16 +124,20 @@ void FontFailure(int result) {
 }  // namespace
 
 void KeepStartMode() {
-  gVideoConfig = plat::GetVideoConfig();
-  gVideoMode.mode = gVideoConfig.mode;
+  PlotState& ps = Session();
+  ps.video_config = plat::GetVideoConfig();
+  ps.video_mode.mode = ps.video_config.mode;
 }
 
-bool GraphicsSetUp() { return gVideoConfig.mode != gVideoMode.mode; }
+bool GraphicsSetUp() {
+  const PlotState& ps = Session();
+  return ps.video_config.mode != ps.video_mode.mode;
+}
 
 void RestoreStartMode() {
   if (!GraphicsSetUp()) return;
   plat::SetVideoMode(plat::kDefaultMode);
-  gVideoConfig = plat::GetVideoConfig();
+  Session().video_config = plat::GetVideoConfig();
 }
 
 void EndProgram() {
@@ -159,9 +162,10 @@ void NextPathItem(std::string& item, int& ilen, std::string& list, int& llen) {
 void MSSETUP(std::string_view cfgname, bool flag) {
   // 1. Fonts from the defaults or from the file.
   if (con::IsBlank(cfgname)) {
-    gFonts.annotation = Fixed(kAnnotationFont, kFontOptionLen);
-    gFonts.labeling = Fixed(kLabelingFont, kFontOptionLen);
-    gPlotParameter.marker_size = 5.0f;
+    PlotState& ps = Session();
+    ps.fonts.annotation = Fixed(kAnnotationFont, kFontOptionLen);
+    ps.fonts.labeling = Fixed(kLabelingFont, kFontOptionLen);
+    ps.parameter.marker_size = 5.0f;
   } else {
     ReadConfigFile(cfgname);
   }
@@ -203,15 +207,15 @@ void MSSETUP(std::string_view cfgname, bool flag) {
   if (result < 0) FontFailure(result);
 
   // 7. Screen and the top margin (room for the prompt window).
-  gVideoConfig = plat::GetVideoConfig();
-  gScreen = {0, 0, static_cast<int16_t>(gVideoConfig.xpixels - 1),
-             static_cast<int16_t>(gVideoConfig.ypixels - 1)};
-  int rh = gVideoConfig.textrows > 0 ? gVideoConfig.ypixels / gVideoConfig.textrows : 0;
+  PlotState& ps = Session();
+  const plat::VideoConfig& vc = ps.video_config = plat::GetVideoConfig();
+  ps.screen = {0, 0, static_cast<int16_t>(vc.xpixels - 1), static_cast<int16_t>(vc.ypixels - 1)};
+  int rh = vc.textrows > 0 ? vc.ypixels / vc.textrows : 0;
   int top_margin = Trunc16(5.8f * static_cast<float>(rh));
 
   // 8. The annotation font.
   plat::FontInfo info;
-  if (plat::SetFont(gFonts.annotation) < 0 || !plat::GetFontInfo(info)) {
+  if (plat::SetFont(ps.fonts.annotation) < 0 || !plat::GetFontInfo(info)) {
     plat::SetVideoMode(plat::kDefaultMode);
     con::FatalStop("Cannot set font for annotation.");
   }
@@ -220,7 +224,7 @@ void MSSETUP(std::string_view cfgname, bool flag) {
   int right_margin = Trunc16(3.1f * static_cast<float>(info.avgwidth));
 
   // 9. The labelling font (the Y title is drawn turned by 90 degrees).
-  if (plat::SetFont(gFonts.labeling) < 0 || !plat::GetFontInfo(info)) {
+  if (plat::SetFont(ps.fonts.labeling) < 0 || !plat::GetFontInfo(info)) {
     plat::SetVideoMode(plat::kDefaultMode);
     con::FatalStop("Cannot set font for labeling.");
   }
@@ -229,11 +233,11 @@ void MSSETUP(std::string_view cfgname, bool flag) {
   if (flag) right_margin = left_margin;
 
   // 10.-11. Plot rectangle and ticks.
-  gPlotArea = {static_cast<int16_t>(left_margin), static_cast<int16_t>(bottom_margin),
-               static_cast<int16_t>(gScreen.xmax - right_margin),
-               static_cast<int16_t>(gScreen.ymax - top_margin)};
-  gTicks.long_tick = Trunc16(0.04f * static_cast<float>(gPlotArea.top - gPlotArea.bottom));
-  gTicks.short_tick = Trunc16(0.5f * static_cast<float>(gTicks.long_tick));
+  ps.area = {static_cast<int16_t>(left_margin), static_cast<int16_t>(bottom_margin),
+             static_cast<int16_t>(ps.screen.xmax - right_margin),
+             static_cast<int16_t>(ps.screen.ymax - top_margin)};
+  ps.ticks.long_tick = Trunc16(0.04f * static_cast<float>(ps.area.top - ps.area.bottom));
+  ps.ticks.short_tick = Trunc16(0.5f * static_cast<float>(ps.ticks.long_tick));
 }
 
 }  // namespace plot

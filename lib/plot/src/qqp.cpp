@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -16,16 +17,6 @@
 
 namespace plot {
 namespace {
-
-// Working state kept for the whole run.
-struct QuickPlotState {
-  TickPlan xplan, yplan;
-  float ax = 1.0f, bx = 0.0f, ay = 1.0f, by = 0.0f;  // last transform coefficients
-};
-QuickPlotState& State() {
-  static QuickPlotState s;
-  return s;
-}
 
 float Limited(double v) {
   const double big = std::numeric_limits<float>::max();
@@ -78,21 +69,18 @@ void RepairLog(float& lo, float& hi, float vmin, float vmax, float fallback) {
 
 void DrawFrame(float xlo, float xhi, float ylo, float yhi, bool xlog, bool ylog,
                std::string_view ytitle, const PlotColours& col) {
-  QuickPlotState& st = State();
+  TickPlans& plans = Session().quick_ticks;
   plat::ClearScreen(plat::kGClearScreen);
-  DrawXAxes(xlo, xhi, xlog, st.xplan, col);
-  DrawYAxes(ylo, yhi, ylog, ytitle, st.yplan, col);
+  DrawXAxes(xlo, xhi, xlog, plans.x, col);
+  DrawYAxes(ylo, yhi, ylog, ytitle, plans.y, col);
 }
 
 // Lines in LINE colour, then (when POINTS >= 0) the points in that colour.
 void DrawData(std::span<const float> x, std::span<const float> y, int n, float xlo, float xhi,
               float ylo, float yhi, int line, int points) {
-  const PlotOptionsBlock& o = gPlotOptions;
-  PlotCurve(x, o.XLog, xlo, xhi, y, o.YLog, ylo, yhi, {1.0f, 1.0f}, {0.0f, 0.0f}, n, 1, line, 0, 0,
-            1);
-  if (points >= 0)
-    PlotCurve(x, o.XLog, xlo, xhi, y, o.YLog, ylo, yhi, {1.0f, 1.0f}, {0.0f, 0.0f}, n, 0, points,
-              0, 0, 1);
+  const PlotView view = SessionView(xlo, xhi, ylo, yhi);
+  PlotCurve(view, x, y, n, {.mode = 1, .color = line});
+  if (points >= 0) PlotCurve(view, x, y, n, {.mode = 0, .color = points});
 }
 
 // Asks for A,B of one axis; A = 0 takes B as A; A = 0 after that is refused.
@@ -120,157 +108,209 @@ void AskTransform(const std::string& tag, char axis, float& a, float& b) {
   }
 }
 
-// The quick plot as QQP and QQP2 draw it. With STACKED (the three-spectrum
-// display, whose Y axis spans the bands of all three spectra) a fixed Y range
-// is also the one the logarithmic Y is judged on, not the range of the one
-// spectrum passed.
-void QuickPlot(const std::string& tag, std::string_view ytitle, bool stacked, std::span<float> x,
-               std::span<float> y, int n, float& xlo, float& xhi, float& ylo, float& yhi,
-               bool& rescale, int& icurve) {
-  PlotOptionsBlock& o = gPlotOptions;
-  QuickPlotState& st = State();
-  n = std::clamp(n, 0, static_cast<int>(std::min(x.size(), y.size())));
+// The quick plot as QQP and QQP2 draw it, step by step. With STACKED (the
+// three-spectrum display, whose Y axis spans the bands of all three spectra)
+// a fixed Y range is also the one the logarithmic Y is judged on, not the
+// range of the one spectrum passed.
+class QuickPlot {
+ public:
+  QuickPlot(std::string tag, std::string_view ytitle, bool stacked, std::span<float> x,
+            std::span<float> y, int n, float& xlo, float& xhi, float& ylo, float& yhi)
+      : tag_(std::move(tag)),
+        ytitle_(ytitle),
+        stacked_(stacked),
+        x_(x),
+        y_(y),
+        n_(std::clamp(n, 0, static_cast<int>(std::min(x.size(), y.size())))),
+        xlo_(xlo),
+        xhi_(xhi),
+        ylo_(ylo),
+        yhi_(yhi),
+        o_(Session().options) {}
 
-  // 1. Graphics on first use; the top five text rows hold the prompts.
+  void Run(bool& rescale, int& icurve);
+
+ private:
+  void StartGraphics();
+  void DataBounds();
+  void ChooseXRange();
+  void YRangeFromData();
+  void ChooseYRange();
+  int CurveColour(int& icurve) const;
+  void Draw(int line, int points) const {
+    DrawData(x_, y_, n_, xlo_, xhi_, ylo_, yhi_, line, points);
+  }
+  void Transform(int colour);
+
+  const std::string tag_;
+  const std::string_view ytitle_;
+  const bool stacked_;
+  const std::span<float> x_, y_;
+  const int n_;
+  float &xlo_, &xhi_, &ylo_, &yhi_;
+  PlotOptionsBlock& o_;
+  PlotColours col_{};
+  std::string finite_msg_;
+  int nx_ = 0;   // finite X values
+  float vminx_ = 0.0f, vmaxx_ = 0.0f, vminy_ = 0.0f, vmaxy_ = 0.0f;
+};
+
+// Graphics on first use; the top five text rows hold the prompts.
+void QuickPlot::StartGraphics() {
+  const PlotState& ps = Session();
   if (!GraphicsSetUp()) {
     MSSETUP("", false);
-    plat::SetTextWindow(1, 1, 5, gVideoConfig.textcols);
+    plat::SetTextWindow(1, 1, 5, ps.video_config.textcols);
   }
-  const PlotColours col = PlotColoursOf(gVideoConfig.colours);
-  const std::string finite_msg = con::Message(tag, 'E', "Need finite range! ", '+');
+  col_ = PlotColoursOf(ps.video_config.colours);
+  finite_msg_ = con::Message(tag_, 'E', "Need finite range! ", '+');
+}
 
-  // 2. Data bounds.
-  float f, l, vminx, vmaxx, vminy, vmaxy;
-  const int nx = Scale(x, 1.0f, 0.0f, 10.0f, n, 0, 1, f, l, vminx, vmaxx);
-  Scale(y, 1.0f, 0.0f, 10.0f, n, 0, 1, f, l, vminy, vmaxy);
+void QuickPlot::DataBounds() {
+  float f = 0.0f, l = 0.0f;
+  nx_ = Scale(x_, 1.0f, 0.0f, 10.0f, n_, 0, 1, f, l, vminx_, vmaxx_);
+  Scale(y_, 1.0f, 0.0f, 10.0f, n_, 0, 1, f, l, vminy_, vmaxy_);
+}
 
-  if (rescale) {
-    // 4.-9. X range. A range without width is determined again from the data.
-    bool from_data = false;
-    for (;;) {
-      if (!o.XFixed && (o.AutoRange || from_data)) {
-        // Data of no width leave the range as passed; when that has no
-        // width either, the retry widens it around the data (or around XLO
-        // when there are none).
-        if (nx > 0 && vminx < vmaxx)
-          RoundRange(vminx, vmaxx, xlo, xhi);
-        else if (from_data)
-          WidenFlatRange(nx > 0 ? vminx : (std::isfinite(xlo) ? xlo : 0.0f), xlo, xhi);
-      }
-      const bool asklog = !o.XLog && !o.XLinear;
-      if (!o.XLinear && vminx > 0.0f && n > 20 && vmaxx / x[10] > 33.0f) o.XLog = true;
-      if (!o.XLog && 0.0f < xlo && xlo < 0.25f * xhi) xlo = 0.0f;
-      if (!o.XNotAsked) {
-        const float oldlo = xlo, oldhi = xhi;
-        GetRange('X', xlo, xhi, vminx, vmaxx, o.XLog, asklog);
-        if (xlo != oldlo || xhi != oldhi) o.AutoRange = true;
-      }
-      if (!Usable(xlo, xhi)) {
-        con::Write(finite_msg);
-        o.XFixed = false;
-        from_data = true;
-        continue;
-      }
-      break;
+// The X range. A range without width is determined again from the data; a
+// logarithmic X axis needs bounds above zero.
+void QuickPlot::ChooseXRange() {
+  bool from_data = false;
+  for (;;) {
+    if (!o_.XFixed && (o_.AutoRange || from_data)) {
+      // Data of no width leave the range as passed; when that has no width
+      // either, the retry widens it around the data (or around XLO when
+      // there are none).
+      if (nx_ > 0 && vminx_ < vmaxx_)
+        RoundRange(vminx_, vmaxx_, xlo_, xhi_);
+      else if (from_data)
+        WidenFlatRange(nx_ > 0 ? vminx_ : (std::isfinite(xlo_) ? xlo_ : 0.0f), xlo_, xhi_);
     }
-    // 10. A logarithmic X axis needs bounds above zero.
-    if (o.XLog) RepairLog(xlo, xhi, vminx, vmaxx, 1.0e6f);
-
-    // 11.-14. Y range, from the points inside the X range.
-    from_data = false;
-    for (;;) {
-      if (!o.YFixed && (o.AutoRange || from_data)) {
-        const float wlo = std::min(xlo, xhi), whi = std::max(xlo, xhi);
-        int count = 0;
-        float ymin = 0.0f, ymax = 0.0f;
-        for (int i = 0; i < n; ++i) {
-          const float xi = x[static_cast<std::size_t>(i)], yi = y[static_cast<std::size_t>(i)];
-          if (!(wlo <= xi && xi <= whi) || !std::isfinite(yi)) continue;
-          if (count == 0 || yi < ymin) ymin = yi;
-          if (count == 0 || yi > ymax) ymax = yi;
-          ++count;
-        }
-        if (count == 0) {
-          ylo = -0.001f;
-          yhi = 0.001f;
-          con::Write(con::Message(tag, 'W', "No data in X-range."));
-        } else if (ymin == ymax) {
-          WidenFlatRange(ymin, ylo, yhi);
-        } else {
-          RoundRange(ymin, ymax, ylo, yhi);
-          vminy = ymin;
-          vmaxy = ymax;
-        }
-      }
-      const bool asklog = !o.YLog && !o.YLinear;
-      const bool bands = stacked && o.YFixed;
-      const float jmin = bands ? std::min(ylo, yhi) : vminy;
-      const float jmax = bands ? std::max(ylo, yhi) : vmaxy;
-      if (!o.YLinear && jmin > 0.0f && jmax / jmin > 33.0f) o.YLog = true;
-      if (!o.YLog && 0.0f < ylo && ylo < 0.33f * yhi) ylo = 0.0f;
-      if (!o.YNotAsked) GetRange('Y', ylo, yhi, vminy, vmaxy, o.YLog, asklog);
-      if (!Usable(ylo, yhi)) {
-        con::Write(finite_msg);
-        o.YFixed = false;
-        from_data = true;
-        continue;
-      }
-      break;
+    const bool asklog = !o_.XLog && !o_.XLinear;
+    if (!o_.XLinear && vminx_ > 0.0f && n_ > 20 && vmaxx_ / x_[10] > 33.0f) o_.XLog = true;
+    if (!o_.XLog && 0.0f < xlo_ && xlo_ < 0.25f * xhi_) xlo_ = 0.0f;
+    if (!o_.XNotAsked) {
+      const float oldlo = xlo_, oldhi = xhi_;
+      GetRange('X', xlo_, xhi_, vminx_, vmaxx_, o_.XLog, asklog);
+      if (xlo_ != oldlo || xhi_ != oldhi) o_.AutoRange = true;
     }
-    if (o.YLog) RepairLog(ylo, yhi, vminy, vmaxy, 1.0e4f);
-
-    // 15. The frame.
-    DrawFrame(xlo, xhi, ylo, yhi, o.XLog, o.YLog, ytitle, col);
+    if (Usable(xlo_, xhi_)) break;
+    con::Write(finite_msg_);
+    o_.XFixed = false;
+    from_data = true;
   }
+  if (o_.XLog) RepairLog(xlo_, xhi_, vminx_, vmaxx_, 1.0e6f);
+}
 
-  // 16. The curve's colour.
-  int colour = col.grey;
-  if (icurve >= 0) {
-    const int c = std::max<int>(gVideoConfig.colours, 2);
+// The Y range from the points inside the X range.
+void QuickPlot::YRangeFromData() {
+  const float wlo = std::min(xlo_, xhi_), whi = std::max(xlo_, xhi_);
+  int count = 0;
+  float ymin = 0.0f, ymax = 0.0f;
+  for (int i = 0; i < n_; ++i) {
+    const float xi = x_[static_cast<std::size_t>(i)], yi = y_[static_cast<std::size_t>(i)];
+    if (!(wlo <= xi && xi <= whi) || !std::isfinite(yi)) continue;
+    if (count == 0 || yi < ymin) ymin = yi;
+    if (count == 0 || yi > ymax) ymax = yi;
+    ++count;
+  }
+  if (count == 0) {
+    ylo_ = -0.001f;
+    yhi_ = 0.001f;
+    con::Write(con::Message(tag_, 'W', "No data in X-range."));
+  } else if (ymin == ymax) {
+    WidenFlatRange(ymin, ylo_, yhi_);
+  } else {
+    RoundRange(ymin, ymax, ylo_, yhi_);
+    vminy_ = ymin;
+    vmaxy_ = ymax;
+  }
+}
+
+void QuickPlot::ChooseYRange() {
+  bool from_data = false;
+  for (;;) {
+    if (!o_.YFixed && (o_.AutoRange || from_data)) YRangeFromData();
+    const bool asklog = !o_.YLog && !o_.YLinear;
+    const bool bands = stacked_ && o_.YFixed;
+    const float jmin = bands ? std::min(ylo_, yhi_) : vminy_;
+    const float jmax = bands ? std::max(ylo_, yhi_) : vmaxy_;
+    if (!o_.YLinear && jmin > 0.0f && jmax / jmin > 33.0f) o_.YLog = true;
+    if (!o_.YLog && 0.0f < ylo_ && ylo_ < 0.33f * yhi_) ylo_ = 0.0f;
+    if (!o_.YNotAsked) GetRange('Y', ylo_, yhi_, vminy_, vmaxy_, o_.YLog, asklog);
+    if (Usable(ylo_, yhi_)) break;
+    con::Write(finite_msg_);
+    o_.YFixed = false;
+    from_data = true;
+  }
+  if (o_.YLog) RepairLog(ylo_, yhi_, vminy_, vmaxy_, 1.0e4f);
+}
+
+// The curve's colour: the next one for each curve, grey for a negative
+// ICURVE.
+int QuickPlot::CurveColour(int& icurve) const {
+  if (icurve < 0) return col_.grey;
+  const int c = std::max<int>(Session().video_config.colours, 2);
+  icurve = icurve + 1;
+  int colour = (c - 1) - (icurve % (c - 1));
+  if (colour == 8) {
+    colour = 7;
     icurve = icurve + 1;
-    colour = (c - 1) - (icurve % (c - 1));
-    if (colour == 8) {
-      colour = 7;
-      icurve = icurve + 1;
-    }
   }
+  return colour;
+}
 
-  // 17. A fresh prompt window.
-  if (GraphicsSetUp()) {
-    plat::ClearScreen(plat::kGWindow);
-    plat::SetTextPosition(1, 1);
-  }
-
-  // 18. Connecting lines in grey, then the points in the curve's colour.
-  DrawData(x, y, n, xlo, xhi, ylo, yhi, col.grey, colour);
-  rescale = false;
-
-  // 20. The A,B rescaling, tried on a copy of the data until accepted.
-  while (o.XTransform || o.YTransform) {
-    st.ax = st.ay = 1.0f;
-    st.bx = st.by = 0.0f;
-    if (o.XTransform) AskTransform(tag, 'X', st.ax, st.bx);
-    if (o.YTransform) AskTransform(tag, 'Y', st.ay, st.by);
-    const std::vector<float> xcopy(x.begin(), x.begin() + n), ycopy(y.begin(), y.begin() + n);
-    DrawData(x, y, n, xlo, xhi, ylo, yhi, col.before, -1);
-    for (int i = 0; i < n; ++i) {
-      x[static_cast<std::size_t>(i)] = st.ax * x[static_cast<std::size_t>(i)] + st.bx;
-      y[static_cast<std::size_t>(i)] = st.ay * y[static_cast<std::size_t>(i)] + st.by;
+// The A,B rescaling, tried on a copy of the data until accepted.
+void QuickPlot::Transform(int colour) {
+  while (o_.XTransform || o_.YTransform) {
+    float ax = 1.0f, bx = 0.0f, ay = 1.0f, by = 0.0f;
+    if (o_.XTransform) AskTransform(tag_, 'X', ax, bx);
+    if (o_.YTransform) AskTransform(tag_, 'Y', ay, by);
+    const std::vector<float> xcopy(x_.begin(), x_.begin() + n_), ycopy(y_.begin(), y_.begin() + n_);
+    Draw(col_.before, -1);
+    for (int i = 0; i < n_; ++i) {
+      x_[static_cast<std::size_t>(i)] = ax * x_[static_cast<std::size_t>(i)] + bx;
+      y_[static_cast<std::size_t>(i)] = ay * y_[static_cast<std::size_t>(i)] + by;
     }
-    DrawData(x, y, n, xlo, xhi, ylo, yhi, col.grey, colour);
+    Draw(col_.grey, colour);
     con::Prompt(" OK? (Y) ");
     std::string ans = con::ReadLine(1);
     const char c = ans.empty() ? ' ' : ans[0];
     if (c == 'Y' || c == 'y' || c == ' ') break;
     plat::ClearScreen(plat::kGWindow);
     plat::SetTextPosition(2, 1);
-    DrawData(x, y, n, xlo, xhi, ylo, yhi, col.grey, -1);
-    std::copy(xcopy.begin(), xcopy.end(), x.begin());
-    std::copy(ycopy.begin(), ycopy.end(), y.begin());
+    Draw(col_.grey, -1);
+    std::copy(xcopy.begin(), xcopy.end(), x_.begin());
+    std::copy(ycopy.begin(), ycopy.end(), y_.begin());
   }
 }
 
+void QuickPlot::Run(bool& rescale, int& icurve) {
+  StartGraphics();
+  DataBounds();
+  if (rescale) {
+    ChooseXRange();
+    ChooseYRange();
+    DrawFrame(xlo_, xhi_, ylo_, yhi_, o_.XLog, o_.YLog, ytitle_, col_);
+  }
+  const int colour = CurveColour(icurve);
+  // A fresh prompt window.
+  if (GraphicsSetUp()) {
+    plat::ClearScreen(plat::kGWindow);
+    plat::SetTextPosition(1, 1);
+  }
+  // Connecting lines in grey, then the points in the curve's colour.
+  Draw(col_.grey, colour);
+  rescale = false;
+  Transform(colour);
+}
+
 }  // namespace
+
+PlotView SessionView(float xlo, float xhi, float ylo, float yhi) {
+  const PlotOptionsBlock& o = Session().options;
+  return {xlo, xhi, ylo, yhi, o.XLog, o.YLog};
+}
 
 PlotColours PlotColoursOf(int c) {
   if (c < 2) c = 2;
@@ -295,49 +335,50 @@ void WidenFlatRange(float v, float& lo, float& hi) {
 }
 
 void DrawXAxes(float xlo, float xhi, bool xlog, TickPlan& p, const PlotColours& col) {
-  const int left = gPlotArea.left, bottom = gPlotArea.bottom, top = gPlotArea.top;
-  const int w = gPlotArea.right - left;
+  const PlotAreaBlock& area = Session().area;
+  const int left = area.left, bottom = area.bottom, top = area.top;
+  const int w = area.right - left;
+  const AxisColours ac = col.Axes();
+  const AxisPlace below{.x0 = left, .y0 = bottom, .len = w};
+  const AxisPlace above{.x0 = left, .y0 = top, .len = -w};
   if (!xlog) {
     PlanTicks(xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset);
-    DrawAxis(left, bottom, " ", w, 1, 0, xlo, xhi, p.ndiv, p.nstep, p.nlab, p.offset, col.axis,
-             col.tick, col.title, col.label);
-    DrawAxis(left, top, " ", -w, 1, 0, xlo, xhi, -p.ndiv, p.nstep, p.nlab, p.offset, col.axis,
-             col.tick, col.title, col.label);
+    p.nlab = DrawAxis(below, xlo, xhi, {p.ndiv, p.nstep, p.offset}, ac);
+    p.nlab = DrawAxis(above, xlo, xhi, {-p.ndiv, p.nstep, p.offset}, ac);
   } else {
-    DrawLogAxis(left, bottom, " ", w, 1, 0, xlo, xhi, 1, 9, col.axis, col.tick, col.title,
-                col.label);
-    DrawLogAxis(left, top, " ", -w, 1, 0, xlo, xhi, -1, 9, col.axis, col.tick, col.title,
-                col.label);
+    DrawLogAxis(below, xlo, xhi, 1, 9, ac);
+    DrawLogAxis(above, xlo, xhi, -1, 9, ac);
   }
 }
 
 void DrawYAxes(float ylo, float yhi, bool ylog, std::string_view ytitle, TickPlan& p,
                const PlotColours& col) {
-  const int left = gPlotArea.left, bottom = gPlotArea.bottom, right = gPlotArea.right;
-  const int h = gPlotArea.top - bottom;
+  const PlotAreaBlock& area = Session().area;
+  const int left = area.left, bottom = area.bottom, right = area.right;
+  const int h = area.top - bottom;
+  const AxisColours ac = col.Axes();
+  const AxisPlace leftside{.x0 = left, .y0 = bottom, .len = h, .dx = 0, .dy = 1, .title = ytitle};
+  const AxisPlace rightside{.x0 = right, .y0 = bottom, .len = -h, .dx = 0, .dy = 1};
   if (!ylog) {
     PlanTicks(ylo, yhi, p.ndiv, p.nstep, p.nlab, p.offset);
-    DrawAxis(left, bottom, ytitle, h, 0, 1, ylo, yhi, -p.ndiv, -p.nstep, p.nlab, p.offset,
-             col.axis, col.tick, col.title, col.label);
-    DrawAxis(right, bottom, " ", -h, 0, 1, ylo, yhi, p.ndiv, -p.nstep, p.nlab, p.offset, col.axis,
-             col.tick, col.title, col.label);
+    p.nlab = DrawAxis(leftside, ylo, yhi, {-p.ndiv, -p.nstep, p.offset}, ac);
+    p.nlab = DrawAxis(rightside, ylo, yhi, {p.ndiv, -p.nstep, p.offset}, ac);
   } else {
-    DrawLogAxis(left, bottom, ytitle, h, 0, 1, ylo, yhi, -1, -9, col.axis, col.tick, col.title,
-                col.label);
-    DrawLogAxis(right, bottom, " ", -h, 0, 1, ylo, yhi, 1, -9, col.axis, col.tick, col.title,
-                col.label);
+    DrawLogAxis(leftside, ylo, yhi, -1, -9, ac);
+    DrawLogAxis(rightside, ylo, yhi, 1, -9, ac);
   }
 }
 
 void QQP(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
          float& yhi, bool& rescale, int& icurve) {
-  QuickPlot("QQP", " ", false, x, y, n, xlo, xhi, ylo, yhi, rescale, icurve);
+  QuickPlot("QQP", " ", false, x, y, n, xlo, xhi, ylo, yhi).Run(rescale, icurve);
 }
 
 void QQP2(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
           float& yhi, bool& rescale, int& icurve) {
   QuickPlot("QQP2", con::FmtA("Trans             Rback               Refl", 60), true, x, y, n,
-            xlo, xhi, ylo, yhi, rescale, icurve);
+            xlo, xhi, ylo, yhi)
+      .Run(rescale, icurve);
 }
 
 }  // namespace plot

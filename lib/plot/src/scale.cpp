@@ -10,8 +10,6 @@
 
 namespace plot {
 
-PlotOptionsBlock gPlotOptions;
-
 namespace {
 
 float PowerOfTen(int e) { return static_cast<float>(std::pow(10.0, e)); }

@@ -14,6 +14,7 @@ using graphics::At;
 using graphics::Count;
 
 constexpr int kAxis = 15, kTick = 12, kTitle = 13, kLabel = 14;
+constexpr plot::AxisColours kColours{kAxis, kTick, kTitle, kLabel};
 
 class Axes : public ::testing::Test {
  protected:
@@ -21,8 +22,8 @@ class Axes : public ::testing::Test {
     graphics::Ensure();
     graphics::Clear();
   }
-  int Long() const { return plot::gTicks.long_tick; }
-  int Short() const { return plot::gTicks.short_tick; }
+  int Long() const { return plot::Session().ticks.long_tick; }
+  int Short() const { return plot::Session().ticks.short_tick; }
   // Whether a tick of colour kTick stands in column x (within a pixel) at
   // height h above (or, h < 0, below) the row y.
   static bool TickAt(int x, int y, int h) {
@@ -33,8 +34,7 @@ class Axes : public ::testing::Test {
 };
 
 TEST_F(Axes, BottomAxisLineTicksAndLabels) {
-  int nlab = 0;
-  plot::DrawAxis(100, 100, " ", 400, 1, 0, 0.0f, 1000.0f, 10, 2, nlab, 0, kAxis, kTick, kTitle, kLabel);
+  const int nlab = plot::DrawAxis({100, 100, 400, 1, 0, " "}, 0.0f, 1000.0f, {10, 2, 0}, kColours);
   EXPECT_EQ(nlab, 2);
   for (int x = 100; x <= 500; ++x) EXPECT_GT(At(x, 100), 0) << x;
   EXPECT_EQ(At(120, 100), kAxis);
@@ -55,16 +55,15 @@ TEST_F(Axes, BottomAxisLineTicksAndLabels) {
   EXPECT_GT(Count(95, 99, 105, 70, kLabel), 0);
   EXPECT_GT(Count(495, 99, 505, 70, kLabel), 0);
   // Labels hang from one font height under the axis.
-  EXPECT_EQ(Count(60, 99, 540, 100 - plot::gTicks.short_tick + 5, kLabel), 0);
-  EXPECT_EQ(plot::gLabelOffset.offset, -21);
+  EXPECT_EQ(Count(60, 99, 540, 100 - plot::Session().ticks.short_tick + 5, kLabel), 0);
+  EXPECT_EQ(plot::Session().label_offset.offset, -21);
 }
 
 TEST_F(Axes, ZeroGetsALabelWhenTheRangeCrossesIt) {
   int ndiv = 0, nstep = 0, nlab = 0, offset = 0;
   plot::PlanTicks(-3.0f, 7.0f, ndiv, nstep, nlab, offset);
   ASSERT_EQ(offset, 1);
-  plot::DrawAxis(100, 100, " ", 400, 1, 0, -3.0f, 7.0f, ndiv, nstep, nlab, offset, kAxis, kTick,
-                 kTitle, kLabel);
+  plot::DrawAxis({100, 100, 400, 1, 0, " "}, -3.0f, 7.0f, {ndiv, nstep, offset}, kColours);
   // Labels at divisions 1, 3, 5, 7, 9: -2, 0, 2, 4, 6.
   for (int i = 0; i <= 10; ++i) {
     const int x = 100 + 40 * i;
@@ -77,9 +76,7 @@ TEST_F(Axes, ZeroGetsALabelWhenTheRangeCrossesIt) {
 }
 
 TEST_F(Axes, LeftAxisTicksInwardLabelsLeftAndTitleBeyondThem) {
-  int nlab = 0;
-  plot::DrawAxis(200, 100, "Reflectance", 200, 0, 1, 0.0f, 10.0f, -10, -2, nlab, 0, kAxis, kTick,
-                 kTitle, kLabel);
+  plot::DrawAxis({200, 100, 200, 0, 1, "Reflectance"}, 0.0f, 10.0f, {-10, -2, 0}, kColours);
   for (int i = 1; i <= 9; ++i) {
     const int y = 100 + 20 * i;
     bool major = i % 2 == 0;
@@ -96,7 +93,7 @@ TEST_F(Axes, LeftAxisTicksInwardLabelsLeftAndTitleBeyondThem) {
   EXPECT_GT(Count(150, 95, 199, 130, kLabel), 0);
   EXPECT_EQ(Count(201, 90, 260, 310, kLabel), 0);
   // The far edge of the last label ("10.") and the title beyond it.
-  const int off = plot::gLabelOffset.offset;
+  const int off = plot::Session().label_offset.offset;
   EXPECT_GT(off, 0);
   EXPECT_GT(Count(200 - off - 30, 100, 200 - off, 300, kTitle), 0);
   EXPECT_EQ(Count(200 - off + 1, 100, 199, 300, kTitle), 0);
@@ -109,8 +106,7 @@ TEST_F(Axes, TickValueNearZeroIsShownAsZero) {
   const float h = (vhi - vlo) / 20.0f, v = vlo + 10.0f * h;
   ASSERT_NE(v, 0.0f);
   ASSERT_LT(std::fabs(v / h), 1e-5f);
-  int nlab = 0;
-  plot::DrawAxis(100, 300, " ", 400, 1, 0, vlo, vhi, 20, 5, nlab, 5, kAxis, kTick, kTitle, kLabel);
+  plot::DrawAxis({100, 300, 400, 1, 0, " "}, vlo, vhi, {20, 5, 5}, kColours);
   const int x = static_cast<int>(100.0f + ((0.0f - vlo) / (vhi - vlo)) * 400.0f);
   std::vector<int> drawn, expected;
   for (int px = x - 20; px <= x + 20; ++px)
@@ -129,7 +125,7 @@ TEST_F(Axes, ExponentLabelTakesTwoLines) {
   EXPECT_GT(Count(280, 300 - ph, 320, 300 - 2 * ph + 1, kLabel), 0);
   EXPECT_GT(Count(280, 300 - 2 * ph, 320, 300 - 3 * ph + 1, kLabel), 0);
   EXPECT_EQ(Count(270, 301, 330, 330, kLabel), 0);
-  EXPECT_EQ(plot::gLabelOffset.offset, -31);
+  EXPECT_EQ(plot::Session().label_offset.offset, -31);
 }
 
 TEST_F(Axes, LabelOffsetsOfEachSide) {
@@ -146,17 +142,17 @@ TEST_F(Axes, LabelOffsetsOfEachSide) {
   for (const Case& c : cases) {
     plot::DrawTickLabel(300, 300, c.dx, c.dy, c.value, c.side, kLabel);
     if (c.offset == -1000) {
-      plat::SetFont(plot::gFonts.annotation);
+      plat::SetFont(plot::Session().fonts.annotation);
       const int w = plat::GetGTextExtent(plot::TickLabel(c.value).mantissa);
-      EXPECT_EQ(plot::gLabelOffset.offset, 3 * 6 + w);
+      EXPECT_EQ(plot::Session().label_offset.offset, 3 * 6 + w);
     } else {
-      EXPECT_EQ(plot::gLabelOffset.offset, c.offset) << c.value;
+      EXPECT_EQ(plot::Session().label_offset.offset, c.offset) << c.value;
     }
   }
 }
 
 TEST_F(Axes, LogAxisFrom3To2000) {
-  plot::DrawLogAxis(100, 100, " ", 400, 1, 0, 3.0f, 2000.0f, 1, 9, kAxis, kTick, kTitle, kLabel);
+  plot::DrawLogAxis({100, 100, 400, 1, 0, " "}, 3.0f, 2000.0f, 1, 9, kColours);
   const double lmin = std::log10(3.0), lmax = std::log10(2000.0);
   auto xof = [&](double v) {
     return static_cast<int>(100.0 + (std::log10(v) - lmin) / (lmax - lmin) * 400.0);
@@ -188,7 +184,7 @@ TEST_F(Axes, LogAxisFrom3To2000) {
 }
 
 TEST_F(Axes, MirroredLogAxisRunsFromTheRight) {
-  plot::DrawLogAxis(100, 100, " ", 400, 1, 0, 2000.0f, 3.0f, 1, 9, kAxis, kTick, kTitle, kLabel);
+  plot::DrawLogAxis({100, 100, 400, 1, 0, " "}, 2000.0f, 3.0f, 1, 9, kColours);
   const double lmin = std::log10(3.0), lmax = std::log10(2000.0);
   for (double v : {10.0, 100.0, 1000.0}) {
     const int x = static_cast<int>(500.0 - (std::log10(v) - lmin) / (lmax - lmin) * 400.0);
@@ -205,7 +201,7 @@ TEST_F(Axes, LogAxisWithoutPositiveBoundsDrawsOnlyTheLine) {
   } cases[] = {{0.0f, 100.0f}, {-5.0f, 100.0f}, {10.0f, 0.0f}, {5.0f, 5.0f}, {-1.0f, -10.0f}};
   for (const Case& c : cases) {
     graphics::Clear();
-    plot::DrawLogAxis(100, 100, "Title", 400, 1, 0, c.lo, c.hi, 1, 9, kAxis, kTick, kTitle, kLabel);
+    plot::DrawLogAxis({100, 100, 400, 1, 0, "Title"}, c.lo, c.hi, 1, 9, kColours);
     EXPECT_EQ(At(300, 100), kAxis) << c.lo;
     EXPECT_EQ(Count(90, 60, 510, 140, kTick), 0) << c.lo;
     EXPECT_EQ(Count(90, 60, 510, 140, kLabel), 0) << c.lo;
@@ -240,22 +236,20 @@ TEST_F(Axes, TitlesOfOneCharacterAreNotDrawn) {
   plot::DrawAxisTitle(300, 300, 1, 0, " ", side, kTitle);
   EXPECT_EQ(Count(0, 0, 639, 479, -1), 0);
   plot::DrawAxisTitle(300, 300, 1, 0, "cm-1", side, kTitle);
-  EXPECT_GT(Count(250, 300 + plot::gLabelOffset.offset, 350, 250, kTitle), 0);
+  EXPECT_GT(Count(250, 300 + plot::Session().label_offset.offset, 350, 250, kTitle), 0);
 }
 
 TEST_F(Axes, ColourIsRestored) {
   plat::SetColor(3);
-  int nlab = 0;
-  plot::DrawAxis(100, 100, "Title", 400, 1, 0, 0.0f, 1.0f, 10, 2, nlab, 0, kAxis, kTick, kTitle, kLabel);
-  plot::DrawLogAxis(100, 200, "Title", 400, 1, 0, 1.0f, 1000.0f, 1, 9, kAxis, kTick, kTitle, kLabel);
+  plot::DrawAxis({100, 100, 400, 1, 0, "Title"}, 0.0f, 1.0f, {10, 2, 0}, kColours);
+  plot::DrawLogAxis({100, 200, 400, 1, 0, "Title"}, 1.0f, 1000.0f, 1, 9, kColours);
   plot::DrawTick(10, 10, 1, 0, 0, 1, kTick);
   EXPECT_EQ(plat::GetColor(), 3);
 }
 
 TEST_F(Axes, AxisOfNoWidthEnds) {
-  int nlab = 0;
-  plot::DrawAxis(100, 100, " ", 400, 1, 0, 5.0f, 5.0f, 10, 2, nlab, 0, kAxis, kTick, kTitle, kLabel);
-  plot::DrawAxis(100, 200, " ", 400, 1, 0, 0.0f, 1.0f, 0, 0, nlab, 0, kAxis, kTick, kTitle, kLabel);
+  plot::DrawAxis({100, 100, 400, 1, 0, " "}, 5.0f, 5.0f, {10, 2, 0}, kColours);
+  plot::DrawAxis({100, 200, 400, 1, 0, " "}, 0.0f, 1.0f, {0, 0, 0}, kColours);
   EXPECT_EQ(At(120, 100), kAxis);
   EXPECT_EQ(At(120, 200), kAxis);
   EXPECT_GT(Count(90, 99, 510, 70, kLabel), 0);

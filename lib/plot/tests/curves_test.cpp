@@ -21,13 +21,16 @@ class Curves : public ::testing::Test {
     graphics::Ensure();
     graphics::Clear();
   }
-  const plot::PlotAreaBlock& A() const { return plot::gPlotArea; }
+  const plot::PlotAreaBlock& A() const { return plot::Session().area; }
   static void Draw(const std::vector<float>& x, const std::vector<float>& y, float xlo, float xhi,
                    float ylo, float yhi, int mode, bool xlog = false, bool ylog = false,
                    int symtype = 0, int symstep = 1) {
-    plot::PlotCurve(x, xlog, xlo, xhi, y, ylog, ylo, yhi, {1.0f, 1.0f}, {0.0f, 0.0f},
-                    static_cast<int>(x.size()), mode, mode > 0 ? kLine : kDots, symtype, kMark,
-                    symstep);
+    plot::PlotCurve({xlo, xhi, ylo, yhi, xlog, ylog}, x, y, static_cast<int>(x.size()),
+                    {.mode = mode,
+                     .color = mode > 0 ? kLine : kDots,
+                     .symtype = symtype,
+                     .symcolor = kMark,
+                     .symstep = symstep});
   }
   // Whether a pixel of COLOUR lies within a pixel of (x, y).
   static bool Near(int x, int y, int colour) { return Count(x - 1, y - 1, x + 1, y + 1, colour) > 0; }
@@ -103,8 +106,8 @@ TEST_F(Curves, Modes) {
   } cases[] = {{1, true, false}, {0, false, true}, {-1, true, true}};
   for (const Case& c : cases) {
     graphics::Clear();
-    plot::PlotCurve(std::vector<float>{0.0f, 1.0f}, false, 0.0f, 1.0f, std::vector<float>{0.5f, 0.5f},
-                    false, 0.0f, 1.0f, {1.0f, 1.0f}, {0.0f, 0.0f}, 2, c.mode, kDots, 0, 0, 1);
+    plot::PlotCurve({0.0f, 1.0f, 0.0f, 1.0f}, std::vector<float>{0.0f, 1.0f},
+                    std::vector<float>{0.5f, 0.5f}, 2, {.mode = c.mode, .color = kDots});
     const int mid = (A().bottom + A().top) / 2;
     const int n = Count(A().left, mid - 1, A().right, mid + 1, kDots);
     EXPECT_EQ(n > 2, c.line) << c.mode;
@@ -113,8 +116,8 @@ TEST_F(Curves, Modes) {
 }
 
 TEST_F(Curves, ScaleAndOffsetApply) {
-  plot::PlotCurve(std::vector<float>{0.0f}, false, 0.0f, 10.0f, std::vector<float>{0.0f}, false,
-                  0.0f, 10.0f, {2.0f, 3.0f}, {10.0f, 10.0f}, 1, 0, kDots, 0, 0, 1);
+  plot::PlotCurve({0.0f, 10.0f, 0.0f, 10.0f}, std::vector<float>{0.0f}, std::vector<float>{0.0f}, 1,
+                  {.mode = 0, .color = kDots, .scale = {2.0f, 3.0f}, .offset = {10.0f, 10.0f}});
   EXPECT_TRUE(Near(A().right, A().top, kDots));
 }
 
@@ -189,8 +192,8 @@ TEST_F(Curves, UnusableRangesDrawNothing) {
 
 TEST_F(Curves, CountIsLimitedToTheArrays) {
   std::vector<float> x = {0.0f, 1.0f}, y = {0.0f, 1.0f};
-  plot::PlotCurve(x, false, 0.0f, 1.0f, y, false, 0.0f, 1.0f, {1.0f, 1.0f}, {0.0f, 0.0f}, 1000, -1,
-                  kDots, 2, kMark, 0);
+  plot::PlotCurve({0.0f, 1.0f, 0.0f, 1.0f}, x, y, 1000,
+                  {.mode = -1, .color = kDots, .symtype = 2, .symcolor = kMark, .symstep = 0});
   EXPECT_TRUE(Near(A().right, A().top, kMark));
   EXPECT_TRUE(Near(A().left, A().bottom, kMark));
 }

@@ -123,21 +123,23 @@ TEST(MSSETUP, MarginsOn640x480WithTheShippedFonts) {
       plot::KeepStartMode();
       plot::MSSETUP("", flag);
       Expected e = ExpectedMargins(flag);
-      const plot::PlotAreaBlock& p = plot::gPlotArea;
+      const plot::PlotAreaBlock& p = plot::Session().area;
       std::string r;
-      r += "screen " + std::to_string(plot::gScreen.xmax) + " " +
-           std::to_string(plot::gScreen.ymax) + "\n";
+      r += "screen " + std::to_string(plot::Session().screen.xmax) + " " +
+           std::to_string(plot::Session().screen.ymax) + "\n";
       r += "area " + std::to_string(p.left) + " " + std::to_string(p.bottom) + " " +
            std::to_string(p.right) + " " + std::to_string(p.top) + "\n";
       r += "want " + std::to_string(e.left) + " " + std::to_string(e.bottom) + " " +
            std::to_string(e.right) + " " + std::to_string(e.top) + "\n";
-      r += "ticks " + std::to_string(plot::gTicks.long_tick) + " " +
-           std::to_string(plot::gTicks.short_tick) + " want " + std::to_string(e.long_tick) +
+      const plot::TickBlock& ticks = plot::Session().ticks;
+      r += "ticks " + std::to_string(ticks.long_tick) + " " +
+           std::to_string(ticks.short_tick) + " want " + std::to_string(e.long_tick) +
            " " + std::to_string(e.short_tick) + "\n";
-      r += "fonts [" + plot::gFonts.annotation + "] [" + plot::gFonts.labeling + "]\n";
-      r += "marker " + std::to_string(plot::gPlotParameter.marker_size) + "\n";
+      const plot::FontBlock& fonts = plot::Session().fonts;
+      r += "fonts [" + fonts.annotation + "] [" + fonts.labeling + "]\n";
+      r += "marker " + std::to_string(plot::Session().parameter.marker_size) + "\n";
       r += "setup " + std::to_string(plot::GraphicsSetUp()) + " colours " +
-           std::to_string(plot::gVideoConfig.colours) + "\n";
+           std::to_string(plot::Session().video_config.colours) + "\n";
       plot::RestoreStartMode();
       r += "after " + std::to_string(plot::GraphicsSetUp()) + "\n";
       return r;
@@ -282,8 +284,9 @@ TEST(MSSETUP, EachFailureMessage) {
   scripted::Outcome o = scripted::Run("", [&] {
     Prepare(cfg, e2e::BuiltFonts(), "");
     plot::MSSETUP("good.cfg", false);
-    return "[" + plot::gFonts.annotation + "][" + plot::gFonts.labeling + "] " +
-           std::to_string(plot::gPlotParameter.marker_size);
+    const plot::FontBlock& fonts = plot::Session().fonts;
+    return "[" + fonts.annotation + "][" + fonts.labeling + "] " +
+           std::to_string(plot::Session().parameter.marker_size);
   });
   EXPECT_EQ(o.report, "[t'courier'h12           ][t'tmsrmn'h16b           ] 3.500000") << o.out;
   for (const fs::path& d : {empty, junk, cut, cfg}) fs::remove_all(d);

@@ -21,11 +21,11 @@ inline void Ensure() {
   plot::KeepStartMode();
   plot::MSSETUP("", false);
   // The prompt window, as the first quick plot sets it up.
-  plat::SetTextWindow(1, 1, 5, plot::gVideoConfig.textcols);
+  plat::SetTextWindow(1, 1, 5, plot::Session().video_config.textcols);
 }
 
 // Screen row of a y counted upward from the bottom row.
-inline int Row(int y) { return plot::gScreen.ymax - y; }
+inline int Row(int y) { return plot::Session().screen.ymax - y; }
 
 // Colour of the pixel at (x, y), y counted upward.
 inline int At(int x, int y) { return plat::PhysPixel(x, Row(y)); }
@@ -49,7 +49,7 @@ inline void Clear() { plat::ClearScreen(plat::kGClearScreen); }
 // Whether a pixel of COLOUR lies within 2 pixels of where the point (X, Y)
 // falls on linear axes XLO .. XHI, YLO .. YHI of the plot rectangle.
 inline bool Near(double x, double y, double xlo, double xhi, double ylo, double yhi, int colour) {
-  const plot::PlotAreaBlock& a = plot::gPlotArea;
+  const plot::PlotAreaBlock& a = plot::Session().area;
   const long px = a.left + std::lround((x - xlo) / (xhi - xlo) * (a.right - a.left));
   const long py = a.bottom + std::lround((y - ylo) / (yhi - ylo) * (a.top - a.bottom));
   for (int dx = -2; dx <= 2; ++dx)

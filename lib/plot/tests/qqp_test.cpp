@@ -64,12 +64,12 @@ class Quick : public ::testing::Test {
  protected:
   void SetUp() override {
     graphics::Ensure();
-    plot::gPlotOptions = Quiet();
+    plot::Session().options = Quiet();
   }
-  const plot::PlotAreaBlock& A() const { return plot::gPlotArea; }
+  const plot::PlotAreaBlock& A() const { return plot::Session().area; }
   // Pixels of any colour strictly inside the frame, clear of the ticks.
   int Inside(int colour) const {
-    const int m = plot::gTicks.long_tick + 1;
+    const int m = plot::Session().ticks.long_tick + 1;
     return Count(A().left + m, A().bottom + m, A().right - m, A().top - m, colour);
   }
 };
@@ -87,13 +87,13 @@ TEST_F(Quick, AutomaticLogarithmicX) {
     bool linear, log;
   } cases[] = {{100, false, true}, {100, true, false}, {21, false, true}, {20, false, false}};
   for (const Case& c : cases) {
-    plot::gPlotOptions = Quiet();
-    plot::gPlotOptions.XLinear = c.linear;
+    plot::Session().options = Quiet();
+    plot::Session().options.XLinear = c.linear;
     Data d = spectrum(c.n);
     d.x.back() = 5000.0f;
     int icurve = 0;
     Ranges r = Plot(d, {}, icurve);
-    EXPECT_EQ(plot::gPlotOptions.XLog, c.log) << c.n << " " << c.linear;
+    EXPECT_EQ(plot::Session().options.XLog, c.log) << c.n << " " << c.linear;
     EXPECT_LE(r.xlo, 10.0f);
     EXPECT_GE(r.xhi, 5000.0f);
     if (c.log) {
@@ -112,8 +112,8 @@ TEST_F(Quick, LinearLowerBoundsSnapToZero) {
       {false, 0.3f, 0.0f}, {true, 0.25f, 0.25f},
   };
   for (const Case& c : cases) {
-    plot::gPlotOptions = Quiet();
-    plot::gPlotOptions.XFixed = plot::gPlotOptions.YFixed = true;
+    plot::Session().options = Quiet();
+    plot::Session().options.XFixed = plot::Session().options.YFixed = true;
     Data d = Make(5, 0.5f, 0.9f, false, [](double x) { return x; });
     int icurve = 0;
     Ranges in = {0.5f, 1.0f, 0.5f, 1.0f};
@@ -129,7 +129,7 @@ TEST_F(Quick, ConstantYGetsOnePercentEitherSide) {
     float value, lo, hi;
   } cases[] = {{5.0f, 4.95f, 5.05f}, {0.0f, -0.001f, 0.001f}, {-5.0f, -5.05f, -4.95f}};
   for (const Case& c : cases) {
-    plot::gPlotOptions = Quiet();
+    plot::Session().options = Quiet();
     Data d = Make(30, 100.0f, 400.0f, false, [&](double) { return c.value; });
     int icurve = 0;
     Ranges r = Plot(d, {}, icurve);
@@ -157,7 +157,7 @@ TEST_F(Quick, RoundRangesFromTheData) {
 TEST_F(Quick, FrameAndCurveOnTheScreen) {
   Data d = Make(200, 0.0f, 10.0f, false, [](double x) { return x; });
   int icurve = 0;
-  plot::gPlotOptions.XFixed = plot::gPlotOptions.YFixed = true;
+  plot::Session().options.XFixed = plot::Session().options.YFixed = true;
   Plot(d, {0.0f, 10.0f, 0.0f, 10.0f}, icurve);
   EXPECT_EQ(icurve, 1);
   // Four axis lines in colour 15 (ticks stand on them in colour 12).
@@ -181,7 +181,7 @@ TEST_F(Quick, FrameAndCurveOnTheScreen) {
 }
 
 TEST_F(Quick, CurveColoursCountDown) {
-  plot::gPlotOptions.XFixed = plot::gPlotOptions.YFixed = true;
+  plot::Session().options.XFixed = plot::Session().options.YFixed = true;
   const int expected[] = {14, 13, 12, 11, 10, 9, 7, 6};
   int icurve = 0;
   bool rescale = true;
@@ -208,12 +208,12 @@ TEST_F(Quick, CurveColoursCountDown) {
 }
 
 TEST_F(Quick, OverlayKeepsTheScreen) {
-  plot::gPlotOptions.XFixed = plot::gPlotOptions.YFixed = true;
+  plot::Session().options.XFixed = plot::Session().options.YFixed = true;
   Data d = Make(20, 0.0f, 10.0f, false, [](double x) { return x; });
   int icurve = 0;
   Plot(d, {0.0f, 10.0f, 0.0f, 10.0f}, icurve);
   plat::SetColor(3);
-  plat::SetPixel(A().left + 100, plot::gScreen.ymax - (A().top - 20));
+  plat::SetPixel(A().left + 100, plot::Session().screen.ymax - (A().top - 20));
   const std::vector<uint8_t> before(plat::Framebuffer().begin(), plat::Framebuffer().end());
   Data e = Make(20, 0.0f, 10.0f, false, [](double) { return 2.0; });
   Ranges r = Plot(e, {0.0f, 10.0f, 0.0f, 10.0f}, icurve, false);
@@ -224,7 +224,7 @@ TEST_F(Quick, OverlayKeepsTheScreen) {
     if (before[i] == after[i]) continue;
     ++changed;
     const int x = static_cast<int>(i % 640), row = static_cast<int>(i / 640);
-    const int y = plot::gScreen.ymax - row;
+    const int y = plot::Session().screen.ymax - row;
     if (x < A().left || x > A().right || y < A().bottom || y > A().top) ++outside;
   }
   EXPECT_GT(changed, 0);
@@ -238,7 +238,7 @@ TEST_F(Quick, NoPointsDrawsTheFrameOnly) {
   } cases[] = {{{0.0f, 10.0f, 0.0f, 1.0f}}, {{0.0f, 0.0f, 0.0f, 0.0f}}};
   for (const Case& c : cases) {
     scripted::Outcome o = scripted::Run("", [&] {
-      plot::gPlotOptions = Quiet();
+      plot::Session().options = Quiet();
       Data d;
       int icurve = 0;
       Ranges r = Plot(d, c.in, icurve);
@@ -269,15 +269,16 @@ TEST_F(Quick, ZeroWidthRangesAreDeterminedAgainFromTheData) {
   };
   for (const Case& c : cases) {
     scripted::Outcome o = scripted::Run("", [&] {
-      plot::gPlotOptions = Quiet();
-      plot::gPlotOptions.AutoRange = c.autorange;
-      (c.x_axis ? plot::gPlotOptions.XFixed : plot::gPlotOptions.YFixed) = c.fixed;
+      plot::Session().options = Quiet();
+      plot::Session().options.AutoRange = c.autorange;
+      (c.x_axis ? plot::Session().options.XFixed : plot::Session().options.YFixed) = c.fixed;
       // All X equal to 7 (the X case), Y from 0.5 to 0.8.
       Data d = c.x_axis ? Make(10, 7.0f, 7.0f, false, [](double) { return 0.5; })
                         : Make(10, 1.0f, 9.0f, false, [](double x) { return 0.4 + 0.05 * x; });
       int icurve = 0;
       Ranges r = Plot(d, c.in, icurve);
-      return Show(r) + " " + std::to_string(c.x_axis ? plot::gPlotOptions.XFixed : plot::gPlotOptions.YFixed);
+      const plot::PlotOptionsBlock& o = plot::Session().options;
+      return Show(r) + " " + std::to_string(c.x_axis ? o.XFixed : o.YFixed);
     });
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("\a?-QQP-E-Need finite range! "), std::string::npos) << o.out;
@@ -298,7 +299,7 @@ TEST_F(Quick, ZeroWidthRangesAreDeterminedAgainFromTheData) {
 
 TEST_F(Quick, DataOfNoWidthKeepAUsableRangeAsPassed) {
   scripted::Outcome o = scripted::Run("", [&] {
-    plot::gPlotOptions = Quiet();
+    plot::Session().options = Quiet();
     Data d = Make(10, 7.0f, 7.0f, false, [](double) { return 0.5; });
     int icurve = 0;
     Ranges r = Plot(d, {5.0f, 10.0f, 0.0f, 1.0f}, icurve);
@@ -327,9 +328,9 @@ TEST_F(Quick, LogarithmicBoundsOfZeroOrBelowAreRepaired) {
       {true, {-5.0f, 1e-4f, 0.5f, 1.0f}, 3e38f, 3e38f, std::ldexp(1e-5f, 144), 1e-4f},
   };
   for (const Case& c : cases) {
-    plot::gPlotOptions = Quiet();
-    plot::gPlotOptions.XFixed = plot::gPlotOptions.YFixed = true;
-    (c.x_axis ? plot::gPlotOptions.XLog : plot::gPlotOptions.YLog) = true;
+    plot::Session().options = Quiet();
+    plot::Session().options.XFixed = plot::Session().options.YFixed = true;
+    (c.x_axis ? plot::Session().options.XLog : plot::Session().options.YLog) = true;
     Data d = c.x_axis ? Make(10, c.dlo, c.dhi, false, [](double) { return 0.7; })
                       : Make(10, 1.0f, 100.0f, false, [](double) { return 0.0; });
     if (!c.x_axis)
@@ -343,7 +344,7 @@ TEST_F(Quick, LogarithmicBoundsOfZeroOrBelowAreRepaired) {
 }
 
 TEST_F(Quick, MirroredXRangeKeepsTheYRange) {
-  plot::gPlotOptions.XFixed = true;
+  plot::Session().options.XFixed = true;
   Data d = Make(50, 100.0f, 1000.0f, false, [](double x) { return x / 1000.0; });
   int icurve = 0;
   Ranges r = Plot(d, {1000.0f, 100.0f, 0.0f, 0.0f}, icurve);
@@ -358,8 +359,8 @@ TEST_F(Quick, MirroredXRangeKeepsTheYRange) {
 
 TEST_F(Quick, NoDataInsideTheXRange) {
   scripted::Outcome o = scripted::Run("", [&] {
-    plot::gPlotOptions = Quiet();
-    plot::gPlotOptions.XFixed = true;
+    plot::Session().options = Quiet();
+    plot::Session().options.XFixed = true;
     Data d = Make(50, 100.0f, 1000.0f, false, [](double) { return 0.5; });
     int icurve = 0;
     return Show(Plot(d, {2000.0f, 3000.0f, 0.0f, 0.0f}, icurve));
@@ -375,7 +376,7 @@ TEST_F(Quick, PropertyEveryFiniteDataSetFitsItsRange) {
   std::uniform_int_distribution<int> expo(-20, 20), count(1, 60);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   for (int trial = 0; trial < 250; ++trial) {
-    plot::gPlotOptions = Quiet();
+    plot::Session().options = Quiet();
     Data d;
     const int n = count(rng);
     const float mx = std::pow(10.0f, static_cast<float>(expo(rng)));
@@ -398,10 +399,10 @@ TEST_F(Quick, PropertyEveryFiniteDataSetFitsItsRange) {
       ASSERT_LE(r.ylo, d.y[i]) << trial << " " << Show(r);
       ASSERT_GE(r.yhi, d.y[i]) << trial << " " << Show(r);
     }
-    if (plot::gPlotOptions.XLog) {
+    if (plot::Session().options.XLog) {
       ASSERT_GT(r.xlo, 0.0f);
     }
-    if (plot::gPlotOptions.YLog) {
+    if (plot::Session().options.YLog) {
       ASSERT_GT(r.ylo, 0.0f);
     }
   }
@@ -414,12 +415,12 @@ TEST_F(Quick, ScriptedSessionWithRangeAnswers) {
   // linear and its range typed after a refused equal pair.
   const std::string input = "\n20,4000\nn\n0.5,0.5\n0,1\n";
   scripted::Outcome o = scripted::Run(input, [&] {
-    plot::gPlotOptions = plot::PlotOptionsBlock{};
+    plot::Session().options = plot::PlotOptionsBlock{};
     Data d = Make(100, 10.0f, 5000.0f, true, [](double x) { return 0.1 + 0.8 * x / 5000.0; });
     d.x[10] = 100.0f;
     int icurve = 0;
     Ranges r = Plot(d, {}, icurve);
-    const plot::PlotOptionsBlock& opt = plot::gPlotOptions;
+    const plot::PlotOptionsBlock& opt = plot::Session().options;
     return Show(r) + " " + std::to_string(opt.XLog) + std::to_string(opt.YLog) +
            std::to_string(opt.AutoRange) + " " + std::to_string(icurve) + " " +
            std::to_string(Inside(14) > 0) + " " + plat::TextWindowRow(1) + "|";
@@ -462,8 +463,8 @@ TEST_F(Quick, TransformIsTriedOnACopyUntilAccepted) {
       "2,1\n"    // 2X + 1
       "Y\n";
   scripted::Outcome o = scripted::Run(input, [&] {
-    plot::gPlotOptions = Quiet();
-    plot::gPlotOptions.XTransform = true;
+    plot::Session().options = Quiet();
+    plot::Session().options.XTransform = true;
     Data d;
     d.x = xs;
     d.y = {1, 2, 3, 4, 5};
@@ -490,8 +491,8 @@ TEST_F(Quick, RejectedTransformRestoresTheDataExactly) {
   std::vector<float> xs = {0.1f, 1.0f / 3.0f, 123.456f, 1e-20f, 7.77e10f};
   std::vector<float> ys = {0.7f, 1.0f / 7.0f, 3.3f, 1e-3f, 9.9e9f};
   scripted::Outcome o = scripted::Run("3.7,-0.2\n0.3,11\nn\n/\n/\n\n", [&] {
-    plot::gPlotOptions = Quiet();
-    plot::gPlotOptions.XTransform = plot::gPlotOptions.YTransform = true;
+    plot::Session().options = Quiet();
+    plot::Session().options.XTransform = plot::Session().options.YTransform = true;
     Data d;
     d.x = xs;
     d.y = ys;
@@ -508,15 +509,15 @@ TEST_F(Quick, RejectedTransformRestoresTheDataExactly) {
 
 TEST_F(Quick, SecondFormTagsItsMessagesAndTitlesTheLeftAxis) {
   scripted::Outcome o = scripted::Run("", [&] {
-    plot::gPlotOptions = Quiet();
-    plot::gPlotOptions.XFixed = true;
+    plot::Session().options = Quiet();
+    plot::Session().options.XFixed = true;
     Data d = Make(50, 100.0f, 1000.0f, false, [](double) { return 0.5; });
     int icurve = 0;
     bool rescale = true;
     Ranges r = {2000.0f, 3000.0f, 0.0f, 0.0f};
     plot::QQP2(d.x, d.y, d.n(), r.xlo, r.xhi, r.ylo, r.yhi, rescale, icurve);
     const int title = Count(0, A().bottom, A().left - 1, A().top, 13);
-    plot::gPlotOptions.XFixed = false;
+    plot::Session().options.XFixed = false;
     rescale = true;
     plot::QQP(d.x, d.y, d.n(), r.xlo, r.xhi, r.ylo, r.yhi, rescale, icurve);
     const int none = Count(0, A().bottom, A().left - 1, A().top, 13);

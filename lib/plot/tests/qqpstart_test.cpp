@@ -15,7 +15,7 @@ TEST(QuickPlotStart, FirstCallSetsUpGraphicsAndTheTextWindow) {
   ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
   plot::KeepStartMode();
   ASSERT_FALSE(plot::GraphicsSetUp());
-  plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
+  plot::Session().options.XNotAsked = plot::Session().options.YNotAsked = true;
   std::vector<float> x = {1, 2, 3}, y = {1, 4, 9};
   float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
   bool rescale = true;

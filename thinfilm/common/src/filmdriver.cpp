@@ -279,24 +279,26 @@ struct CommonSwitch {
 const CommonSwitch kCommonSwitches[] = {
     {"XL",
      [](const SwitchTargets& t, const std::string&) {
-       plot::gPlotOptions.XLog = t.fit.quick = true;
+       plot::Session().options.XLog = t.fit.quick = true;
      }},
-    {"XA", [](const SwitchTargets&, const std::string&) { plot::gPlotOptions.XNotAsked = true; }},
+    {"XA",
+     [](const SwitchTargets&, const std::string&) { plot::Session().options.XNotAsked = true; }},
     {"X",
      [](const SwitchTargets& t, const std::string& w) {
        Range(w, t.xlo, t.xhi);
-       plot::gPlotOptions.XFixed = true;
+       plot::Session().options.XFixed = true;
      }},
     {"YL",
      [](const SwitchTargets& t, const std::string&) {
-       plot::gPlotOptions.YLog = t.fit.quick = true;
+       plot::Session().options.YLog = t.fit.quick = true;
      }},
-    {"YA", [](const SwitchTargets&, const std::string&) { plot::gPlotOptions.YNotAsked = true; }},
+    {"YA",
+     [](const SwitchTargets&, const std::string&) { plot::Session().options.YNotAsked = true; }},
     {"Y",
      [](const SwitchTargets& t, const std::string& w) {
        Range(w, t.ylo, t.yhi);
-       plot::gPlotOptions.YFixed = true;
-       plot::gPlotOptions.YNotAsked = false;
+       plot::Session().options.YFixed = true;
+       plot::Session().options.YNotAsked = false;
      }},
     {"C",
      [](const SwitchTargets& t, const std::string& w) {

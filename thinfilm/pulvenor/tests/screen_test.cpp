@@ -59,7 +59,7 @@ pulvenor::Session Session(std::vector<std::string> words, int n, float x0, float
 
 // The pixel row of the value V on the session's Y axis.
 int Row(const pulvenor::Session& s, float v) {
-  const plot::PlotAreaBlock& a = plot::gPlotArea;
+  const plot::PlotAreaBlock& a = plot::Session().area;
   return a.bottom + static_cast<int>((v - s.ylo) / (s.yhi - s.ylo) * (a.top - a.bottom));
 }
 
@@ -67,7 +67,7 @@ int Row(const pulvenor::Session& s, float v) {
 // (a margin kept from the frame and its ticks, 4% of the height, and from
 // the band's edges).
 int Pixels(const pulvenor::Session& s, float lo, float hi, int colour) {
-  const plot::PlotAreaBlock& a = plot::gPlotArea;
+  const plot::PlotAreaBlock& a = plot::Session().area;
   const int m = 16;
   const int y1 = std::max(Row(s, lo) + 3, a.bottom + m), y2 = std::min(Row(s, hi) - 3, a.top - m);
   return y1 > y2 ? 0 : graphics::Count(a.left + m, y1, a.right - m, y2, colour);
@@ -161,7 +161,7 @@ Bitmap Crop(int x1, int y1, int x2, int y2, int colour) {
 // The labels left of the plot's left axis, top to bottom: each run of rows
 // that holds pixels of COLOUR there.
 std::vector<Bitmap> LeftLabels(int colour) {
-  const plot::PlotAreaBlock& a = plot::gPlotArea;
+  const plot::PlotAreaBlock& a = plot::Session().area;
   std::vector<Bitmap> labels;
   int top = -1;
   // The X axis's labels hang from a font height below its line.
@@ -181,7 +181,7 @@ Bitmap Text(const std::string& text, int colour) {
   plat::SetColor(0);
   const plat::XYCoord blank[] = {{240, 140}, {420, 140}, {420, 260}, {240, 260}};
   plat::Polygon(plat::kGFillInterior, blank);
-  plat::SetFont(plot::gFonts.annotation);
+  plat::SetFont(plot::Session().fonts.annotation);
   plat::SetColor(colour);
   plat::SetGTextVector(1, 0);
   plat::MoveTo(300, 200);
@@ -213,7 +213,7 @@ TEST(PulvenorScreen, TheBandsAxisIsLinearAndLabelledWithRoundValues) {
       want.push_back(Text(text, 14));
     char buf[120];
     std::snprintf(buf, sizeof buf, "range %g %g log %d tmin %g\n", s.ylo, s.yhi,
-                  plot::gPlotOptions.YLog ? 1 : 0,
+                  plot::Session().options.YLog ? 1 : 0,
                   *std::min_element(s.trans.y.begin(), s.trans.y.begin() + s.trans.n));
     return std::string(buf) +
            (drawn == want ? "labels as wanted" : Show(drawn) + "want\n" + Show(want));
@@ -244,7 +244,7 @@ TEST(PulvenorScreen, AWideTransmittanceGetsALogarithmicAxisInQuickMode) {
     const scripted::Outcome o = scripted::Run("\n\n\nQ\n", [&] {
       Session({"r.dat", "b.dat", "t.dat", "film.prm", "sub.prm", "/Q", "/S"}, 100, c.x0, c.x1,
               5000.0f);
-      return std::string(plot::gPlotOptions.XLog ? "1" : "0");
+      return std::string(plot::Session().options.XLog ? "1" : "0");
     });
     ASSERT_EQ(o.status, 0) << o.out << o.err;
     EXPECT_EQ(o.report, c.log);

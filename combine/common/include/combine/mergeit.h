@@ -14,18 +14,33 @@ enum class MergeOutcome {
   kGivenUp,  // the result would not fit; the merged set is as it was
 };
 
-// Joins the new set XN, YN (NN points, ascending) onto the high-frequency end
-// of the merged set XM, YM (NM points, ascending, capacity MAXM). WX, WY (MAXT
-// points) hold the merged set from the region on while a pass is tried.
-// GAIN: in the previous factor, out the factor used; with QUICK or CUMUL the
-// new set is first multiplied by the incoming GAIN and the GAIN returned
-// includes it. QUICK asks no questions. On return XM, YM, NM hold the merged
-// result, YN the new set as scaled, XL and XR the region. The result is
-// given up only when it cannot fit into MAXM points and there is no region
-// to choose.
-MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span<float> xm,
-                     std::span<float> ym, int& nm, float& xl, float& xr, float& gain, bool quick,
-                     bool cumul, std::span<float> wx, std::span<float> wy, int maxm, int maxt);
+// The sets of a merge: the new set XN, YN (NN points, ascending), the merged
+// set XM, YM (NM points, ascending, capacity MAXM), and WX, WY (MAXT points),
+// which hold the merged set from the region on while a pass is tried.
+struct MergeSets {
+  std::span<float> xn, yn;
+  int nn = 0;
+  std::span<float> xm, ym;
+  int nm = 0;
+  int maxm = 0;
+  std::span<float> wx, wy;
+  int maxt = 0;
+};
+
+// What the user chose: the region XL..XR and the factor GAIN (in, the
+// previous factor). QUICK asks no questions; with QUICK or CUMUL the new set
+// is first multiplied by the incoming GAIN and the GAIN returned includes it.
+struct MergeChoice {
+  float xl = 0.0f, xr = 0.0f;
+  float gain = 1.0f;
+  bool quick = false, cumul = false;
+};
+
+// Joins the new set onto the high-frequency end of the merged one. On return
+// XM, YM, NM hold the merged result, YN the new set as scaled, XL and XR the
+// region, GAIN the factor used. The result is given up only when it cannot
+// fit into MAXM points and there is no region to choose.
+MergeOutcome MERGEit(MergeSets& sets, MergeChoice& choice);
 
 // The area of (X, Y)(1..N) over [XL, XR]. FIRST: AREA = the area; otherwise
 // GAIN = AREA / the area. ERR when an end lies outside the data: the message

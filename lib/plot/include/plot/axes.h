@@ -18,15 +18,9 @@
 #include <string_view>
 #include <vector>
 
-namespace plot {
+#include "plot/state.h"
 
-// Signed distance in pixels from the axis to the far edge of the label drawn
-// last, along the perpendicular. Written by DrawTickLabel, read by
-// DrawAxisTitle.
-struct LabelOffsetBlock {
-  int16_t offset = 0;
-};
-extern LabelOffsetBlock gLabelOffset;
+namespace plot {
 
 using Sides = std::array<int, 3>;
 
@@ -56,20 +50,36 @@ std::vector<AxisTick> LinearTicks(float vlo, float vhi, int ndiv, int nstep, int
 // and distinct.
 std::vector<AxisTick> LogTicks(float vlo, float vhi, int nsub);
 
-// A linear axis from (X0, Y0), |LEN| pixels along (DX, DY), from value VLO to
-// VHI, in NDIV divisions (negative: ticks on the minus side); long ticks and
-// labels every NSTEP divisions counted from OFFSET (the sign of NSTEP is the
-// label orientation); LEN < 0 draws no labels. NLAB is set to NSTEP.
-void DrawAxis(int x0, int y0, std::string_view title, int len, int dx, int dy, float vlo, float vhi,
-              int ndiv, int nstep, int& nlab, int offset, int caxis, int ctick, int ctitle,
-              int clabel);
+// Where an axis lies: from (X0, Y0), |LEN| pixels along (DX, DY), with TITLE
+// centred beside it; LEN < 0 draws no labels.
+struct AxisPlace {
+  int x0 = 0, y0 = 0, len = 0, dx = 1, dy = 0;
+  std::string_view title = " ";
+};
+
+// The colours of an axis line, its ticks, its title and its tick labels.
+struct AxisColours {
+  int axis = 0, tick = 0, title = 0, label = 0;
+};
+
+// The divisions of a linear axis: NDIV of them (negative: ticks on the minus
+// side), long ticks and labels every NSTEP counted from OFFSET (the sign of
+// NSTEP is the label orientation).
+struct AxisDivisions {
+  int ndiv = 10, nstep = 2, offset = 0;
+};
+
+// A linear axis at AT from value VLO to VHI in DIV. Returns the label step
+// (NSTEP).
+int DrawAxis(const AxisPlace& at, float vlo, float vhi, const AxisDivisions& div,
+             const AxisColours& colours);
 
 // A logarithmic axis: ticks at 1..9 times each power of ten (NSUB steps per
 // decade, its sign the label orientation), long and labelled at the decades;
 // the sign of TSIDE is the tick side. Both values must be above zero (else
 // only the line and the title are drawn).
-void DrawLogAxis(int x0, int y0, std::string_view title, int len, int dx, int dy, float vlo,
-                 float vhi, int tside, int nsub, int caxis, int ctick, int ctitle, int clabel);
+void DrawLogAxis(const AxisPlace& at, float vlo, float vhi, int tside, int nsub,
+                 const AxisColours& colours);
 
 // One tick at (X, Y): long when MINOR is 0, else short, on side SIDE.
 void DrawTick(int x, int y, int dx, int dy, int minor, int side, int color);
@@ -86,7 +96,7 @@ struct TickLabelText {
 };
 TickLabelText TickLabel(float value);
 
-// The label of VALUE for the tick at (X, Y); sets gLabelOffset.
+// The label of VALUE for the tick at (X, Y); sets the session's label offset.
 void DrawTickLabel(int x, int y, int dx, int dy, float value, const Sides& side, int color);
 
 // TITLE centred at (X, Y), beyond the labels drawn last (a title of one

@@ -7,30 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "plot/axes.h"
+#include "plot/curves.h"
+#include "plot/state.h"
+
 namespace plot {
 
-// Eleven flags per program run, kept between plots. The drivers' axis
-// switches set them; QQP reads them (and changes AutoRange, XLog/YLog and
-// XFixed/YFixed as described below).
-struct PlotOptionsBlock {
-  // X range from all data, Y range from the points inside the X range.
-  // Cleared by drivers to keep the previous ranges; set by QQP when the user
-  // changes the X range.
-  bool AutoRange = true;
-  bool XNotAsked = false;   // do not ask for the X range
-  bool XLinear = false;     // no automatic logarithmic choice
-  bool XLog = false;        // logarithmic X axis
-  bool XFixed = false;      // X range used as passed
-  bool XTransform = false;  // offer the A,B rescaling of X after the plot
-  bool YNotAsked = false;
-  bool YLinear = false;
-  bool YLog = false;
-  bool YFixed = false;
-  bool YTransform = false;
-};
-
-// The program's one instance.
-extern PlotOptionsBlock gPlotOptions;
+// The axes XLO..XHI, YLO..YHI, logarithmic where the session's options say.
+PlotView SessionView(float xlo, float xhi, float ylo, float yhi);
 
 // Round axis bounds for the values A * ARRAY[k + i * inc] + B, i = 0 ..
 // npts - 1 (indices outside ARRAY are not read; non-finite values are left
@@ -58,15 +42,9 @@ float LogLowerBound(float hi, float dmin);
 // min(8, C-1), the curve before a transform min(7, C-1).
 struct PlotColours {
   int axis, tick, title, label, grey, before;
+  AxisColours Axes() const { return {axis, tick, title, label}; }
 };
 PlotColours PlotColoursOf(int colours);
-
-// The tick plan of one linear axis (see PlanTicks), kept by its caller from
-// frame to frame: OFFSET starts at 0 and changes only when zero lies in the
-// range.
-struct TickPlan {
-  int ndiv = 10, nstep = 2, nlab = 2, offset = 0;
-};
 
 // The bottom and top axes of a frame around the plot rectangle, linear (with
 // the tick plan made here from XLO, XHI) or logarithmic; labels on the bottom
