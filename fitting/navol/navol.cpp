@@ -130,6 +130,19 @@ void FixTemperature(fit::FitSession& s) {
   if (s.table.npar > 0) s.table.iter[static_cast<std::size_t>(s.table.npar - 1)] = 0;
 }
 
+// Navol's own forms of the driver's dialogues.
+constexpr fit::PlotQuestion kPlot{.prompt = " Change plot parameters? (N) ",
+                                  .clear = fit::PlotClear::kNever,
+                                  .y_resets_scales = false,
+                                  .redraw_model = false};
+constexpr L kTemperatureLabel = " Input value for Temperature:";
+constexpr fit::FixFreeForm kFixFree{
+    .label = FixFreeLabel, .zero_strength_fixed = false, .constant = false};
+// The interrupt message after a fit starts a new line.
+constexpr char kInterruptControl = '+';
+// A typed parameter-file name is taken as it is.
+constexpr bool kExtendTypedName = false;
+
 fit::ParamRead ReadParams(fit::FitSession& s) {
   const fit::ParamRead read = fit::ReadParamGroups(s, "NAVOL");
   if (read == fit::ParamRead::kRead && 3 * s.table.nosc < s.table.npar) FixTemperature(s);
@@ -158,24 +171,12 @@ fit::FitterDef NavolDef() {
   d.fit_prm_note = kFitPrmNote;
   d.fit_spectrum_note = kFitSpectrumNote;
   d.file_notes = false;
-  d.typed_once = true;
   d.min_nosc = 1;
   d.count_on_next_line = true;
   d.count_moves_eps_inf = false;
-  d.constant_label = " Input value for Temperature:";
   d.append_constant = true;
   d.fix_flags_as_digits = false;
-  d.zero_strength_fixed = false;
-  d.constant_in_fixfree = false;
-  d.extend_typed_prm = false;
-  d.plot.prompt = " Change plot parameters? (N) ";
-  d.plot.clear = false;
-  d.plot.blank_clears = false;
-  d.plot.y_resets_scales = false;
-  d.plot.redraw_model = false;
-  d.interrupt_control = '+';
   d.group_label = GroupLabel;
-  d.fixfree_label = FixFreeLabel;
   d.read_params = ReadParams;
   return d;
 }
@@ -227,10 +228,10 @@ void NavolMain() {
   if (!fit::ReadData(s)) fit::CalculatedGrid(s, true);
   fit::PartialRange(s);
   for (;;) {
-    fit::PlotStep(s);
-    if (s.first) fit::ParameterSource(s);
+    fit::PlotStep(s, kPlot);
+    if (s.first) fit::ParameterSource(s, kExtendTypedName);
     if (s.typed) {
-      fit::TrialDialogue(s);
+      fit::AskEachGroupOnce(s, kTemperatureLabel);
       FixTemperature(s);
     }
     fit::DrawModel(s);
@@ -248,8 +249,8 @@ void NavolMain() {
       s.typed = true;
       continue;
     }
-    fit::LeastSquaresSetUp(s);
-    fit::Passes(s);
+    fit::LeastSquaresSetUp(s, kFixFree);
+    fit::Passes(s, kInterruptControl);
     FitOutputs(s);
     s.answer = 'L';
     fit::ClearTextWindow();

@@ -94,25 +94,26 @@ void Quick(FitSession& s, std::vector<float>& v) {
   plot::QQP(s.x, v, s.n, s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
 }
 
-// The answer to a plot question: "Y" starts a new plot with the ranges
-// asked again, "C" (and blank where CLEAR_BLANK) a new plot on the same
-// ranges; anything else changes nothing.
-void PlotAnswer(FitSession& s, char c, bool clear_blank) {
+// The answer to a plot question Q: "Y" starts a new plot with the ranges
+// asked again, the answers of Q.clear a new plot on the same ranges;
+// anything else changes nothing.
+void PlotAnswer(FitSession& s, char c, const PlotQuestion& q) {
   plot::PlotOptionsBlock& o = plot::gPlotOptions;
-  const PlotQuestion& q = s.def.plot;
+  const bool clears = q.clear == PlotClear::kCOrBlank ? c == 'C' || c == ' '
+                      : q.clear == PlotClear::kC      ? c == 'C'
+                                                      : false;
   if (c == 'Y') {
     s.curve = 0;
     s.newplot = true;
     o.AutoRange = o.XNotAsked = o.YNotAsked = false;
     if (q.y_resets_scales) o.XFixed = o.YFixed = o.XLog = o.YLog = false;
-  } else if (q.clear && (c == 'C' || (clear_blank && c == ' '))) {
+  } else if (clears) {
     s.curve = 0;
     s.newplot = true;
     o.AutoRange = o.XNotAsked = o.YNotAsked = false;
     o.XFixed = o.YFixed = true;
   }
 }
-
 
 // ---------------------------------------------------------- start-up ---
 
@@ -192,12 +193,18 @@ void ChiSqLine(FitSession& s) {
 void BeforeChange(FitSession& s) {
   if (!s.first && s.plotted) Curve(s, s.yfit, 1, kGrey);
 }
-void AfterChange(FitSession& s) {
+// True when the question is not asked again: a first cycle asks each
+// question once, and its default then becomes E.
+bool AfterChange(FitSession& s) {
   s.EvaluateModel();
-  if (!s.plotted) return;
-  Curve(s, s.yfit, 1, kGrey);
-  if (s.have_data) Curve(s, s.y, 0, kDataColour);
-  Curve(s, s.yfit, 0, kTrialColour);
+  if (s.plotted) {
+    Curve(s, s.yfit, 1, kGrey);
+    if (s.have_data) Curve(s, s.y, 0, kDataColour);
+    Curve(s, s.yfit, 0, kTrialColour);
+  }
+  if (!s.first) return false;
+  s.answer = 'E';
+  return true;
 }
 
 // The most groups the table holds with the constant term after them.
@@ -219,6 +226,36 @@ void AskGroupCount(FitSession& s) {
   if (s.def.after_count) s.def.after_count(s);
   s.model.block.nosc = s.table.nosc;
   s.model.block.nph = s.extra_groups;
+}
+
+// The question of group J (1-based), under the chi-square line when
+// CHISQ_LINE; returns the answer.
+std::string AskGroup(FitSession& s, int j, bool chisq_line) {
+  const int k = s.def.group * (j - 1);
+  ClearTextWindow();
+  if (chisq_line) ChiSqLine(s);
+  con::Write(GroupLabel(j, s));
+  con::Write("   Start: (" + Values(s, s.start, k) + ") ");
+  return Ask("   / ===> (" + Values(s, s.table.parm, k) + ") ");
+}
+
+// The set's size after the groups; true when the data type has the
+// constant term, which then ends the set.
+bool CountConstant(FitSession& s) {
+  s.table.npar = s.def.group * s.Groups();
+  if (!s.HasEpsInf()) return false;
+  s.table.npar += 1;
+  return true;
+}
+
+// The question of the constant term LABEL, as AskGroup.
+std::string AskConstant(FitSession& s, std::string_view label, bool chisq_line) {
+  const std::size_t last = Sz(s.table.npar - 1);
+  ClearTextWindow();
+  if (chisq_line) ChiSqLine(s);
+  con::Write(label);
+  con::Write("   Start:  " + con::FmtF(s.start[last], 9, 3));
+  return Ask("   / ===>  " + con::FmtF(s.table.parm[last], 9, 3) + " ");
 }
 
 void ReadGroup(FitSession& s, std::string answer, int k) {
@@ -275,16 +312,11 @@ std::string Marked(bool free, const std::string& value) {
   return (free ? " " : "(") + value + (free ? " " : ")");
 }
 
-std::string FixFreeLabel(int k, const FitSession& s) {
-  if (s.def.fixfree_label) return s.def.fixfree_label(k, s);
-  return "      Osc. str, Center freq, Line width of osc. " + con::FmtI(k, 3);
-}
-
-void FixFreeGroups(FitSession& s) {
+void FixFreeGroups(FitSession& s, const FixFreeForm& form) {
   const int g = s.def.group;
   for (int j = 1; j <= s.Groups(); ++j) {
     const int k = g * (j - 1);
-    const bool strength = !s.def.zero_strength_fixed || s.table.parm[Sz(k)] != 0.0f;
+    const bool strength = !form.zero_strength_fixed || s.table.parm[Sz(k)] != 0.0f;
     std::array<int, 4> flags{};
     std::string line = " ";
     for (int i = 0; i < g; ++i) {
@@ -295,7 +327,7 @@ void FixFreeGroups(FitSession& s) {
     }
     ClearTextWindow();
     con::Write(" Enter 0 to fix, >=1 to free up one of ");
-    con::Write(FixFreeLabel(j, s));
+    con::Write(form.label(j, s));
     std::string answer = Ask(line + "     ");
     if (s.def.fix_flags_as_digits) {
       ReadFixFlags(answer, flags[0], flags[1], flags[2]);
@@ -314,7 +346,7 @@ void FixFreeGroups(FitSession& s) {
       }
     }
   }
-  if (!s.HasEpsInf() || !s.def.constant_in_fixfree) return;
+  if (!s.HasEpsInf() || !form.constant) return;
   const int npar = s.table.npar;
   int& it = s.table.iter[Sz(npar - 1)];
   ClearTextWindow();
@@ -417,7 +449,9 @@ Step FitQuestion(FitSession& s) {
     return s.typed ? Step::kTrial : Step::kEndTrial;
   }
   if (c == 'L') {
-    PlotAnswer(s, AskLetter(" Change plot parameters (Y) or clear screen (C)? [N]  "), false);
+    PlotQuestion q = s.def.plot;
+    q.clear = PlotClear::kC;
+    PlotAnswer(s, AskLetter(" Change plot parameters (Y) or clear screen (C)? [N]  "), q);
     Quick(s, s.y);
     Quick(s, s.yfit);
     return Step::kLeastSquares;
@@ -667,14 +701,14 @@ FitterDef LaterFitterDef() {
   d.form.tol = 0.01f;
   d.max_params = 100;
   d.start_table = SeriesStartTable;
-  d.typed_once = true;
+  d.typed_entry = AskEachGroupOnce;
   d.count_moves_eps_inf = false;
   d.fix_flags_as_digits = false;
   d.append_constant = true;
   d.file_notes = false;
   d.grid.default_step = [](float, float vhi) { return vhi * 0.01f; };
   d.plot.prompt = " Change plot parameters (Y) or clear screen (C)? [N]  ";
-  d.plot.blank_clears = false;
+  d.plot.clear = PlotClear::kC;
   d.closing_question = " Another least square fit (Y), or Quit (Q)? [";
   return d;
 }
@@ -713,6 +747,10 @@ ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
 }
 
 // --------------------------------------------------------------- steps ---
+
+std::string OscillatorFixFreeLabel(int k, const FitSession&) {
+  return "      Osc. str, Center freq, Line width of osc. " + con::FmtI(k, 3);
+}
 
 void ClearTextWindow() {
   plat::ClearScreen(plat::kGWindow);
@@ -779,11 +817,12 @@ void PartialRange(FitSession& s) {
                                    " and " + con::FormatNum(s.phi, 7) + " (/P).");
 }
 
-void PlotStep(FitSession& s) {
-  const PlotQuestion& q = s.def.plot;
+void PlotStep(FitSession& s) { PlotStep(s, s.def.plot); }
+
+void PlotStep(FitSession& s, const PlotQuestion& q) {
   if (!s.newplot) {
     ClearTextWindow();
-    PlotAnswer(s, AskLetter(q.prompt), q.blank_clears);
+    PlotAnswer(s, AskLetter(q.prompt), q);
   }
   if (s.newplot && s.have_data) {
     Quick(s, s.y);
@@ -791,7 +830,7 @@ void PlotStep(FitSession& s) {
   }
 }
 
-bool ParameterSource(FitSession& s) {
+bool ParameterSource(FitSession& s, bool extend_typed) {
   for (;;) {
     bool typed_name = false;
     if (con::IsBlank(s.prm_in)) {
@@ -806,7 +845,7 @@ bool ParameterSource(FitSession& s) {
     }
     if (con::IsBlank(s.prm_in)) break;
     s.prm_in = con::Trim(s.prm_in);
-    if (!typed_name || s.def.extend_typed_prm)
+    if (!typed_name || extend_typed)
       s.prm_in = con::WithExtension(s.prm_in, s.def.prm_ext);
     ParamRead read = ParamRead::kTyped;
     if (s.def.read_params) {
@@ -835,50 +874,39 @@ bool ParameterSource(FitSession& s) {
   return false;
 }
 
-void TrialDialogue(FitSession& s) {
-  const bool once = s.def.typed_once;
-  // A dialogue that asks again sets its own default (E after a first change).
-  if (!once) s.answer = 'L';
+void AskEachGroupOnce(FitSession& s) { AskEachGroupOnce(s, kEpsInfLabel); }
+
+void AskEachGroupOnce(FitSession& s, std::string_view constant_label) {
   AskGroupCount(s);
-  const int g = s.def.group;
   for (int j = 1; j <= s.Groups(); ++j) {
-    const int k = g * (j - 1);
+    const std::string answer = AskGroup(s, j, false);
+    if (!con::KeepsDefault(answer)) ReadGroup(s, answer, s.def.group * (j - 1));
+  }
+  if (!CountConstant(s)) return;
+  const std::string answer = AskConstant(s, constant_label, false);
+  if (!con::KeepsDefault(answer)) s.table.parm[Sz(s.table.npar - 1)] = con::GetNthNum(1, answer);
+}
+
+void AskUntilBlank(FitSession& s) {
+  // The dialogue sets its own default (E after a first change).
+  s.answer = 'L';
+  AskGroupCount(s);
+  for (int j = 1; j <= s.Groups(); ++j) {
     for (;;) {
-      ClearTextWindow();
-      if (!once) ChiSqLine(s);
-      con::Write(GroupLabel(j, s));
-      con::Write("   Start: (" + Values(s, s.start, k) + ") ");
-      const std::string answer = Ask("   / ===> (" + Values(s, s.table.parm, k) + ") ");
+      const std::string answer = AskGroup(s, j, true);
       if (con::KeepsDefault(answer)) break;
-      if (!once) BeforeChange(s);
-      ReadGroup(s, answer, k);
-      if (once) break;
-      AfterChange(s);
-      if (s.first) {
-        s.answer = 'E';
-        break;
-      }
+      BeforeChange(s);
+      ReadGroup(s, answer, s.def.group * (j - 1));
+      if (AfterChange(s)) break;
     }
   }
-  s.table.npar = g * s.Groups();
-  if (!s.HasEpsInf()) return;
-  s.table.npar += 1;
-  const std::size_t last = Sz(s.table.npar - 1);
+  if (!CountConstant(s)) return;
   for (;;) {
-    ClearTextWindow();
-    if (!once) ChiSqLine(s);
-    con::Write(s.def.constant_label);
-    con::Write("   Start:  " + con::FmtF(s.start[last], 9, 3));
-    const std::string answer = Ask("   / ===>  " + con::FmtF(s.table.parm[last], 9, 3) + " ");
+    const std::string answer = AskConstant(s, kEpsInfLabel, true);
     if (con::KeepsDefault(answer)) return;
-    if (!once) BeforeChange(s);
-    s.table.parm[last] = con::GetNthNum(1, answer);
-    if (once) return;
-    AfterChange(s);
-    if (s.first) {
-      s.answer = 'E';
-      return;
-    }
+    BeforeChange(s);
+    s.table.parm[Sz(s.table.npar - 1)] = con::GetNthNum(1, answer);
+    if (AfterChange(s)) return;
   }
 }
 
@@ -955,7 +983,7 @@ bool CanFit(FitSession& s) {
   return false;
 }
 
-void LeastSquaresSetUp(FitSession& s) {
+void LeastSquaresSetUp(FitSession& s, const FixFreeForm& form) {
   const int npar = s.table.npar;
   for (int i = 0; i < npar; ++i) s.table.iter[Sz(i)] = std::min(s.table.iter[Sz(i)], npar);
   s.nfit = static_cast<int>(std::count_if(s.table.iter.begin(), s.table.iter.begin() + npar,
@@ -970,7 +998,7 @@ void LeastSquaresSetUp(FitSession& s) {
       fixfree = AskLetter(" Do you wish to fix or free up some parameters (Y) ");
     }
   }
-  if (fixfree != 'N') FixFreeGroups(s);
+  if (fixfree != 'N') FixFreeGroups(s, form);
   s.nfit = RepairIterOrder(std::span(s.table.iter).first(Sz(npar)));
   if (s.ask_mode && !s.quick) {
     ClearTextWindow();
@@ -989,7 +1017,7 @@ void LeastSquaresSetUp(FitSession& s) {
   if (!s.quick) AskStopLimits(s.tol, s.maxit, s.ask_tol, s.ask_maxit);
 }
 
-PassesDone Passes(FitSession& s) {
+PassesDone Passes(FitSession& s, char interrupt_control) {
   const PassLimits limits{.rule = s.def.form.stop, .tol = s.tol, .maxit = s.maxit};
   const float t0 = con::GetElapsedSec(0.0f);
   s.fitted = true;
@@ -1021,7 +1049,7 @@ PassesDone Passes(FitSession& s) {
         });
   }
   ClearTextWindow();
-  ReportPassEnd(s.def.name, done, limits, s.def.interrupt_control);
+  ReportPassEnd(s.def.name, done, limits, interrupt_control);
   con::Write(" Elapsed time = " + con::FmtF(con::GetElapsedSec(t0) / 60.0f, 13, 2) + " min");
   s.chisq = ChiSqNow(s, s.n - s.nfit);
   con::FlushKeys();
@@ -1039,7 +1067,7 @@ void RunFitterSession(FitSession& s) {
   for (;;) {
     switch (step) {
       case Step::kTrial:
-        TrialDialogue(s);
+        s.def.typed_entry(s);
         step = Step::kEndTrial;
         break;
       case Step::kEndTrial:

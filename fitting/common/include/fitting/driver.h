@@ -114,14 +114,19 @@ inline constexpr DriverForm kOlderDriver{.mode = 0,
 
 using HelpLines = std::span<const std::string_view>;
 
+enum class PlotClear {
+  kCOrBlank,  // "C" or a blank answer
+  kC,         // "C" only
+  kNever,     // none
+};
+
 // The plot question that starts a later cycle once a fit has been drawn (or
 // after the first cycle in Merat), and what its answers do.
 struct PlotQuestion {
   std::string_view prompt = " Change plot parameters (Y/N) or clear screen (C)? [C]  ";
-  // "C" starts a new plot on the same ranges (XFixed and YFixed set).
-  bool clear = true;
-  // A blank answer acts as "C".
-  bool blank_clears = true;
+  // The answers that start a new plot on the same ranges (XFixed and YFixed
+  // set).
+  PlotClear clear = PlotClear::kCOrBlank;
   // "Y" also clears XFixed, YFixed, XLog and YLog (otherwise only AutoRange,
   // XNotAsked and YNotAsked).
   bool y_resets_scales = true;
@@ -134,6 +139,30 @@ enum class ParamRead {
   kRead,      // the table holds the file's set
   kTyped,     // none read: the parameters are typed
   kAskAgain,  // none read: the parameter-file question again
+};
+
+// The label of the constant term's question in the typed entry.
+inline constexpr std::string_view kEpsInfLabel = " Input value for Eps(inf):";
+
+// The typed entry of the groups and the constant term: each asked once,
+// without the chi-square line and without redrawing.
+void AskEachGroupOnce(FitSession& s);
+void AskEachGroupOnce(FitSession& s, std::string_view constant_label);
+// The same, each asked again, with the chi-square and the curves redrawn,
+// until it is answered blank (the first cycle asks each once).
+void AskUntilBlank(FitSession& s);
+
+// The second line of the fix/free prompt of group K (1-based):
+// "      Osc. str, Center freq, Line width of osc. " and K.
+std::string OscillatorFixFreeLabel(int k, const FitSession& s);
+
+// How the fix/free dialogue of the least-squares set-up asks.
+struct FixFreeForm {
+  std::string (*label)(int k, const FitSession& s) = OscillatorFixFreeLabel;
+  // A group whose first value (its strength) is 0 is shown fixed.
+  bool zero_strength_fixed = true;
+  // The constant term is offered (when the data type has it).
+  bool constant = true;
 };
 
 struct FitterDef {
@@ -175,11 +204,8 @@ struct FitterDef {
   // The notes "Input parameter file was ..." and "Parameters used written to ...".
   bool file_notes = true;
 
-  // The typed entry: true asks each group once, without the chi-square line
-  // and without redrawing; false (Merat) asks a group again, with the
-  // chi-square and the curves redrawn, until it is answered blank (the
-  // first cycle asks each group once).
-  bool typed_once = false;
+  // The typed entry (AskUntilBlank or AskEachGroupOnce).
+  void (*typed_entry)(FitSession& s) = AskUntilBlank;
   // The count question, its limits (the most: as many groups as the table
   // holds with the constant term after them) and whether the answer is typed
   // on the next line.
@@ -191,23 +217,15 @@ struct FitterDef {
   bool count_moves_eps_inf = true;
   // Decimals of the first value of a group in the start and current lines.
   int first_decimals = 3;
-  // The question of the constant term after the groups.
-  std::string_view constant_label = " Input value for Eps(inf):";
   // A set without its constant term gets it before it is written, whatever
   // the data type (false: only for the types without eps_inf).
   bool append_constant = false;
   // The fix/free flags of a group: digits (ReadFixFlags: "011"), or numbers
   // separated by blanks or commas, truncated (false).
   bool fix_flags_as_digits = true;
-  // A group whose first value (its strength) is 0 is shown fixed.
-  bool zero_strength_fixed = true;
-  // The constant term is offered in the fix/free dialogue (when the data
-  // type has it).
-  bool constant_in_fixfree = true;
   // Added to a parameter-file name without ".", and offered after the data
-  // file's base name; EXTEND_TYPED_PRM false leaves a typed name as it is.
+  // file's base name.
   std::string_view prm_ext = "PRM";
-  bool extend_typed_prm = true;
   PlotQuestion plot;
   // The question after a least-squares fit. Empty: " Eyeball fits (E),
   // more Least square (L) fit, or Quit (Q)? [" with the cycle's default;
@@ -215,16 +233,11 @@ struct FitterDef {
   // "Y" starts a new trial cycle with the fitted parameters, anything else
   // ends the program.
   std::string_view closing_question;
-  // Carriage control of the interrupt message after a fit.
-  char interrupt_control = ' ';
 
   // Hooks (optional).
   // The label line of parameter group K (1-based) in the trial dialogue;
   // default " Input (Osc. str, Center freq, Line width) no. " and K.
   std::string (*group_label)(int k, const FitSession& s) = nullptr;
-  // The second line of the fix/free prompt of group K; default
-  // "      Osc. str, Center freq, Line width of osc. " and K.
-  std::string (*fixfree_label)(int k, const FitSession& s) = nullptr;
   // A switch of the program's own (SwitchDo::kProgram).
   void (*program_switch)(std::string_view word, FitSession& s) = nullptr;
   // The start-up parameter table, after the driver's (PARM = 1, DPARM = 0.1
@@ -388,13 +401,13 @@ bool ReadData(FitSession& s);
 void CalculatedGrid(FitSession& s, bool ask_range);
 // The partial range of /P (refused when it keeps no point).
 void PartialRange(FitSession& s);
-// The plot step of every cycle (FitterDef::plot).
+// The plot step of every cycle (FitterDef::plot, or the question Q).
 void PlotStep(FitSession& s);
+void PlotStep(FitSession& s, const PlotQuestion& q);
 // The parameter source of the first cycle: true when a file was read, false
-// when the parameters are typed.
-bool ParameterSource(FitSession& s);
-// The typed entry of the groups and the constant term.
-void TrialDialogue(FitSession& s);
+// when the parameters are typed. EXTEND_TYPED false leaves a typed name
+// without its extension.
+bool ParameterSource(FitSession& s, bool extend_typed = true);
 // The model of the current parameters drawn over the data.
 void DrawModel(FitSession& s);
 // A set without its constant term gets it (its start value, or 1.0).
@@ -410,11 +423,12 @@ char TrialQuestion(FitSession& s, bool e_without_data = true);
 // finite model value YFIT at every point: FiniteModel); otherwise an
 // E-message.
 bool CanFit(FitSession& s);
-// The least-squares set-up.
-void LeastSquaresSetUp(FitSession& s);
-// The passes, the report of their end and the chi-square of the result
+// The least-squares set-up, its fix/free dialogue in the form FORM.
+void LeastSquaresSetUp(FitSession& s, const FixFreeForm& form = {});
+// The passes, the report of their end (an interrupt written with the
+// carriage control INTERRUPT_CONTROL) and the chi-square of the result
 // (reduced by N - NFIT).
-PassesDone Passes(FitSession& s);
+PassesDone Passes(FitSession& s, char interrupt_control = ' ');
 
 // Runs the program (after con::Start) and ends it.
 [[noreturn]] void RunFitter(const FitterDef& def);
