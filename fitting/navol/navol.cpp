@@ -149,37 +149,6 @@ fit::ParamRead ReadParams(fit::FitSession& s) {
   return read;
 }
 
-fit::FitterDef NavolDef() {
-  fit::FitterDef d;
-  d.name = "NAVOL";
-  d.banner = kBanner;
-  d.help_title = "Program NAVOL";
-  d.help = kHelp;
-  d.show_help = ShowNavolHelp;
-  d.switches = kSwitches;
-  d.form = fit::kOlderDriver;
-  d.form.frac = 0.1f;
-  d.form.tol = 0.01f;
-  d.form.maxit = 7;
-  d.model = KivelsonEmeryModel();
-  d.max_params = kMaxParams;
-  d.group = 3;
-  d.typed_prm_name = "NAVOL.PRM";
-  d.grid.default_step = [](float, float vhi) { return vhi * 0.01f; };
-  d.eyeball_prm_note = kTrialPrmNote;
-  d.eyeball_spectrum_note = kTrialSpectrumNote;
-  d.fit_prm_note = kFitPrmNote;
-  d.fit_spectrum_note = kFitSpectrumNote;
-  d.file_notes = false;
-  d.min_nosc = 1;
-  d.count_on_next_line = true;
-  d.count_moves_eps_inf = false;
-  d.append_constant = true;
-  d.fix_flags_as_digits = false;
-  d.group_label = GroupLabel;
-  d.read_params = ReadParams;
-  return d;
-}
 
 // The trial cycle's outputs: with typed parameters the parameter file (its
 // temperature fixed afterwards), then the model spectrum.
@@ -211,7 +180,28 @@ void FitOutputs(fit::FitSession& s) {
 
 }  // namespace
 
-const fit::FitterDef kNavol = NavolDef();
+// Its own cycle writes its notes and asks its own questions; the
+// description holds what the driver's steps take from it.
+const fit::FitterDef kNavol{
+    .texts = {.name = "NAVOL",
+              .banner = kBanner,
+              .help_title = "Program NAVOL",
+              .help = kHelp,
+              .typed_prm_name = "NAVOL.PRM"},
+    .switches = kSwitches,
+    .rules = {.form = fit::WithPassLimit(fit::kLaterDriver, 7),
+              .max_params = kMaxParams,
+              .grid = {.default_step = fit::LaterStep},
+              .min_nosc = 1,
+              .count_on_next_line = true,
+              .count_moves_eps_inf = false,
+              .append_constant = true,
+              .fix_flags_as_digits = false},
+    .hooks = {.model = KivelsonEmeryModel(),
+              .show_help = ShowNavolHelp,
+              .group_label = GroupLabel,
+              .read_params = ReadParams},
+};
 
 void ShowNavolHelp() { fit::ShowFitterHelp(kNavol); }
 

@@ -46,7 +46,7 @@ constexpr int kTrialColour = 11;
 std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
 
 void Message(const FitSession& s, char severity, const std::string& text) {
-  con::Write(con::Message(s.def.name, severity, text));
+  con::Write(con::Message(s.def.texts.name, severity, text));
 }
 
 // A one-character answer that keeps DEF when blank or "/".
@@ -58,8 +58,8 @@ char AskWithDefault(std::string_view prompt, char def) {
 
 [[noreturn]] void HelpAndEnd(const FitterDef& def) {
   plot::RestoreStartMode();
-  if (def.show_help) {
-    def.show_help();
+  if (def.hooks.show_help) {
+    def.hooks.show_help();
   } else {
     ShowFitterHelp(def);
   }
@@ -118,14 +118,14 @@ void PlotAnswer(FitSession& s, char c, const PlotQuestion& q) {
 // ---------------------------------------------------------- start-up ---
 
 void Banner(const FitSession& s, bool no_files) {
-  for (std::string_view record : s.def.banner) con::Write(record);
+  for (std::string_view record : s.def.texts.banner) con::Write(record);
   if (no_files) con::Write("+Enter ? or /h for help.");
 }
 
 void FileWords(FitSession& s, const std::vector<std::string>& files) {
   if (!files.empty()) {
     const std::string& w = files[0];
-    if (ExtensionBegins(w, s.def.prm_ext)) {
+    if (ExtensionBegins(w, s.def.texts.prm_ext)) {
       s.prm_in = w;
     } else if (HasDot(w)) {
       s.data_name = w;
@@ -142,9 +142,9 @@ void SigmasAtInput(FitSession& s) {
     return;
   }
   ClearTextWindow();
-  const SigmaDialogue d{.tag = s.def.name,
+  const SigmaDialogue d{.tag = s.def.texts.name,
                         .data_name = s.data_name,
-                        .max_points = s.def.max_points,
+                        .max_points = s.def.rules.max_points,
                         .drop_leading = true,
                         .blank = SigmaDefault::kFromData};
   AskSigmaFile(d, s.x, s.y, s.n, s.sigmay, s.sigma_average);
@@ -153,26 +153,26 @@ void SigmasAtInput(FitSession& s) {
 void TypeMenu(FitSession& s) {
   if (s.itype != 0) return;
   ClearTextWindow();
-  const std::size_t last = s.def.type_menu.size();
-  for (std::size_t i = 0; i + 1 < last; ++i) con::Write(s.def.type_menu[i]);
-  const std::string answer = last ? Ask(s.def.type_menu[last - 1]) : std::string();
+  const std::size_t last = s.def.texts.type_menu.size();
+  for (std::size_t i = 0; i + 1 < last; ++i) con::Write(s.def.texts.type_menu[i]);
+  const std::string answer = last ? Ask(s.def.texts.type_menu[last - 1]) : std::string();
   s.itype = optics::IterValue(con::GetNthNum(1, answer));
-  if (s.itype == 0) s.itype = s.def.type_blank;
+  if (s.itype == 0) s.itype = s.def.rules.type_blank;
   s.model.block.itype = s.itype;
 }
 
 // ----------------------------------------------------- trial dialogue ---
 
 std::string GroupLabel(int k, const FitSession& s) {
-  if (s.def.group_label) return s.def.group_label(k, s);
+  if (s.def.hooks.group_label) return s.def.hooks.group_label(k, s);
   return " Input (Osc. str, Center freq, Line width) no. " + con::FmtI(k, 3);
 }
 
 std::string Values(const FitSession& s, std::span<const float> v, int k) {
   std::string text;
-  for (int i = 0; i < s.def.group; ++i) {
+  for (int i = 0; i < s.def.rules.group; ++i) {
     if (i) text += ",";
-    text += con::FmtF(v[Sz(k + i)], 13, i == 0 ? s.def.first_decimals : 3);
+    text += con::FmtF(v[Sz(k + i)], 13, i == 0 ? s.def.rules.first_decimals : 3);
   }
   return text;
 }
@@ -208,22 +208,22 @@ bool AfterChange(FitSession& s) {
 }
 
 // The most groups the table holds with the constant term after them.
-int MostGroups(const FitSession& s) { return (s.def.max_params - 1) / s.def.group; }
+int MostGroups(const FitSession& s) { return (s.def.rules.max_params - 1) / s.def.rules.group; }
 
 void AskGroupCount(FitSession& s) {
   ClearTextWindow();
-  const int nosc = AskCount(s, s.def.count_prompt, s.table.nosc, s.def.min_nosc,
+  const int nosc = AskCount(s, s.def.texts.count_prompt, s.table.nosc, s.def.rules.min_nosc,
                             MostGroups(s) - s.extra_groups, "oscillators",
-                            s.def.count_on_next_line);
-  if (nosc != s.table.nosc && s.def.count_moves_eps_inf) {
+                            s.def.rules.count_on_next_line);
+  if (nosc != s.table.nosc && s.def.rules.count_moves_eps_inf) {
     // eps_inf follows the last group.
-    const std::size_t from = Sz(s.def.group * s.Groups());
-    const std::size_t to = Sz(s.def.group * (nosc + s.extra_groups));
+    const std::size_t from = Sz(s.def.rules.group * s.Groups());
+    const std::size_t to = Sz(s.def.rules.group * (nosc + s.extra_groups));
     s.table.parm[to] = s.table.parm[from];
     s.start[to] = s.start[from];
   }
   s.table.nosc = nosc;
-  if (s.def.after_count) s.def.after_count(s);
+  if (s.def.hooks.after_count) s.def.hooks.after_count(s);
   s.model.block.nosc = s.table.nosc;
   s.model.block.nph = s.extra_groups;
 }
@@ -231,7 +231,7 @@ void AskGroupCount(FitSession& s) {
 // The question of group J (1-based), under the chi-square line when
 // CHISQ_LINE; returns the answer.
 std::string AskGroup(FitSession& s, int j, bool chisq_line) {
-  const int k = s.def.group * (j - 1);
+  const int k = s.def.rules.group * (j - 1);
   ClearTextWindow();
   if (chisq_line) ChiSqLine(s);
   con::Write(GroupLabel(j, s));
@@ -242,7 +242,7 @@ std::string AskGroup(FitSession& s, int j, bool chisq_line) {
 // The set's size after the groups; true when the data type has the
 // constant term, which then ends the set.
 bool CountConstant(FitSession& s) {
-  s.table.npar = s.def.group * s.Groups();
+  s.table.npar = s.def.rules.group * s.Groups();
   if (!s.HasEpsInf()) return false;
   s.table.npar += 1;
   return true;
@@ -260,7 +260,7 @@ std::string AskConstant(FitSession& s, std::string_view label, bool chisq_line) 
 
 void ReadGroup(FitSession& s, std::string answer, int k) {
   float* p = &s.table.parm[Sz(k)];
-  if (s.def.group >= 4) {
+  if (s.def.rules.group >= 4) {
     con::Parse4Num(answer, p[0], p[1], p[2], p[3]);
   } else {
     con::Parse3Num(answer, p[0], p[1], p[2]);
@@ -276,14 +276,14 @@ void FixEpsInf(FitSession& s) {
 
 // The notes common to the outputs from line K on; returns the next line.
 int InputNote(FitSession& s, int k) {
-  if (s.def.file_notes && !con::IsBlank(s.prm_in))
+  if (s.def.rules.file_notes && !con::IsBlank(s.prm_in))
     s.Note(k++, "Input parameter file was " + con::Trim(s.prm_in));
   return k;
 }
 
 int WrittenNote(FitSession& s, int k) {
   const std::string out = con::Trim(s.prm_out);
-  if (s.def.file_notes && !out.empty() && out != "/")
+  if (s.def.rules.file_notes && !out.empty() && out != "/")
     s.Note(k++, "Parameters used written to " + out);
   return k;
 }
@@ -292,14 +292,14 @@ int WrittenNote(FitSession& s, int k) {
 void EndTrial(FitSession& s) {
   DrawModel(s);
   if (s.typed) {
-    int k = s.Notes(s.nh, s.def.eyeball_prm_note);
+    int k = s.Notes(s.nh, s.def.texts.EyeballPrmNote());
     k = InputNote(s, k);
     s.Note(k, "");
     CompleteSet(s);
-    WritParm(s.table, s.head, s.prm_out, s.prm_default, s.def.group);
+    WritParm(s.table, s.head, s.prm_out, s.prm_default, s.def.rules.group);
     FixEpsInf(s);
   }
-  int k = s.Notes(s.nh, s.def.eyeball_spectrum_note);
+  int k = s.Notes(s.nh, s.def.texts.EyeballSpectrumNote());
   k = InputNote(s, k);
   WrittenNote(s, k);
   WriteSpectrum(s, "EYE");
@@ -313,7 +313,7 @@ std::string Marked(bool free, const std::string& value) {
 }
 
 void FixFreeGroups(FitSession& s, const FixFreeForm& form) {
-  const int g = s.def.group;
+  const int g = s.def.rules.group;
   for (int j = 1; j <= s.Groups(); ++j) {
     const int k = g * (j - 1);
     const bool strength = !form.zero_strength_fixed || s.table.parm[Sz(k)] != 0.0f;
@@ -329,7 +329,7 @@ void FixFreeGroups(FitSession& s, const FixFreeForm& form) {
     con::Write(" Enter 0 to fix, >=1 to free up one of ");
     con::Write(form.label(j, s));
     std::string answer = Ask(line + "     ");
-    if (s.def.fix_flags_as_digits) {
+    if (s.def.rules.fix_flags_as_digits) {
       ReadFixFlags(answer, flags[0], flags[1], flags[2]);
     } else {
       std::array<float, 4> v{};
@@ -362,13 +362,13 @@ void FixFreeGroups(FitSession& s, const FixFreeForm& form) {
 }
 
 void SigmasInSetUp(FitSession& s) {
-  const SigmaRule rule = s.def.form.sigma;
+  const SigmaRule rule = s.def.rules.form.sigma;
   if (rule == SigmaRule::kAtInput || s.mode <= 0) return;
   if (rule == SigmaRule::kAskedForModeOne && s.mode != 1) return;
   ClearTextWindow();
-  const SigmaDialogue d{.tag = s.def.name,
+  const SigmaDialogue d{.tag = s.def.texts.name,
                         .data_name = s.data_name,
-                        .max_points = s.def.max_points,
+                        .max_points = s.def.rules.max_points,
                         .drop_leading = true,
                         .partial = s.partial,
                         .lo = s.plo,
@@ -380,8 +380,8 @@ void SigmasInSetUp(FitSession& s) {
 // E: the fitted parameter file and spectrum.
 void FitOutputs(FitSession& s) {
   const int nfree = s.n - s.nfit;
-  const std::string note = ResultNote(s.n, s.chisq, nfree, s.def.form.note_n_chisq);
-  int k = s.Notes(s.nh, s.def.fit_prm_note);
+  const std::string note = ResultNote(s.n, s.chisq, nfree, s.def.rules.form.note_n_chisq);
+  int k = s.Notes(s.nh, s.def.texts.FitPrmNote());
   k = InputNote(s, k);
   s.Note(k, note);
   con::Write(" " + note);
@@ -389,16 +389,16 @@ void FitOutputs(FitSession& s) {
   // The uncertainties of the grid search stay as they are; the file gets
   // them scaled by the root of the reduced chi-square.
   optics::ParamTable written = s.table;
-  if (s.def.form.scale_sigma) {
+  if (s.def.rules.form.scale_sigma) {
     const float root = static_cast<float>(std::sqrt(std::max(s.chisq, 0.0)));
     for (int i = 0; i < written.npar; ++i) written.sigma[Sz(i)] *= root;
   }
-  WritParm(written, s.head, s.prm_out, s.prm_default, s.def.group);
+  WritParm(written, s.head, s.prm_out, s.prm_default, s.def.rules.group);
   FixEpsInf(s);
   const std::string out = con::Trim(s.prm_out);
   if (!out.empty() && out != "/") s.answer = 'Q';
 
-  k = s.Notes(s.nh, s.def.fit_spectrum_note);
+  k = s.Notes(s.nh, s.def.texts.FitSpectrumNote());
   k = InputNote(s, k);
   WrittenNote(s, k);
   WriteSpectrum(s, "FIT");
@@ -411,7 +411,7 @@ enum class Step { kTrial, kEndTrial, kLeastSquares, kQuit };
 // The start of a later trial cycle.
 void NewCycle(FitSession& s) {
   PlotStep(s);
-  if (s.def.cycle_start) s.def.cycle_start(s);
+  if (s.def.hooks.cycle_start) s.def.hooks.cycle_start(s);
 }
 
 // The question after a trial cycle, as a step.
@@ -428,11 +428,11 @@ Step CycleQuestion(FitSession& s) {
 
 // The question after a least-squares cycle.
 Step FitQuestion(FitSession& s) {
-  if (!s.def.closing_question.empty()) {
+  if (!s.def.rules.closing_question.empty()) {
     // The trial question's default goes back to L; Y starts a trial cycle
     // with the fitted parameters.
     s.answer = 'L';
-    const char c = AskWithDefault(std::string(s.def.closing_question) + s.closing + "] ",
+    const char c = AskWithDefault(std::string(s.def.rules.closing_question) + s.closing + "] ",
                                   s.closing);
     if (c != 'Y') return Step::kQuit;
     s.closing = c;
@@ -449,7 +449,7 @@ Step FitQuestion(FitSession& s) {
     return s.typed ? Step::kTrial : Step::kEndTrial;
   }
   if (c == 'L') {
-    PlotQuestion q = s.def.plot;
+    PlotQuestion q = s.def.rules.plot;
     q.clear = PlotClear::kC;
     PlotAnswer(s, AskLetter(" Change plot parameters (Y) or clear screen (C)? [N]  "), q);
     Quick(s, s.y);
@@ -464,7 +464,7 @@ void StartUp(FitSession& s) {
   Banner(s, files.empty());
   FileWords(s, files);
   if (ReadData(s)) {
-    if (s.def.form.sigma == SigmaRule::kAtInput) SigmasAtInput(s);
+    if (s.def.rules.form.sigma == SigmaRule::kAtInput) SigmasAtInput(s);
   } else {
     CalculatedGrid(s, s.xhi == s.xlo);
   }
@@ -475,34 +475,60 @@ void StartUp(FitSession& s) {
 
 // ------------------------------------------------------------ session ---
 
+namespace {
+
+// TEXT, or when it is empty the note built from NAME: BEFORE NAME AFTER.
+std::string NoteOrBuilt(std::string_view text, std::string_view name, std::string_view before,
+                        std::string_view after) {
+  if (!text.empty()) return std::string(text);
+  return std::string(before) + std::string(name) + std::string(after);
+}
+
+}  // namespace
+
+std::string FitterTexts::EyeballPrmNote() const {
+  return NoteOrBuilt(eyeball_prm_note, name, "", " parameters from eyeball fit to data in ");
+}
+std::string FitterTexts::EyeballSpectrumNote() const {
+  return NoteOrBuilt(eyeball_spectrum_note, name, "Spectrum calculated by ",
+                     " from eyeball fit to data in ");
+}
+std::string FitterTexts::FitPrmNote() const {
+  return NoteOrBuilt(fit_prm_note, name, "", " parameters from least-sq fit to data in ");
+}
+std::string FitterTexts::FitSpectrumNote() const {
+  return NoteOrBuilt(fit_spectrum_note, name, "Spectrum calculated by ",
+                     " from least-sqr fit to data in ");
+}
+
 FitSession::FitSession(const FitterDef& d)
     : def(d),
-      x(Sz(d.max_points)),
-      y(Sz(d.max_points)),
-      sigmay(Sz(d.max_points)),
-      yfit(Sz(d.max_points)),
+      x(Sz(d.rules.max_points)),
+      y(Sz(d.rules.max_points)),
+      sigmay(Sz(d.rules.max_points)),
+      yfit(Sz(d.rules.max_points)),
       head(kHeadLines),
-      table(d.max_params),
-      start(Sz(d.max_params)),
-      model(d.model),
-      mode(d.form.mode),
-      frac(d.form.frac),
-      tol(d.form.tol),
-      maxit(d.form.maxit) {
-  for (int i = 0; i < d.max_params; ++i) {
+      table(d.rules.max_params),
+      start(Sz(d.rules.max_params)),
+      model(d.hooks.model),
+      mode(d.rules.form.mode),
+      frac(d.rules.form.frac),
+      tol(d.rules.form.tol),
+      maxit(d.rules.form.maxit) {
+  for (int i = 0; i < d.rules.max_params; ++i) {
     table.parm[Sz(i)] = 1.0f;
     table.iter[Sz(i)] = i + 1;
     table.dparm[Sz(i)] = 0.1f * table.parm[Sz(i)];
   }
   table.nosc = 1;
-  if (d.start_table) d.start_table(*this);
+  if (d.hooks.start_table) d.hooks.start_table(*this);
   model.block.nosc = table.nosc;
   model.block.nph = extra_groups;
 }
 
-bool FitSession::HasEpsInf() const { return !InList(def.no_eps_inf, itype); }
+bool FitSession::HasEpsInf() const { return !InList(def.rules.no_eps_inf, itype); }
 
-int FitSession::SetSize() const { return def.group * Groups() + (HasEpsInf() ? 1 : 0); }
+int FitSession::SetSize() const { return def.rules.group * Groups() + (HasEpsInf() ? 1 : 0); }
 
 std::string FitSession::ShortName() const {
   return have_data ? con::StripPath(con::Trim(data_name)) : std::string("<no input>");
@@ -510,7 +536,7 @@ std::string FitSession::ShortName() const {
 
 void FitSession::EvaluateModel() {
   // The whole set, eps_inf included, is made non-negative before the model.
-  const int terms = std::min(def.group * Groups() + 1, table.Capacity());
+  const int terms = std::min(def.rules.group * Groups() + 1, table.Capacity());
   Evaluate(model, std::span<const float>(x).first(Sz(n)), table.parm,
            std::max(table.npar, terms), std::span<float>(yfit).first(Sz(n)));
 }
@@ -571,7 +597,7 @@ void ApplySwitch(FitSession& s, const std::string& word) {
   plot::PlotOptionsBlock& o = plot::gPlotOptions;
   const SwitchDef* hit = FindSwitch(s.def.switches, word);
   if (hit == nullptr) {
-    con::UnknownSwitch(s.def.name, word);
+    con::UnknownSwitch(s.def.texts.name, word);
     return;
   }
   if (ApplyPlotSwitch(hit->action, word, s.xlo, s.xhi, s.ylo, s.yhi, o)) return;
@@ -613,7 +639,7 @@ void ApplySwitch(FitSession& s, const std::string& word) {
     case SwitchDo::kEpsilon: s.itype = word.size() > 1 && word[1] == '2' ? 7 : 1; break;
     case SwitchDo::kQuantity: s.itype = hit->itype; break;
     case SwitchDo::kProgram:
-      if (s.def.program_switch) s.def.program_switch(word, s);
+      if (s.def.hooks.program_switch) s.def.hooks.program_switch(word, s);
       break;
     case SwitchDo::kXLog:
     case SwitchDo::kXNotAsked:
@@ -643,8 +669,8 @@ int NextPassColour(int& curve, int m) {
 
 void ShowFitterHelp(const FitterDef& def) {
   std::vector<con::HelpPage> pages;
-  for (HelpLines lines : def.help) pages.push_back({def.help_title, lines});
-  con::ShowHelpPages(pages, {.centre = true, .wait = def.form.help_wait});
+  for (HelpLines lines : def.texts.help) pages.push_back({def.texts.help_title, lines});
+  con::ShowHelpPages(pages, {.centre = true, .wait = def.rules.form.help_wait});
 }
 
 // ------------------------------------------------------ shared pieces ---
@@ -694,24 +720,7 @@ void SeriesStartTable(FitSession& s) {
   s.table.nosc = 10;
 }
 
-FitterDef LaterFitterDef() {
-  FitterDef d;
-  d.form = kOlderDriver;
-  d.form.frac = 0.1f;
-  d.form.tol = 0.01f;
-  d.max_params = 100;
-  d.start_table = SeriesStartTable;
-  d.typed_entry = AskEachGroupOnce;
-  d.count_moves_eps_inf = false;
-  d.fix_flags_as_digits = false;
-  d.append_constant = true;
-  d.file_notes = false;
-  d.grid.default_step = [](float, float vhi) { return vhi * 0.01f; };
-  d.plot.prompt = " Change plot parameters (Y) or clear screen (C)? [N]  ";
-  d.plot.clear = PlotClear::kC;
-  d.closing_question = " Another least square fit (Y), or Quit (Q)? [";
-  return d;
-}
+float LaterStep(float, float vhi) { return vhi * 0.01f; }
 
 ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
   const std::string name = con::Trim(s.prm_in);
@@ -719,7 +728,7 @@ ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
   std::string error;
   if (!plat::FileExists(name) || !file.Open(name, error)) {
     // The message's line stays open for the pause text.
-    con::Prompt(con::Message(s.def.name, 'W', "File not found! "));
+    con::Prompt(con::Message(s.def.texts.name, 'W', "File not found! "));
     con::Pause(con::kRetryPause);
     s.prm_in.clear();
     return ParamRead::kAskAgain;
@@ -727,13 +736,13 @@ ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
   con::FileRecords records(file, kRecordLen);
   optics::ParamTable& t = s.table;
   const optics::PrmStatus status =
-      optics::ReadPrmList(records, s.def.max_params, s.def.group, t);
+      optics::ReadPrmList(records, s.def.rules.max_params, s.def.rules.group, t);
   const bool failed = file.Failed();
   file.Close();
   if (failed) con::RuntimeError("error reading " + name);
   if (status == optics::PrmStatus::kTooManyTerms ||
       status == optics::PrmStatus::kTooManyGroups || status == optics::PrmStatus::kBadCounts ||
-      (status == optics::PrmStatus::kOk && t.nosc < s.def.min_nosc)) {
+      (status == optics::PrmStatus::kOk && t.nosc < s.def.rules.min_nosc)) {
     plot::RestoreStartMode();
     con::Write(con::Message(fatal_tag, 'F', "No. of terms > Nparams"));
     con::FatalStop(con::kDefaultStop);
@@ -741,8 +750,8 @@ ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
   if (status != optics::PrmStatus::kOk)
     con::RuntimeError("parameter file " + name + ": " + std::string(optics::PrmProblem(status)));
   // The model takes its constant term from the slot after the groups.
-  const std::size_t slot = Sz(s.def.group * t.nosc);
-  if (t.npar == s.def.group * t.nosc && slot < t.parm.size()) t.parm[slot] = 1.0f;
+  const std::size_t slot = Sz(s.def.rules.group * t.nosc);
+  if (t.npar == s.def.rules.group * t.nosc && slot < t.parm.size()) t.parm[slot] = 1.0f;
   return ParamRead::kRead;
 }
 
@@ -782,7 +791,7 @@ bool ReadData(FitSession& s) {
       if (answer.empty() || answer == "/") return false;
       s.data_name = answer;
     }
-    const SpectrumRead r = ReadFitSpectrum(s.def.name, s.def.max_points, s.x, s.y, s.n, s.icolx,
+    const SpectrumRead r = ReadFitSpectrum(s.def.texts.name, s.def.rules.max_points, s.x, s.y, s.n, s.icolx,
                                            s.icoly, s.head, s.labels, s.data_name);
     if (r == SpectrumRead::kNone) {
       ClearTextWindow();
@@ -796,9 +805,9 @@ bool ReadData(FitSession& s) {
 }
 
 void CalculatedGrid(FitSession& s, bool ask_range) {
-  GridRules rules = s.def.grid;
-  rules.tag = s.def.name;
-  rules.limit = s.def.max_points;
+  GridRules rules = s.def.rules.grid;
+  rules.tag = s.def.texts.name;
+  rules.limit = s.def.rules.max_points;
   FrequencyGrid grid;
   if (!AskFrequencyGrid(rules, ask_range, s.xlo, s.xhi, s.n, grid)) plot::EndProgram();
   FillGrid(grid, s.x);
@@ -812,12 +821,12 @@ void PartialRange(FitSession& s) {
   s.n = KeepInside(s.plo, s.phi, s.n, s.x, s.y, s.sigmay);
   if (s.n > 0) return;
   plot::RestoreStartMode();
-  con::RefuseInput(s.def.name, "No point of the " + std::to_string(n) +
+  con::RefuseInput(s.def.texts.name, "No point of the " + std::to_string(n) +
                                    " lies strictly between " + con::FormatNum(s.plo, 7) +
                                    " and " + con::FormatNum(s.phi, 7) + " (/P).");
 }
 
-void PlotStep(FitSession& s) { PlotStep(s, s.def.plot); }
+void PlotStep(FitSession& s) { PlotStep(s, s.def.rules.plot); }
 
 void PlotStep(FitSession& s, const PlotQuestion& q) {
   if (!s.newplot) {
@@ -836,7 +845,7 @@ bool ParameterSource(FitSession& s, bool extend_typed) {
     if (con::IsBlank(s.prm_in)) {
       ClearTextWindow();
       std::string offer;
-      if (s.have_data) offer = con::DefaultOutputName(s.data_name, s.def.prm_ext);
+      if (s.have_data) offer = con::DefaultOutputName(s.data_name, s.def.texts.prm_ext);
       const std::string answer =
           con::Trim(Ask(offer.empty() ? std::string(" File for parameter input? ")
                                       : " File for parameter input? (/ = " + offer + ")"));
@@ -846,11 +855,11 @@ bool ParameterSource(FitSession& s, bool extend_typed) {
     if (con::IsBlank(s.prm_in)) break;
     s.prm_in = con::Trim(s.prm_in);
     if (!typed_name || extend_typed)
-      s.prm_in = con::WithExtension(s.prm_in, s.def.prm_ext);
+      s.prm_in = con::WithExtension(s.prm_in, s.def.texts.prm_ext);
     ParamRead read = ParamRead::kTyped;
-    if (s.def.read_params) {
-      read = s.def.read_params(s);
-    } else if (ReadPRM(s.table, s.prm_in, s.def.max_params, s.prm, s.def.group)) {
+    if (s.def.hooks.read_params) {
+      read = s.def.hooks.read_params(s);
+    } else if (ReadPRM(s.table, s.prm_in, s.def.rules.max_params, s.prm, s.def.rules.group)) {
       read = ParamRead::kRead;
     }
     if (read == ParamRead::kAskAgain) {
@@ -862,7 +871,7 @@ bool ParameterSource(FitSession& s, bool extend_typed) {
     s.model.block.nosc = s.table.nosc;
     s.model.block.nph = s.extra_groups;
     std::copy_n(s.table.parm.begin(), s.table.npar, s.start.begin());
-    if (!s.HasEpsInf() && s.def.group * s.Groups() < s.table.npar)
+    if (!s.HasEpsInf() && s.def.rules.group * s.Groups() < s.table.npar)
       s.table.iter[Sz(s.table.npar - 1)] = 0;
     s.EvaluateModel();
     Quick(s, s.yfit);
@@ -870,7 +879,7 @@ bool ParameterSource(FitSession& s, bool extend_typed) {
   }
   s.prm_in.clear();
   s.typed = true;
-  s.prm_default = std::string(s.def.typed_prm_name);
+  s.prm_default = std::string(s.def.texts.typed_prm_name);
   return false;
 }
 
@@ -880,7 +889,7 @@ void AskEachGroupOnce(FitSession& s, std::string_view constant_label) {
   AskGroupCount(s);
   for (int j = 1; j <= s.Groups(); ++j) {
     const std::string answer = AskGroup(s, j, false);
-    if (!con::KeepsDefault(answer)) ReadGroup(s, answer, s.def.group * (j - 1));
+    if (!con::KeepsDefault(answer)) ReadGroup(s, answer, s.def.rules.group * (j - 1));
   }
   if (!CountConstant(s)) return;
   const std::string answer = AskConstant(s, constant_label, false);
@@ -896,7 +905,7 @@ void AskUntilBlank(FitSession& s) {
       const std::string answer = AskGroup(s, j, true);
       if (con::KeepsDefault(answer)) break;
       BeforeChange(s);
-      ReadGroup(s, answer, s.def.group * (j - 1));
+      ReadGroup(s, answer, s.def.rules.group * (j - 1));
       if (AfterChange(s)) break;
     }
   }
@@ -917,8 +926,8 @@ void DrawModel(FitSession& s) {
 }
 
 void CompleteSet(FitSession& s) {
-  if (s.table.npar != s.def.group * s.Groups()) return;
-  if (s.HasEpsInf() && !s.def.append_constant) return;
+  if (s.table.npar != s.def.rules.group * s.Groups()) return;
+  if (s.HasEpsInf() && !s.def.rules.append_constant) return;
   s.table.npar += 1;
   const std::size_t last = Sz(s.table.npar - 1);
   s.table.parm[last] = s.start[last] != 0.0f ? s.start[last] : 1.0f;
@@ -945,7 +954,7 @@ void WriteSpectrum(FitSession& s, std::string_view ext) {
     return;
   }
   std::string out = s.spectrum_out;  // the third file word, or blank for every output
-  const std::string_view base = s.def.output_base.empty() ? s.def.name : s.def.output_base;
+  const std::string_view base = s.def.texts.output_base.empty() ? s.def.texts.name : s.def.texts.output_base;
   con::Putout(s.have_data ? std::string_view(s.data_name) : base, out, ext, x, y, n, s.head,
               s.labels, s.quick, false);
 }
@@ -977,7 +986,7 @@ bool CanFit(FitSession& s) {
   const bool enough = s.have_data && s.n > s.table.npar;
   if (enough && NonFinitePoints(yfit) == 0) return true;
   ClearTextWindow();
-  if (enough) return FiniteModel(s.def.name, yfit);
+  if (enough) return FiniteModel(s.def.texts.name, yfit);
   Message(s, 'E', "Too few points for a fit: " + std::to_string(s.n) + " points, " +
                       std::to_string(s.table.npar) + " parameters!");
   return false;
@@ -1018,7 +1027,7 @@ void LeastSquaresSetUp(FitSession& s, const FixFreeForm& form) {
 }
 
 PassesDone Passes(FitSession& s, char interrupt_control) {
-  const PassLimits limits{.rule = s.def.form.stop, .tol = s.tol, .maxit = s.maxit};
+  const PassLimits limits{.rule = s.def.rules.form.stop, .tol = s.tol, .maxit = s.maxit};
   const float t0 = con::GetElapsedSec(0.0f);
   s.fitted = true;
   s.model.block.nosc = s.table.nosc;
@@ -1049,7 +1058,7 @@ PassesDone Passes(FitSession& s, char interrupt_control) {
         });
   }
   ClearTextWindow();
-  ReportPassEnd(s.def.name, done, limits, interrupt_control);
+  ReportPassEnd(s.def.texts.name, done, limits, interrupt_control);
   con::Write(" Elapsed time = " + con::FmtF(con::GetElapsedSec(t0) / 60.0f, 13, 2) + " min");
   s.chisq = ChiSqNow(s, s.n - s.nfit);
   con::FlushKeys();
@@ -1062,12 +1071,12 @@ void RunFitterSession(FitSession& s) {
   StartUp(s);
   PlotStep(s);
   TypeMenu(s);
-  if (s.def.cycle_start) s.def.cycle_start(s);
+  if (s.def.hooks.cycle_start) s.def.hooks.cycle_start(s);
   Step step = ParameterSource(s) ? Step::kEndTrial : Step::kTrial;
   for (;;) {
     switch (step) {
       case Step::kTrial:
-        s.def.typed_entry(s);
+        s.def.rules.typed_entry(s);
         step = Step::kEndTrial;
         break;
       case Step::kEndTrial:
