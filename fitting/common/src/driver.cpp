@@ -1,7 +1,9 @@
-// The fitting driver: start-up and the cycles of trial and least-squares
-// fits. The steps share one FitSession; the program's FitterDef says what
-// differs from program to program.
+// The fitting driver: start-up, the session and the cycles of trial and
+// least-squares fits. The steps share one FitSession; the program's
+// FitterDef says what differs from program to program.
 #include "fitting/driver.h"
+
+#include "driver_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,29 +34,8 @@ namespace fit {
 
 namespace {
 
-using con::kHeadLines;
 constexpr std::size_t kMaxFileWords = 10;
 constexpr std::size_t kMaxSwitchWords = 20;
-// Records of a parameter file read by the free-format reader.
-constexpr std::size_t kRecordLen = 256;
-// Colours of the trial dialogue: the model before and right after a change,
-// the data, the new trial model.
-constexpr int kGrey = 8;
-constexpr int kDataColour = 14;
-constexpr int kTrialColour = 11;
-
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
-
-void Message(const FitSession& s, char severity, const std::string& text) {
-  con::Write(con::Message(s.def.texts.name, severity, text));
-}
-
-// A one-character answer that keeps DEF when blank or "/".
-char AskWithDefault(std::string_view prompt, char def) {
-  const std::string answer = Ask(prompt);
-  if (con::KeepsDefault(answer)) return def;
-  return con::UpCase(answer[0]);
-}
 
 [[noreturn]] void HelpAndEnd(const FitterDef& def) {
   plot::RestoreStartMode();
@@ -80,20 +61,6 @@ bool InList(std::span<const int> list, int v) {
   return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-
-// ------------------------------------------------------------- drawing ---
-
-void Curve(FitSession& s, std::span<const float> v, int drawing, int colour) {
-  if (!plot::GraphicsSetUp()) return;
-  const plot::PlotOptionsBlock& o = plot::gPlotOptions;
-  plot::PlotCurve(s.x, o.XLog, s.xlo, s.xhi, v, o.YLog, s.ylo, s.yhi, {1.0f, 1.0f},
-                  {0.0f, 0.0f}, s.n, drawing, colour, 0, 0, 1);
-}
-
-void Quick(FitSession& s, std::vector<float>& v) {
-  plot::QQP(s.x, v, s.n, s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
-}
-
 // The answer to a plot question Q: "Y" starts a new plot with the ranges
 // asked again, the answers of Q.clear a new plot on the same ranges;
 // anything else changes nothing.
@@ -114,8 +81,6 @@ void PlotAnswer(FitSession& s, char c, const PlotQuestion& q) {
     o.XFixed = o.YFixed = true;
   }
 }
-
-// ---------------------------------------------------------- start-up ---
 
 void Banner(const FitSession& s, bool no_files) {
   for (std::string_view record : s.def.texts.banner) con::Write(record);
@@ -160,251 +125,6 @@ void TypeMenu(FitSession& s) {
   if (s.itype == 0) s.itype = s.def.rules.type_blank;
   s.model.block.itype = s.itype;
 }
-
-// ----------------------------------------------------- trial dialogue ---
-
-std::string GroupLabel(int k, const FitSession& s) {
-  if (s.def.hooks.group_label) return s.def.hooks.group_label(k, s);
-  return " Input (Osc. str, Center freq, Line width) no. " + con::FmtI(k, 3);
-}
-
-std::string Values(const FitSession& s, std::span<const float> v, int k) {
-  std::string text;
-  for (int i = 0; i < s.def.rules.group; ++i) {
-    if (i) text += ",";
-    text += con::FmtF(v[Sz(k + i)], 13, i == 0 ? s.def.rules.first_decimals : 3);
-  }
-  return text;
-}
-
-double ChiSqNow(FitSession& s, int nfree) {
-  return CalcReducedChiSq(std::span<const float>(s.y).first(Sz(s.n)),
-                          std::span<const float>(s.sigmay).first(Sz(s.n)), nfree, s.mode,
-                          std::span<const float>(s.yfit).first(Sz(s.n)));
-}
-
-void ChiSqLine(FitSession& s) {
-  if (s.first || !s.have_data) return;
-  s.chisq = ChiSqNow(s, s.fitted ? s.n - s.nfit : s.n - s.SetSize());
-  con::Write(" CHISQ = " + con::FmtG(s.chisq, 10, 2, 1));
-}
-
-// The model before a change, greyed; after it, the new model over the data.
-void BeforeChange(FitSession& s) {
-  if (!s.first && s.plotted) Curve(s, s.yfit, 1, kGrey);
-}
-// True when the question is not asked again: a first cycle asks each
-// question once, and its default then becomes E.
-bool AfterChange(FitSession& s) {
-  s.EvaluateModel();
-  if (s.plotted) {
-    Curve(s, s.yfit, 1, kGrey);
-    if (s.have_data) Curve(s, s.y, 0, kDataColour);
-    Curve(s, s.yfit, 0, kTrialColour);
-  }
-  if (!s.first) return false;
-  s.answer = 'E';
-  return true;
-}
-
-// The most groups the table holds with the constant term after them.
-int MostGroups(const FitSession& s) { return (s.def.rules.max_params - 1) / s.def.rules.group; }
-
-void AskGroupCount(FitSession& s) {
-  ClearTextWindow();
-  const int nosc = AskCount(s, s.def.texts.count_prompt, s.table.nosc, s.def.rules.min_nosc,
-                            MostGroups(s) - s.extra_groups, "oscillators",
-                            s.def.rules.count_on_next_line);
-  if (nosc != s.table.nosc && s.def.rules.count_moves_eps_inf) {
-    // eps_inf follows the last group.
-    const std::size_t from = Sz(s.def.rules.group * s.Groups());
-    const std::size_t to = Sz(s.def.rules.group * (nosc + s.extra_groups));
-    s.table.parm[to] = s.table.parm[from];
-    s.start[to] = s.start[from];
-  }
-  s.table.nosc = nosc;
-  if (s.def.hooks.after_count) s.def.hooks.after_count(s);
-  s.model.block.nosc = s.table.nosc;
-  s.model.block.nph = s.extra_groups;
-}
-
-// The question of group J (1-based), under the chi-square line when
-// CHISQ_LINE; returns the answer.
-std::string AskGroup(FitSession& s, int j, bool chisq_line) {
-  const int k = s.def.rules.group * (j - 1);
-  ClearTextWindow();
-  if (chisq_line) ChiSqLine(s);
-  con::Write(GroupLabel(j, s));
-  con::Write("   Start: (" + Values(s, s.start, k) + ") ");
-  return Ask("   / ===> (" + Values(s, s.table.parm, k) + ") ");
-}
-
-// The set's size after the groups; true when the data type has the
-// constant term, which then ends the set.
-bool CountConstant(FitSession& s) {
-  s.table.npar = s.def.rules.group * s.Groups();
-  if (!s.HasEpsInf()) return false;
-  s.table.npar += 1;
-  return true;
-}
-
-// The question of the constant term LABEL, as AskGroup.
-std::string AskConstant(FitSession& s, std::string_view label, bool chisq_line) {
-  const std::size_t last = Sz(s.table.npar - 1);
-  ClearTextWindow();
-  if (chisq_line) ChiSqLine(s);
-  con::Write(label);
-  con::Write("   Start:  " + con::FmtF(s.start[last], 9, 3));
-  return Ask("   / ===>  " + con::FmtF(s.table.parm[last], 9, 3) + " ");
-}
-
-void ReadGroup(FitSession& s, std::string answer, int k) {
-  float* p = &s.table.parm[Sz(k)];
-  if (s.def.rules.group >= 4) {
-    con::Parse4Num(answer, p[0], p[1], p[2], p[3]);
-  } else {
-    con::Parse3Num(answer, p[0], p[1], p[2]);
-  }
-}
-
-// ------------------------------------------------------------ outputs ---
-
-// After writing, eps_inf stays fixed for a data type without it.
-void FixEpsInf(FitSession& s) {
-  if (!s.HasEpsInf() && s.table.npar > 0) s.table.iter[Sz(s.table.npar - 1)] = 0;
-}
-
-// The notes common to the outputs from line K on; returns the next line.
-int InputNote(FitSession& s, int k) {
-  if (s.def.rules.file_notes && !con::IsBlank(s.prm_in))
-    s.Note(k++, "Input parameter file was " + con::Trim(s.prm_in));
-  return k;
-}
-
-int WrittenNote(FitSession& s, int k) {
-  const std::string out = con::Trim(s.prm_out);
-  if (s.def.rules.file_notes && !out.empty() && out != "/")
-    s.Note(k++, "Parameters used written to " + out);
-  return k;
-}
-
-// B: the end of a trial cycle.
-void EndTrial(FitSession& s) {
-  DrawModel(s);
-  if (s.typed) {
-    int k = s.Notes(s.nh, s.def.texts.EyeballPrmNote());
-    k = InputNote(s, k);
-    s.Note(k, "");
-    CompleteSet(s);
-    WritParm(s.table, s.head, s.prm_out, s.prm_default, s.def.rules.group);
-    FixEpsInf(s);
-  }
-  int k = s.Notes(s.nh, s.def.texts.EyeballSpectrumNote());
-  k = InputNote(s, k);
-  WrittenNote(s, k);
-  WriteSpectrum(s, "EYE");
-  s.first = false;
-}
-
-// ------------------------------------------------------ least squares ---
-
-std::string Marked(bool free, const std::string& value) {
-  return (free ? " " : "(") + value + (free ? " " : ")");
-}
-
-void FixFreeGroups(FitSession& s, const FixFreeForm& form) {
-  const int g = s.def.rules.group;
-  for (int j = 1; j <= s.Groups(); ++j) {
-    const int k = g * (j - 1);
-    const bool strength = !form.zero_strength_fixed || s.table.parm[Sz(k)] != 0.0f;
-    std::array<int, 4> flags{};
-    std::string line = " ";
-    for (int i = 0; i < g; ++i) {
-      const bool free = s.table.iter[Sz(k + i)] != 0 && strength;
-      flags[Sz(i)] = free ? 1 : 0;
-      if (i) line += ", ";
-      line += Marked(free, con::FmtG(s.table.parm[Sz(k + i)], 12, 7));
-    }
-    ClearTextWindow();
-    con::Write(" Enter 0 to fix, >=1 to free up one of ");
-    con::Write(form.label(j, s));
-    std::string answer = Ask(line + "     ");
-    if (s.def.rules.fix_flags_as_digits) {
-      ReadFixFlags(answer, flags[0], flags[1], flags[2]);
-    } else {
-      std::array<float, 4> v{};
-      for (int i = 0; i < 4; ++i) v[Sz(i)] = static_cast<float>(flags[Sz(i)]);
-      con::Parse4Num(answer, v[0], v[1], v[2], v[3]);
-      for (int i = 0; i < g; ++i) flags[Sz(i)] = optics::IterValue(v[Sz(i)]);
-    }
-    for (int i = 0; i < g; ++i) {
-      int& it = s.table.iter[Sz(k + i)];
-      if (flags[Sz(i)] == 0) {
-        it = 0;
-      } else if (it == 0) {
-        it = k + i + 1;
-      }
-    }
-  }
-  if (!s.HasEpsInf() || !form.constant) return;
-  const int npar = s.table.npar;
-  int& it = s.table.iter[Sz(npar - 1)];
-  ClearTextWindow();
-  const std::string answer = Ask(" Enter 0 to fix  Eps(inf) at " +
-                                 Marked(it != 0, con::FmtF(s.table.parm[Sz(npar - 1)], 8, 3)) +
-                                 ", integer to free it:  ");
-  if (con::KeepsDefault(answer)) return;
-  if (optics::IterValue(con::GetNthNum(1, answer)) == 0) {
-    it = 0;
-  } else if (it == 0) {
-    it = npar;
-  }
-}
-
-void SigmasInSetUp(FitSession& s) {
-  const SigmaRule rule = s.def.rules.form.sigma;
-  if (rule == SigmaRule::kAtInput || s.mode <= 0) return;
-  if (rule == SigmaRule::kAskedForModeOne && s.mode != 1) return;
-  ClearTextWindow();
-  const SigmaDialogue d{.tag = s.def.texts.name,
-                        .data_name = s.data_name,
-                        .max_points = s.def.rules.max_points,
-                        .drop_leading = true,
-                        .partial = s.partial,
-                        .lo = s.plo,
-                        .hi = s.phi,
-                        .blank = SigmaDefault::kTypedAverage};
-  AskSigmaFile(d, s.x, s.y, s.n, s.sigmay, s.sigma_average);
-}
-
-// E: the fitted parameter file and spectrum.
-void FitOutputs(FitSession& s) {
-  const int nfree = s.n - s.nfit;
-  const std::string note = ResultNote(s.n, s.chisq, nfree, s.def.rules.form.note_n_chisq);
-  int k = s.Notes(s.nh, s.def.texts.FitPrmNote());
-  k = InputNote(s, k);
-  s.Note(k, note);
-  con::Write(" " + note);
-  CompleteSet(s);
-  // The uncertainties of the grid search stay as they are; the file gets
-  // them scaled by the root of the reduced chi-square.
-  optics::ParamTable written = s.table;
-  if (s.def.rules.form.scale_sigma) {
-    const float root = static_cast<float>(std::sqrt(std::max(s.chisq, 0.0)));
-    for (int i = 0; i < written.npar; ++i) written.sigma[Sz(i)] *= root;
-  }
-  WritParm(written, s.head, s.prm_out, s.prm_default, s.def.rules.group);
-  FixEpsInf(s);
-  const std::string out = con::Trim(s.prm_out);
-  if (!out.empty() && out != "/") s.answer = 'Q';
-
-  k = s.Notes(s.nh, s.def.texts.FitSpectrumNote());
-  k = InputNote(s, k);
-  WrittenNote(s, k);
-  WriteSpectrum(s, "FIT");
-}
-
-// --------------------------------------------------------- the cycles ---
 
 enum class Step { kTrial, kEndTrial, kLeastSquares, kQuit };
 
@@ -473,33 +193,29 @@ void StartUp(FitSession& s) {
 
 }  // namespace
 
+void Message(const FitSession& s, char severity, const std::string& text) {
+  con::Write(con::Message(s.def.texts.name, severity, text));
+}
+
+// A one-character answer that keeps DEF when blank or "/".
+char AskWithDefault(std::string_view prompt, char def) {
+  const std::string answer = Ask(prompt);
+  if (con::KeepsDefault(answer)) return def;
+  return con::UpCase(answer[0]);
+}
+
+void Curve(FitSession& s, std::span<const float> v, int drawing, int colour) {
+  if (!plot::GraphicsSetUp()) return;
+  const plot::PlotOptionsBlock& o = plot::gPlotOptions;
+  plot::PlotCurve(s.x, o.XLog, s.xlo, s.xhi, v, o.YLog, s.ylo, s.yhi, {1.0f, 1.0f},
+                  {0.0f, 0.0f}, s.n, drawing, colour, 0, 0, 1);
+}
+
+void Quick(FitSession& s, std::vector<float>& v) {
+  plot::QQP(s.x, v, s.n, s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
+}
+
 // ------------------------------------------------------------ session ---
-
-namespace {
-
-// TEXT, or when it is empty the note built from NAME: BEFORE NAME AFTER.
-std::string NoteOrBuilt(std::string_view text, std::string_view name, std::string_view before,
-                        std::string_view after) {
-  if (!text.empty()) return std::string(text);
-  return std::string(before) + std::string(name) + std::string(after);
-}
-
-}  // namespace
-
-std::string FitterTexts::EyeballPrmNote() const {
-  return NoteOrBuilt(eyeball_prm_note, name, "", " parameters from eyeball fit to data in ");
-}
-std::string FitterTexts::EyeballSpectrumNote() const {
-  return NoteOrBuilt(eyeball_spectrum_note, name, "Spectrum calculated by ",
-                     " from eyeball fit to data in ");
-}
-std::string FitterTexts::FitPrmNote() const {
-  return NoteOrBuilt(fit_prm_note, name, "", " parameters from least-sq fit to data in ");
-}
-std::string FitterTexts::FitSpectrumNote() const {
-  return NoteOrBuilt(fit_spectrum_note, name, "Spectrum calculated by ",
-                     " from least-sqr fit to data in ");
-}
 
 FitSession::FitSession(const FitterDef& d)
     : def(d),
@@ -556,115 +272,6 @@ int FitSession::Notes(int k, std::string_view text) {
   return k;
 }
 
-// ------------------------------------------------------------ switches ---
-
-const SwitchDef* FindSwitch(std::span<const SwitchDef> table, std::string_view word) {
-  for (const SwitchDef& d : table) {
-    if (word.substr(0, d.letters.size()) == d.letters) return &d;
-  }
-  return nullptr;
-}
-
-bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& xhi,
-                     float& ylo, float& yhi, plot::PlotOptionsBlock& o) {
-  const bool comma = word.find(',') != std::string_view::npos;
-  const auto range = [&](float& lo, float& hi) {
-    lo = comma ? con::GetNthNum(1, word) : 0.0f;
-    hi = con::GetNthNum(comma ? 2 : 1, word);
-  };
-  switch (action) {
-    case SwitchDo::kXLog: o.XLog = true; o.XLinear = false; break;
-    case SwitchDo::kXNotAsked: o.XNotAsked = true; break;
-    case SwitchDo::kXLinear: o.XLinear = true; o.XLog = false; break;
-    case SwitchDo::kXLinearNotAsked: o.XLinear = o.XNotAsked = true; o.XLog = false; break;
-    case SwitchDo::kXRange: range(xlo, xhi); o.XFixed = true; break;
-    case SwitchDo::kYLog: o.YLog = true; o.YLinear = false; break;
-    case SwitchDo::kYNotAsked: o.YNotAsked = true; break;
-    case SwitchDo::kYLinear: o.YLinear = true; o.YLog = false; break;
-    case SwitchDo::kYLinearNotAsked: o.YLinear = o.YNotAsked = true; o.YLog = false; break;
-    case SwitchDo::kYRange:
-      range(ylo, yhi);
-      o.YNotAsked = false;
-      o.YFixed = true;
-      break;
-    default:
-      return false;
-  }
-  return true;
-}
-
-void ApplySwitch(FitSession& s, const std::string& word) {
-  plot::PlotOptionsBlock& o = plot::gPlotOptions;
-  const SwitchDef* hit = FindSwitch(s.def.switches, word);
-  if (hit == nullptr) {
-    con::UnknownSwitch(s.def.texts.name, word);
-    return;
-  }
-  if (ApplyPlotSwitch(hit->action, word, s.xlo, s.xhi, s.ylo, s.yhi, o)) return;
-  switch (hit->action) {
-    case SwitchDo::kColumns:
-      s.icolx = con::ColumnNumber(con::GetNthNum(1, word));
-      s.icoly = con::ColumnNumber(con::GetNthNum(2, word));
-      break;
-    case SwitchDo::kQuick: s.quick = o.XNotAsked = o.YNotAsked = true; break;
-    case SwitchDo::kPartial: {
-      std::string w = word;
-      s.partial = true;
-      con::Parse2Num(w, s.plo, s.phi);
-      break;
-    }
-    case SwitchDo::kMode:
-      s.mode = optics::IterValue(con::GetNthNum(1, word));
-      s.ask_mode = false;
-      break;
-    case SwitchDo::kSigmaFile: s.sdfile = true; break;
-    case SwitchDo::kFraction:
-      s.frac = con::GetNthNum(1, word);
-      s.ask_frac = false;
-      break;
-    case SwitchDo::kTolerance:
-      s.tol = con::GetNthNum(1, word);
-      s.ask_tol = false;
-      break;
-    case SwitchDo::kNoFixFree: s.ask_fixfree = false; break;
-    case SwitchDo::kMaxPasses:
-      s.maxit = optics::IterValue(con::GetNthNum(1, word));
-      s.ask_maxit = false;
-      break;
-    case SwitchDo::kPhaseFile:
-      s.icolx = 1;
-      s.icoly = 2;
-      s.itype = hit->itype;
-      break;
-    case SwitchDo::kEpsilon: s.itype = word.size() > 1 && word[1] == '2' ? 7 : 1; break;
-    case SwitchDo::kQuantity: s.itype = hit->itype; break;
-    case SwitchDo::kProgram:
-      if (s.def.hooks.program_switch) s.def.hooks.program_switch(word, s);
-      break;
-    case SwitchDo::kXLog:
-    case SwitchDo::kXNotAsked:
-    case SwitchDo::kXLinear:
-    case SwitchDo::kXLinearNotAsked:
-    case SwitchDo::kXRange:
-    case SwitchDo::kYLog:
-    case SwitchDo::kYNotAsked:
-    case SwitchDo::kYLinear:
-    case SwitchDo::kYLinearNotAsked:
-    case SwitchDo::kYRange:
-      break;  // the plot switches, above
-  }
-}
-
-int NextPassColour(int& curve, int m) {
-  ++curve;
-  int colour = m - curve % m;
-  if (colour == 8) {
-    colour = 7;
-    ++curve;
-  }
-  return colour;
-}
-
 // --------------------------------------------------------------- help ---
 
 void ShowFitterHelp(const FitterDef& def) {
@@ -673,93 +280,7 @@ void ShowFitterHelp(const FitterDef& def) {
   con::ShowHelpPages(pages, {.centre = true, .wait = def.rules.form.help_wait});
 }
 
-// ------------------------------------------------------ shared pieces ---
-
-int AskCount(const FitSession& s, std::string_view prompt, int current, int min, int max,
-             std::string_view what, bool on_next_line) {
-  for (;;) {
-    const std::string question = std::string(prompt) + con::FmtI(current, 3) + ") ";
-    std::string answer;
-    if (on_next_line) {
-      con::Write(question);
-      answer = con::ReadLine(80);
-    } else {
-      answer = Ask(question);
-    }
-    if (con::KeepsDefault(answer)) return current;
-    const int count = optics::IterValue(con::GetNthNum(1, answer));
-    if (count >= min && count <= max) return count;
-    Message(s, 'E', "The number of " + std::string(what) + " must be " + std::to_string(min) +
-                        " to " + std::to_string(max) + "!");
-  }
-}
-
-void SeriesStartTable(FitSession& s) {
-  std::vector<float>& p = s.table.parm;
-  p[0] = 140.0f;
-  p[1] = 100.0f;
-  p[2] = 5.0f;
-  for (int k = 2; k <= 10; ++k) {
-    const float f = 0.75f * static_cast<float>(k);
-    const std::size_t j = Sz(3 * k - 3);
-    p[j] = 140.0f * f;
-    p[j + 1] = 100.0f * f;
-    p[j + 2] = 5.0f;
-  }
-  p[30] = 4000.0f;
-  p[31] = 1000.0f;
-  p[32] = 250.0f;
-  for (int k = 2; k <= 10; ++k) {
-    const float fk = static_cast<float>(k);
-    const std::size_t j = Sz(33 + 3 * (k - 2));
-    p[j] = p[30] * std::sqrt(fk);
-    p[j + 1] = p[31] * fk * 4.0f;
-    p[j + 2] = p[32] * fk * 4.0f;
-  }
-  for (int i = 0; i < s.table.Capacity(); ++i) s.table.dparm[Sz(i)] = 0.1f * p[Sz(i)];
-  s.table.nosc = 10;
-}
-
-float LaterStep(float, float vhi) { return vhi * 0.01f; }
-
-ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
-  const std::string name = con::Trim(s.prm_in);
-  plat::TextFile file;
-  std::string error;
-  if (!plat::FileExists(name) || !file.Open(name, error)) {
-    // The message's line stays open for the pause text.
-    con::Prompt(con::Message(s.def.texts.name, 'W', "File not found! "));
-    con::Pause(con::kRetryPause);
-    s.prm_in.clear();
-    return ParamRead::kAskAgain;
-  }
-  con::FileRecords records(file, kRecordLen);
-  optics::ParamTable& t = s.table;
-  const optics::PrmStatus status =
-      optics::ReadPrmList(records, s.def.rules.max_params, s.def.rules.group, t);
-  const bool failed = file.Failed();
-  file.Close();
-  if (failed) con::RuntimeError("error reading " + name);
-  if (status == optics::PrmStatus::kTooManyTerms ||
-      status == optics::PrmStatus::kTooManyGroups || status == optics::PrmStatus::kBadCounts ||
-      (status == optics::PrmStatus::kOk && t.nosc < s.def.rules.min_nosc)) {
-    plot::RestoreStartMode();
-    con::Write(con::Message(fatal_tag, 'F', "No. of terms > Nparams"));
-    con::FatalStop(con::kDefaultStop);
-  }
-  if (status != optics::PrmStatus::kOk)
-    con::RuntimeError("parameter file " + name + ": " + std::string(optics::PrmProblem(status)));
-  // The model takes its constant term from the slot after the groups.
-  const std::size_t slot = Sz(s.def.rules.group * t.nosc);
-  if (t.npar == s.def.rules.group * t.nosc && slot < t.parm.size()) t.parm[slot] = 1.0f;
-  return ParamRead::kRead;
-}
-
-// --------------------------------------------------------------- steps ---
-
-std::string OscillatorFixFreeLabel(int k, const FitSession&) {
-  return "      Osc. str, Center freq, Line width of osc. " + con::FmtI(k, 3);
-}
+// ---------------------------------------------------------- start-up ---
 
 void ClearTextWindow() {
   plat::ClearScreen(plat::kGWindow);
@@ -837,232 +358,6 @@ void PlotStep(FitSession& s, const PlotQuestion& q) {
     Quick(s, s.y);
     if (!s.first && q.redraw_model) Quick(s, s.yfit);
   }
-}
-
-bool ParameterSource(FitSession& s, bool extend_typed) {
-  for (;;) {
-    bool typed_name = false;
-    if (con::IsBlank(s.prm_in)) {
-      ClearTextWindow();
-      std::string offer;
-      if (s.have_data) offer = con::DefaultOutputName(s.data_name, s.def.texts.prm_ext);
-      const std::string answer =
-          con::Trim(Ask(offer.empty() ? std::string(" File for parameter input? ")
-                                      : " File for parameter input? (/ = " + offer + ")"));
-      typed_name = answer != "/";
-      s.prm_in = typed_name ? answer : offer;
-    }
-    if (con::IsBlank(s.prm_in)) break;
-    s.prm_in = con::Trim(s.prm_in);
-    if (!typed_name || extend_typed)
-      s.prm_in = con::WithExtension(s.prm_in, s.def.texts.prm_ext);
-    ParamRead read = ParamRead::kTyped;
-    if (s.def.hooks.read_params) {
-      read = s.def.hooks.read_params(s);
-    } else if (ReadPRM(s.table, s.prm_in, s.def.rules.max_params, s.prm, s.def.rules.group)) {
-      read = ParamRead::kRead;
-    }
-    if (read == ParamRead::kAskAgain) {
-      s.prm_in.clear();
-      continue;
-    }
-    if (read == ParamRead::kTyped) break;
-    s.prm_default = s.prm_in;
-    s.model.block.nosc = s.table.nosc;
-    s.model.block.nph = s.extra_groups;
-    std::copy_n(s.table.parm.begin(), s.table.npar, s.start.begin());
-    if (!s.HasEpsInf() && s.def.rules.group * s.Groups() < s.table.npar)
-      s.table.iter[Sz(s.table.npar - 1)] = 0;
-    s.EvaluateModel();
-    Quick(s, s.yfit);
-    return true;
-  }
-  s.prm_in.clear();
-  s.typed = true;
-  s.prm_default = std::string(s.def.texts.typed_prm_name);
-  return false;
-}
-
-void AskEachGroupOnce(FitSession& s) { AskEachGroupOnce(s, kEpsInfLabel); }
-
-void AskEachGroupOnce(FitSession& s, std::string_view constant_label) {
-  AskGroupCount(s);
-  for (int j = 1; j <= s.Groups(); ++j) {
-    const std::string answer = AskGroup(s, j, false);
-    if (!con::KeepsDefault(answer)) ReadGroup(s, answer, s.def.rules.group * (j - 1));
-  }
-  if (!CountConstant(s)) return;
-  const std::string answer = AskConstant(s, constant_label, false);
-  if (!con::KeepsDefault(answer)) s.table.parm[Sz(s.table.npar - 1)] = con::GetNthNum(1, answer);
-}
-
-void AskUntilBlank(FitSession& s) {
-  // The dialogue sets its own default (E after a first change).
-  s.answer = 'L';
-  AskGroupCount(s);
-  for (int j = 1; j <= s.Groups(); ++j) {
-    for (;;) {
-      const std::string answer = AskGroup(s, j, true);
-      if (con::KeepsDefault(answer)) break;
-      BeforeChange(s);
-      ReadGroup(s, answer, s.def.rules.group * (j - 1));
-      if (AfterChange(s)) break;
-    }
-  }
-  if (!CountConstant(s)) return;
-  for (;;) {
-    const std::string answer = AskConstant(s, kEpsInfLabel, true);
-    if (con::KeepsDefault(answer)) return;
-    BeforeChange(s);
-    s.table.parm[Sz(s.table.npar - 1)] = con::GetNthNum(1, answer);
-    if (AfterChange(s)) return;
-  }
-}
-
-void DrawModel(FitSession& s) {
-  s.EvaluateModel();
-  Quick(s, s.yfit);
-  s.plotted = true;
-}
-
-void CompleteSet(FitSession& s) {
-  if (s.table.npar != s.def.rules.group * s.Groups()) return;
-  if (s.HasEpsInf() && !s.def.rules.append_constant) return;
-  s.table.npar += 1;
-  const std::size_t last = Sz(s.table.npar - 1);
-  s.table.parm[last] = s.start[last] != 0.0f ? s.start[last] : 1.0f;
-}
-
-void WriteSpectrum(FitSession& s, std::string_view ext) {
-  // Points where the model has no finite value stay out of the file.
-  std::vector<float> x, y;
-  x.reserve(Sz(s.n));
-  y.reserve(Sz(s.n));
-  for (int i = 0; i < s.n; ++i) {
-    if (!std::isfinite(s.yfit[Sz(i)])) continue;
-    x.push_back(s.x[Sz(i)]);
-    y.push_back(s.yfit[Sz(i)]);
-  }
-  const int n = static_cast<int>(x.size());
-  if (n < s.n)
-    Message(s, 'W', "The model has no finite value at " + std::to_string(s.n - n) + " of the " +
-                        std::to_string(s.n) + " points; they are left out.");
-  if (s.n > 0 && n == 0) {
-    Message(s, 'E', std::string("No point of the model can be written; no ") +
-                        std::string(ext) + " spectrum.");
-    con::NoteFailure();
-    return;
-  }
-  std::string out = s.spectrum_out;  // the third file word, or blank for every output
-  const std::string_view base = s.def.texts.output_base.empty() ? s.def.texts.name : s.def.texts.output_base;
-  con::Putout(s.have_data ? std::string_view(s.data_name) : base, out, ext, x, y, n, s.head,
-              s.labels, s.quick, false);
-}
-
-char TrialQuestion(FitSession& s, bool e_without_data) {
-  for (;;) {
-    char c;
-    if (s.have_data) {
-      c = AskWithDefault(
-          std::string(" More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [") +
-              s.answer + "] ",
-          s.answer);
-    } else {
-      if (s.answer == 'L') s.answer = 'Q';
-      if (s.answer == 'E') s.answer = 'Y';
-      c = AskWithDefault(
-          std::string(" Try with new parameters (Y) or Quit (Q)? [") + s.answer + "] ",
-          s.answer);
-      // Without data there is nothing to fit.
-      if (c != 'Y' && c != 'Q' && !(e_without_data && c == 'E')) continue;
-    }
-    s.answer = c;
-    return c;
-  }
-}
-
-bool CanFit(FitSession& s) {
-  const std::span<const float> yfit = std::span<const float>(s.yfit).first(Sz(s.n));
-  const bool enough = s.have_data && s.n > s.table.npar;
-  if (enough && NonFinitePoints(yfit) == 0) return true;
-  ClearTextWindow();
-  if (enough) return FiniteModel(s.def.texts.name, yfit);
-  Message(s, 'E', "Too few points for a fit: " + std::to_string(s.n) + " points, " +
-                      std::to_string(s.table.npar) + " parameters!");
-  return false;
-}
-
-void LeastSquaresSetUp(FitSession& s, const FixFreeForm& form) {
-  const int npar = s.table.npar;
-  for (int i = 0; i < npar; ++i) s.table.iter[Sz(i)] = std::min(s.table.iter[Sz(i)], npar);
-  s.nfit = static_cast<int>(std::count_if(s.table.iter.begin(), s.table.iter.begin() + npar,
-                                          [](int v) { return v != 0; }));
-  ClearTextWindow();
-  char fixfree = 'N';
-  if (s.ask_fixfree) {
-    if (s.quick) {
-      fixfree = 'Y';
-    } else {
-      con::Write(" No. of terms to be fitted = " + con::FmtI(s.nfit, 5));
-      fixfree = AskLetter(" Do you wish to fix or free up some parameters (Y) ");
-    }
-  }
-  if (fixfree != 'N') FixFreeGroups(s, form);
-  s.nfit = RepairIterOrder(std::span(s.table.iter).first(Sz(npar)));
-  if (s.ask_mode && !s.quick) {
-    ClearTextWindow();
-    AskFitMode(s.mode);
-  }
-  SigmasInSetUp(s);
-  if (s.ask_frac && !s.quick) {
-    ClearTextWindow();
-    AskStepFraction(s.frac, s.nfit);
-  }
-  for (int i = 0; i < npar; ++i) {
-    float& d = s.table.dparm[Sz(i)];
-    if (s.frac != 0.0f) d = s.table.parm[Sz(i)] * s.frac;
-    if (d == 0.0f) d = s.table.parm[Sz(i)] / 10.0f;
-  }
-  if (!s.quick) AskStopLimits(s.tol, s.maxit, s.ask_tol, s.ask_maxit);
-}
-
-PassesDone Passes(FitSession& s, char interrupt_control) {
-  const PassLimits limits{.rule = s.def.rules.form.stop, .tol = s.tol, .maxit = s.maxit};
-  const float t0 = con::GetElapsedSec(0.0f);
-  s.fitted = true;
-  s.model.block.nosc = s.table.nosc;
-  s.model.block.nph = s.extra_groups;
-  s.chisq = ChiSqNow(s, s.n - s.nfit);
-  PassesDone done{.end = PassEnd::kConverged, .passes = 0, .chisq = s.chisq};
-  if (s.nfit > 0) {
-    ClearTextWindow();
-    FitRun run;
-    const FitData data{std::span<const float>(s.x).first(Sz(s.n)),
-                       std::span<const float>(s.y).first(Sz(s.n)),
-                       std::span<const float>(s.sigmay).first(Sz(s.n)), s.mode};
-    const int ncolours = std::max<int>(plot::gVideoConfig.colours, 2);
-    done = RunPasses(
-        limits, s.chisq,
-        [&] {
-          const double chisq = GRIDLS(data, s.table.npar, s.table,
-                                      std::span<float>(s.yfit).first(Sz(s.n)), s.model, run);
-          const std::size_t npar = Sz(std::clamp(s.table.npar, 0, s.table.Capacity()));
-          StepTally steps;
-          TallySteps(std::span<const int>(s.table.iter).first(npar),
-                     std::span<const float>(s.table.dparm).first(npar), steps);
-          return PassStep{chisq, run.keys.interrupted, steps.Stalled()};
-        },
-        [&](int) {
-          Curve(s, s.yfit, 0, NextPassColour(s.curve, ncolours - 1));
-          s.newplot = false;
-        });
-  }
-  ClearTextWindow();
-  ReportPassEnd(s.def.texts.name, done, limits, interrupt_control);
-  con::Write(" Elapsed time = " + con::FmtF(con::GetElapsedSec(t0) / 60.0f, 13, 2) + " min");
-  s.chisq = ChiSqNow(s, s.n - s.nfit);
-  con::FlushKeys();
-  return done;
 }
 
 // -------------------------------------------------------------- cycles ---
