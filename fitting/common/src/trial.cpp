@@ -3,32 +3,18 @@
 // question after the cycle.
 #include "fitting/driver.h"
 
-#include "driver_parts.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "console/cmdline.h"
 #include "console/console.h"
-#include "console/datafile.h"
 #include "console/driver.h"
-#include "console/envclock.h"
 #include "console/fixedfmt.h"
-#include "console/formatnum.h"
 #include "console/text.h"
-#include "console/textpage.h"
-#include "fitting/chisq.h"
-#include "fitting/gridls.h"
+#include "driver_parts.h"
 #include "fitting/setup.h"
-#include "fitting/sigma.h"
-#include "fitting/spectrum.h"
-#include "platform/files.h"
-#include "platform/screen.h"
-#include "plot/curves.h"
 #include "plot/gfxsetup.h"
-#include "plot/qqp.h"
 
 namespace fit {
 
