@@ -149,7 +149,6 @@ fit::ParamRead ReadParams(fit::FitSession& s) {
   return read;
 }
 
-
 // The trial cycle's outputs: with typed parameters the parameter file (its
 // temperature fixed afterwards), then the model spectrum.
 void TrialOutputs(fit::FitSession& s) {
@@ -239,8 +238,7 @@ void NavolMain() {
       s.typed = true;
       continue;
     }
-    fit::LeastSquaresSetUp(s, kFixFree);
-    fit::Passes(s, kInterruptControl);
+    fit::LeastSquares(s, kFixFree, kInterruptControl);
     FitOutputs(s);
     s.answer = 'L';
     fit::ClearTextWindow();

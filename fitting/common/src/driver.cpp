@@ -373,8 +373,7 @@ void RunFitterSession(FitSession& s) {
           step = CycleQuestion(s);
           break;
         }
-        LeastSquaresSetUp(s);
-        Passes(s);
+        LeastSquares(s);
         FitOutputs(s);
         step = FitQuestion(s);
         break;

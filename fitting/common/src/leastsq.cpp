@@ -137,4 +137,9 @@ PassesDone Passes(FitSession& s, char interrupt_control) {
   return done;
 }
 
+PassesDone LeastSquares(FitSession& s, const FixFreeForm& form, char interrupt_control) {
+  LeastSquaresSetUp(s, form);
+  return Passes(s, interrupt_control);
+}
+
 }  // namespace fit

@@ -172,8 +172,8 @@ struct FixFreeForm {
 struct FitterTexts {
   std::string_view name{};  // "Merat": message tag, header notes, output base name
   std::span<const std::string_view> banner{};  // records; the help hint follows
-  std::string_view help_title{};             // "Merat 4.1" (centred on each page)
-  std::span<const HelpLines> help{};         // pages of 16 lines
+  std::string_view help_title{};               // "Merat 4.1" (centred on each page)
+  std::span<const HelpLines> help{};           // pages of 16 lines
   // The data-type menu: its records (the last one a prompt).
   std::span<const std::string_view> type_menu{};
   std::string_view typed_prm_name{};  // default parameter output name of typed sets
@@ -382,11 +382,11 @@ void SeriesStartTable(FitSession& s);
 // tolerance 0.01, a linear grid's step Vhi / 100, the plot question
 // " Change plot parameters (Y) or clear screen (C)? [N]  " (C clears) and
 // the closing question " Another least square fit (Y), or Quit (Q)? [".
-// Their table holds 100 terms with the start-up table above, each group is
-// typed once (a new count leaves eps_inf where it is), the fix/free flags
-// are numbers, the constant term is appended before a set is written
-// whatever the data type, and no notes of the input and written parameter
-// files are written.
+// Their descriptions also state their other shared choices: a table of
+// kLaterMaxParams terms with the start-up table above, each group typed once
+// (a new count leaves eps_inf where it is), the fix/free flags as numbers,
+// the constant term appended before a set is written whatever the data type,
+// and no notes of the input and written parameter files.
 inline constexpr DriverForm kLaterDriver = [] {
   DriverForm f = kOlderDriver;
   f.frac = 0.1f;
@@ -462,6 +462,9 @@ void LeastSquaresSetUp(FitSession& s, const FixFreeForm& form = {});
 // carriage control INTERRUPT_CONTROL) and the chi-square of the result
 // (reduced by N - NFIT).
 PassesDone Passes(FitSession& s, char interrupt_control = ' ');
+// The two above: a least-squares fit of the current parameters.
+PassesDone LeastSquares(FitSession& s, const FixFreeForm& form = {},
+                        char interrupt_control = ' ');
 
 // Runs the program (after con::Start) and ends it.
 [[noreturn]] void RunFitter(const FitterDef& def);
