@@ -157,7 +157,6 @@ void CycleTemperature(fit::FitSession& s) {
 
 fit::ParamRead ReadParams(fit::FitSession& s) { return fit::ReadParamGroups(s, "Brenix"); }
 
-
 }  // namespace
 
 const fit::FitterDef kBrenix{

@@ -110,7 +110,6 @@ fit::ParamRead ReadParams(fit::FitSession& s) {
   return fit::ParamRead::kRead;
 }
 
-
 }  // namespace
 
 const fit::FitterDef kGostar{

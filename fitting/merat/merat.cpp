@@ -113,7 +113,6 @@ constexpr L kTypeMenu[] = {
 // sigma1 and eps2 do not depend on eps_inf.
 constexpr int kNoEpsInf[] = {fit::kSigma1, fit::kEps2};
 
-
 // ------------------------------------------------ the older build 3.4a ---
 
 constexpr L kBanner34a[] = {L(" Merat -- Vers. 3.4a"), kBanner[1], kBanner[2]};

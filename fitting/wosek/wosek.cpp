@@ -72,11 +72,10 @@ std::string GroupLabel(int k, const fit::FitSession&) {
 
 fit::ParamRead ReadParams(fit::FitSession& s) { return fit::ReadParamGroups(s, "WOSEK"); }
 
-// eps_inf scales the whole product, sigma1 included: every data type has
-// it (no_eps_inf stays empty).
-
 }  // namespace
 
+// eps_inf scales the whole product, sigma1 included: every data type has
+// it (no_eps_inf stays empty).
 const fit::FitterDef kWosek{
     .texts = {.name = "Wosek",
               .banner = kBanner,

@@ -56,9 +56,8 @@ bool InList(std::span<const int> list, int v) {
 // anything else changes nothing.
 void PlotAnswer(FitSession& s, char c, const PlotQuestion& q) {
   plot::PlotOptionsBlock& o = plot::gPlotOptions;
-  const bool clears = q.clear == PlotClear::kCOrBlank ? c == 'C' || c == ' '
-                      : q.clear == PlotClear::kC      ? c == 'C'
-                                                      : false;
+  const bool clears =
+      c == 'C' ? q.clear != PlotClear::kNever : c == ' ' && q.clear == PlotClear::kCOrBlank;
   if (c == 'Y') {
     s.curve = 0;
     s.newplot = true;
@@ -302,8 +301,8 @@ bool ReadData(FitSession& s) {
       if (answer.empty() || answer == "/") return false;
       s.data_name = answer;
     }
-    const SpectrumRead r = ReadFitSpectrum(s.def.texts.name, s.def.rules.max_points, s.x, s.y, s.n, s.icolx,
-                                           s.icoly, s.head, s.labels, s.data_name);
+    const SpectrumRead r = ReadFitSpectrum(s.def.texts.name, s.def.rules.max_points, s.x, s.y,
+                                           s.n, s.icolx, s.icoly, s.head, s.labels, s.data_name);
     if (r == SpectrumRead::kNone) {
       ClearTextWindow();
       return false;

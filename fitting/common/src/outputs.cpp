@@ -136,7 +136,8 @@ void WriteSpectrum(FitSession& s, std::string_view ext) {
     return;
   }
   std::string out = s.spectrum_out;  // the third file word, or blank for every output
-  const std::string_view base = s.def.texts.output_base.empty() ? s.def.texts.name : s.def.texts.output_base;
+  const FitterTexts& t = s.def.texts;
+  const std::string_view base = t.output_base.empty() ? t.name : t.output_base;
   con::Putout(s.have_data ? std::string_view(s.data_name) : base, out, ext, x, y, n, s.head,
               s.labels, s.quick, false);
 }
