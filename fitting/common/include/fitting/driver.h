@@ -264,10 +264,10 @@ struct FitterHooks {
 };
 
 struct FitterDef {
-  FitterTexts texts;
+  FitterTexts texts{};
   std::span<const SwitchDef> switches{};
-  FitterRules rules;
-  FitterHooks hooks;
+  FitterRules rules{};
+  FitterHooks hooks{};
 };
 
 // ------------------------------------------------------------ the state ---
