@@ -157,40 +157,39 @@ void CycleTemperature(fit::FitSession& s) {
 
 fit::ParamRead ReadParams(fit::FitSession& s) { return fit::ReadParamGroups(s, "Brenix"); }
 
-fit::FitterDef BrenixDef() {
-  fit::FitterDef d = fit::LaterFitterDef();
-  d.name = "Brenix";
-  d.banner = kBanner;
-  d.help_title = "Program Brenix";
-  d.help = kHelp;
-  d.show_help = ShowBrenixHelp;
-  d.switches = kSwitches;
-  d.model = MarginalFermiModel();
-  d.group = 3;
-  d.no_eps_inf = kNoEpsInf;
-  d.type_menu = kTypeMenu;
-  d.type_blank = kReflectance;
-  d.typed_prm_name = "BRENIX.MFL";
-  d.prm_ext = "MFL";
-  d.grid.log_floor = 100.0f;
-  d.grid.ratio = true;
-  d.eyeball_prm_note = "Brenix parameters from eyeball fit to data in ";
-  d.eyeball_spectrum_note = "Spectrum calculated by Brenix from eyeball fit to data in ";
-  d.fit_prm_note = "Brenix parameters from least-sq fit to data in ";
-  d.fit_spectrum_note = "Spectrum calculated by Brenix from least-sqr fit to data in ";
-  d.count_prompt = " How many oscillators? (Incl. 1 for MFL) (/ ==> ";
-  d.min_nosc = 1;
-  d.group_label = GroupLabel;
-  d.start_table = StartTable;
-  d.program_switch = KelvinSwitch;
-  d.cycle_start = CycleTemperature;
-  d.read_params = ReadParams;
-  return d;
-}
-
 }  // namespace
 
-const fit::FitterDef kBrenix = BrenixDef();
+const fit::FitterDef kBrenix{
+    .texts = {.name = "Brenix",
+              .banner = kBanner,
+              .help_title = "Program Brenix",
+              .help = kHelp,
+              .type_menu = kTypeMenu,
+              .typed_prm_name = "BRENIX.MFL",
+              .prm_ext = "MFL",
+              .count_prompt = " How many oscillators? (Incl. 1 for MFL) (/ ==> "},
+    .switches = kSwitches,
+    .rules = {.form = fit::kLaterDriver,
+              .max_params = fit::kLaterMaxParams,
+              .no_eps_inf = kNoEpsInf,
+              .type_blank = kReflectance,
+              .grid = {.log_floor = 100.0f, .default_step = fit::LaterStep, .ratio = true},
+              .typed_entry = fit::AskEachGroupOnce,
+              .min_nosc = 1,
+              .count_moves_eps_inf = false,
+              .append_constant = true,
+              .fix_flags_as_digits = false,
+              .file_notes = false,
+              .plot = fit::kLaterPlot,
+              .closing_question = fit::kLaterClosing},
+    .hooks = {.model = MarginalFermiModel(),
+              .show_help = ShowBrenixHelp,
+              .group_label = GroupLabel,
+              .program_switch = KelvinSwitch,
+              .start_table = StartTable,
+              .cycle_start = CycleTemperature,
+              .read_params = ReadParams},
+};
 
 void ShowBrenixHelp() { fit::ShowFitterHelp(kBrenix); }
 

@@ -110,43 +110,34 @@ fit::ParamRead ReadParams(fit::FitSession& s) {
   return fit::ParamRead::kRead;
 }
 
-fit::FitterDef GostarDef() {
-  fit::FitterDef d;
-  d.name = "Gostar";
-  d.banner = kBanner;
-  d.help_title = "Program Gostar";
-  d.help = kHelp;
-  d.show_help = ShowGostarHelp;
-  d.switches = kSwitches;
-  d.form = fit::kOlderDriver;
-  d.model = RiceModel();
-  d.max_params = kMaxParams;
-  d.group = 3;
-  d.no_eps_inf = kNoEpsInf;
-  d.type_menu = fit::kOlderTypeMenu;
-  d.type_blank = fit::kReflectance;
-  d.typed_prm_name = "Gostar.PRM";
-  d.grid.log_floor = 100.0f;
-  d.grid.default_step = [](float, float vhi) { return vhi / 100.0f; };
-  d.eyeball_prm_note = "Gostar parameters from eyeball fit to data in ";
-  d.eyeball_spectrum_note = "Spectrum calculated by Gostar from eyeball fit to data in ";
-  d.fit_prm_note = "Gostar parameters from least-sq fit to data in ";
-  d.fit_spectrum_note = "Spectrum calculated by Gostar from least-sqr fit to data in ";
-  d.file_notes = false;
-  d.min_nosc = 1;
-  d.count_moves_eps_inf = false;
-  d.first_decimals = 4;
-  d.append_constant = true;
-  d.group_label = GroupLabel;
-  d.start_table = StartTable;
-  d.after_count = AskPhonons;
-  d.read_params = ReadParams;
-  return d;
-}
-
 }  // namespace
 
-const fit::FitterDef kGostar = GostarDef();
+const fit::FitterDef kGostar{
+    .texts = {.name = "Gostar",
+              .banner = kBanner,
+              .help_title = "Program Gostar",
+              .help = kHelp,
+              .type_menu = fit::kOlderTypeMenu,
+              .typed_prm_name = "Gostar.PRM"},
+    .switches = kSwitches,
+    .rules = {.form = fit::kOlderDriver,
+              .max_params = kMaxParams,
+              .no_eps_inf = kNoEpsInf,
+              .type_blank = fit::kReflectance,
+              .grid = {.log_floor = 100.0f,
+                       .default_step = [](float, float vhi) { return vhi / 100.0f; }},
+              .min_nosc = 1,
+              .count_moves_eps_inf = false,
+              .first_decimals = 4,
+              .append_constant = true,
+              .file_notes = false},
+    .hooks = {.model = RiceModel(),
+              .show_help = ShowGostarHelp,
+              .group_label = GroupLabel,
+              .start_table = StartTable,
+              .after_count = AskPhonons,
+              .read_params = ReadParams},
+};
 
 void ShowGostarHelp() { fit::ShowFitterHelp(kGostar); }
 

@@ -113,31 +113,6 @@ constexpr L kTypeMenu[] = {
 // sigma1 and eps2 do not depend on eps_inf.
 constexpr int kNoEpsInf[] = {fit::kSigma1, fit::kEps2};
 
-fit::FitterDef MeratDef() {
-  fit::FitterDef d;
-  d.name = "Merat";
-  d.banner = kBanner;
-  d.help_title = "Merat 4.1";
-  d.help = kHelp;
-  d.show_help = ShowMeratHelp;
-  d.switches = kSwitches;
-  d.form = fit::kCurrentDriver;
-  d.model = fit::DrudeLorentzModel();
-  d.max_params = 152;
-  d.max_points = 16000;
-  d.group = 3;
-  d.no_eps_inf = kNoEpsInf;
-  d.type_menu = kTypeMenu;
-  d.type_blank = fit::kReflectance;
-  d.typed_prm_name = "MERAT.PRM";
-  d.grid.default_step = [](float, float vhi) { return vhi / 100.0f; };
-  d.eyeball_prm_note = "Merat parameters from eyeball fit to data in ";
-  d.eyeball_spectrum_note = "Spectrum calculated by Merat from eyeball fit to data in ";
-  d.fit_prm_note = "Merat parameters from least-sq fit to data in ";
-  d.fit_spectrum_note = "Spectrum calculated by Merat from least-sqr fit to data in ";
-  return d;
-}
-
 // ------------------------------------------------ the older build 3.4a ---
 
 constexpr L kBanner34a[] = {L(" Merat -- Vers. 3.4a"), kBanner[1], kBanner[2]};
@@ -166,20 +141,32 @@ constexpr auto kSwitches34a =
 // Merat 4.1 on the older form of the driver, its deviations asked in the
 // set-up only for MODE 1.
 fit::FitterDef Merat34aDef() {
-  fit::FitterDef d = MeratDef();
-  d.banner = kBanner34a;
-  d.help_title = "Merat 3.4a";
-  d.help = kHelp34a;
-  d.show_help = nullptr;
+  fit::FitterDef d = kMerat;
+  d.texts.banner = kBanner34a;
+  d.texts.help_title = "Merat 3.4a";
+  d.texts.help = kHelp34a;
+  d.hooks.show_help = nullptr;
   d.switches = kSwitches34a;
-  d.form = fit::kOlderDriver;
-  d.form.sigma = fit::SigmaRule::kAskedForModeOne;
+  d.rules.form = fit::kOlderDriver;
+  d.rules.form.sigma = fit::SigmaRule::kAskedForModeOne;
   return d;
 }
 
 }  // namespace
 
-const fit::FitterDef kMerat = MeratDef();
+const fit::FitterDef kMerat{
+    .texts = {.name = "Merat",
+              .banner = kBanner,
+              .help_title = "Merat 4.1",
+              .help = kHelp,
+              .type_menu = kTypeMenu,
+              .typed_prm_name = "MERAT.PRM"},
+    .switches = kSwitches,
+    .rules = {.no_eps_inf = kNoEpsInf,
+              .type_blank = fit::kReflectance,
+              .grid = {.default_step = [](float, float vhi) { return vhi / 100.0f; }}},
+    .hooks = {.model = fit::DrudeLorentzModel(), .show_help = ShowMeratHelp},
+};
 const fit::FitterDef kMerat34a = Merat34aDef();
 
 void ShowMeratHelp() { fit::ShowFitterHelp(kMerat); }

@@ -130,54 +130,23 @@ void FixTemperature(fit::FitSession& s) {
   if (s.table.npar > 0) s.table.iter[static_cast<std::size_t>(s.table.npar - 1)] = 0;
 }
 
+// Navol's own forms of the driver's dialogues.
+constexpr fit::PlotQuestion kPlot{.prompt = " Change plot parameters? (N) ",
+                                  .clear = fit::PlotClear::kNever,
+                                  .y_resets_scales = false,
+                                  .redraw_model = false};
+constexpr L kTemperatureLabel = " Input value for Temperature:";
+constexpr fit::FixFreeForm kFixFree{
+    .label = FixFreeLabel, .zero_strength_fixed = false, .constant = false};
+// The interrupt message after a fit starts a new line.
+constexpr char kInterruptControl = '+';
+// A typed parameter-file name is taken as it is.
+constexpr bool kExtendTypedName = false;
+
 fit::ParamRead ReadParams(fit::FitSession& s) {
   const fit::ParamRead read = fit::ReadParamGroups(s, "NAVOL");
   if (read == fit::ParamRead::kRead && 3 * s.table.nosc < s.table.npar) FixTemperature(s);
   return read;
-}
-
-fit::FitterDef NavolDef() {
-  fit::FitterDef d;
-  d.name = "NAVOL";
-  d.banner = kBanner;
-  d.help_title = "Program NAVOL";
-  d.help = kHelp;
-  d.show_help = ShowNavolHelp;
-  d.switches = kSwitches;
-  d.form = fit::kOlderDriver;
-  d.form.frac = 0.1f;
-  d.form.tol = 0.01f;
-  d.form.maxit = 7;
-  d.model = KivelsonEmeryModel();
-  d.max_params = kMaxParams;
-  d.group = 3;
-  d.typed_prm_name = "NAVOL.PRM";
-  d.grid.default_step = [](float, float vhi) { return vhi * 0.01f; };
-  d.eyeball_prm_note = kTrialPrmNote;
-  d.eyeball_spectrum_note = kTrialSpectrumNote;
-  d.fit_prm_note = kFitPrmNote;
-  d.fit_spectrum_note = kFitSpectrumNote;
-  d.file_notes = false;
-  d.typed_once = true;
-  d.min_nosc = 1;
-  d.count_on_next_line = true;
-  d.count_moves_eps_inf = false;
-  d.constant_label = " Input value for Temperature:";
-  d.append_constant = true;
-  d.fix_flags_as_digits = false;
-  d.zero_strength_fixed = false;
-  d.constant_in_fixfree = false;
-  d.extend_typed_prm = false;
-  d.plot.prompt = " Change plot parameters? (N) ";
-  d.plot.clear = false;
-  d.plot.blank_clears = false;
-  d.plot.y_resets_scales = false;
-  d.plot.redraw_model = false;
-  d.interrupt_control = '+';
-  d.group_label = GroupLabel;
-  d.fixfree_label = FixFreeLabel;
-  d.read_params = ReadParams;
-  return d;
 }
 
 // The trial cycle's outputs: with typed parameters the parameter file (its
@@ -210,7 +179,28 @@ void FitOutputs(fit::FitSession& s) {
 
 }  // namespace
 
-const fit::FitterDef kNavol = NavolDef();
+// Its own cycle writes its notes and asks its own questions; the
+// description holds what the driver's steps take from it.
+const fit::FitterDef kNavol{
+    .texts = {.name = "NAVOL",
+              .banner = kBanner,
+              .help_title = "Program NAVOL",
+              .help = kHelp,
+              .typed_prm_name = "NAVOL.PRM"},
+    .switches = kSwitches,
+    .rules = {.form = fit::WithPassLimit(fit::kLaterDriver, 7),
+              .max_params = kMaxParams,
+              .grid = {.default_step = fit::LaterStep},
+              .min_nosc = 1,
+              .count_on_next_line = true,
+              .count_moves_eps_inf = false,
+              .append_constant = true,
+              .fix_flags_as_digits = false},
+    .hooks = {.model = KivelsonEmeryModel(),
+              .show_help = ShowNavolHelp,
+              .group_label = GroupLabel,
+              .read_params = ReadParams},
+};
 
 void ShowNavolHelp() { fit::ShowFitterHelp(kNavol); }
 
@@ -227,10 +217,10 @@ void NavolMain() {
   if (!fit::ReadData(s)) fit::CalculatedGrid(s, true);
   fit::PartialRange(s);
   for (;;) {
-    fit::PlotStep(s);
-    if (s.first) fit::ParameterSource(s);
+    fit::PlotStep(s, kPlot);
+    if (s.first) fit::ParameterSource(s, kExtendTypedName);
     if (s.typed) {
-      fit::TrialDialogue(s);
+      fit::AskEachGroupOnce(s, kTemperatureLabel);
       FixTemperature(s);
     }
     fit::DrawModel(s);
@@ -248,8 +238,7 @@ void NavolMain() {
       s.typed = true;
       continue;
     }
-    fit::LeastSquaresSetUp(s);
-    fit::Passes(s);
+    fit::LeastSquares(s, kFixFree, kInterruptControl);
     FitOutputs(s);
     s.answer = 'L';
     fit::ClearTextWindow();

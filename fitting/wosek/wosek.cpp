@@ -72,39 +72,42 @@ std::string GroupLabel(int k, const fit::FitSession&) {
 
 fit::ParamRead ReadParams(fit::FitSession& s) { return fit::ReadParamGroups(s, "WOSEK"); }
 
-// eps_inf scales the whole product, sigma1 included: every data type has
-// it (no_eps_inf stays empty).
-fit::FitterDef WosekDef() {
-  fit::FitterDef d = fit::LaterFitterDef();
-  d.name = "Wosek";
-  d.output_base = "WOSEK";
-  d.banner = kBanner;
-  d.help_title = "Program Wosek";
-  d.help = kHelp;
-  d.show_help = ShowWosekHelp;
-  d.switches = kSwitches;
-  d.form.maxit = 7;
-  d.model = CoupledOscillatorModel();
-  d.group = 4;
-  d.type_menu = fit::kOlderTypeMenu;
-  d.type_blank = fit::kReflectance;
-  d.typed_prm_name = "WOSEK.PRM";
-  d.eyeball_prm_note = "Wosek parameters from eyeball fit to data in ";
-  d.eyeball_spectrum_note = "Spectrum calculated by Wosek from eyeball fit to data in ";
-  d.fit_prm_note = "Wosek parameters from least-sq fit to data in ";
-  d.fit_spectrum_note = "Spectrum calculated by WOSEK from least-sqr fit to data in ";
-  d.count_on_next_line = true;
-  d.group_label = GroupLabel;
-  d.plot.prompt = " Change plot parameters (Y) or clear screen (C)?  ";
-  d.plot.y_resets_scales = false;
-  d.plot.redraw_model = false;
-  d.read_params = ReadParams;
-  return d;
-}
-
 }  // namespace
 
-const fit::FitterDef kWosek = WosekDef();
+// eps_inf scales the whole product, sigma1 included: every data type has
+// it (no_eps_inf stays empty).
+const fit::FitterDef kWosek{
+    .texts = {.name = "Wosek",
+              .banner = kBanner,
+              .help_title = "Program Wosek",
+              .help = kHelp,
+              .type_menu = fit::kOlderTypeMenu,
+              .typed_prm_name = "WOSEK.PRM",
+              .output_base = "WOSEK",
+              .fit_spectrum_note = "Spectrum calculated by WOSEK from least-sqr fit to data in "},
+    .switches = kSwitches,
+    .rules = {.form = fit::WithPassLimit(fit::kLaterDriver, 7),
+              .max_params = fit::kLaterMaxParams,
+              .group = 4,
+              .type_blank = fit::kReflectance,
+              .grid = {.default_step = fit::LaterStep},
+              .typed_entry = fit::AskEachGroupOnce,
+              .count_on_next_line = true,
+              .count_moves_eps_inf = false,
+              .append_constant = true,
+              .fix_flags_as_digits = false,
+              .file_notes = false,
+              .plot = {.prompt = " Change plot parameters (Y) or clear screen (C)?  ",
+                       .clear = fit::PlotClear::kC,
+                       .y_resets_scales = false,
+                       .redraw_model = false},
+              .closing_question = fit::kLaterClosing},
+    .hooks = {.model = CoupledOscillatorModel(),
+              .show_help = ShowWosekHelp,
+              .group_label = GroupLabel,
+              .start_table = fit::SeriesStartTable,
+              .read_params = ReadParams},
+};
 
 void ShowWosekHelp() { fit::ShowFitterHelp(kWosek); }
 

@@ -168,6 +168,38 @@ TEST(Sigmas, AFileMustHoldTheDataFrequenciesAfterTheSameSelection) {
   EXPECT_EQ(r.s, (std::vector<float>(4, 0.5f)));
 }
 
+// ---------------------------------------------------------- plot step ---
+
+// The plot question of a later cycle: "Y" always starts a new plot, "C"
+// unless the question never clears, a blank answer only where it clears
+// with one; anything else draws over the plot as it is.
+TEST(PlotStep, WhichAnswersStartANewPlot) {
+  struct Case {
+    fit::PlotClear clear;
+    std::string answer;
+    bool newplot;
+  };
+  const Case cases[] = {
+      {fit::PlotClear::kCOrBlank, "C", true}, {fit::PlotClear::kCOrBlank, "", true},
+      {fit::PlotClear::kCOrBlank, "N", false}, {fit::PlotClear::kC, "c", true},
+      {fit::PlotClear::kC, "", false},        {fit::PlotClear::kC, "Y", true},
+      {fit::PlotClear::kNever, "C", false},   {fit::PlotClear::kNever, "", false},
+      {fit::PlotClear::kNever, "y", true},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path dir = e2e::ScratchDir("plotstep");
+    const e2e::Result r = e2e::RunInChild(dir, c.answer + "\n", [&] {
+      const fit::FitterDef def{.texts = {.name = "Merat"}};
+      fit::FitSession s(def);
+      s.newplot = false;
+      fit::PlotStep(s, {.prompt = " Change plot? ", .clear = c.clear});
+      e2e::WriteFile("newplot", s.newplot ? "1" : "0");
+    });
+    EXPECT_EQ(e2e::ReadFile(dir / "newplot"), c.newplot ? "1" : "0")
+        << static_cast<int>(c.clear) << " '" << c.answer << "' " << r.out;
+  }
+}
+
 // -------------------------------------------------------------- passes ---
 
 TEST(StopAfterPass, TheTwoRulesAndTheirEdges) {

@@ -5,9 +5,12 @@
 // least-squares cycles of grid-search passes, and the outputs: the trial
 // spectrum (EYE), the fitted spectrum (FIT) and the parameter files.
 //
-// A program is a FitterDef: its texts, limits, defaults, switch table, model
-// and the form of the driver it uses; hooks only where a dialogue differs in
-// shape. Every step works on one FitSession, which the hooks receive too.
+// A program is a FitterDef: its texts, its switch table, its rules (limits,
+// defaults, the form of the driver it uses) and its hooks (the model, and
+// code only where a dialogue differs in shape), each group with defaults in
+// place. A program that differs in shape runs its own cycle of the steps
+// below (Navol). Every step works on one FitSession, which the hooks
+// receive too.
 #pragma once
 
 #include <array>
@@ -59,7 +62,7 @@ enum class SwitchDo {
   kPhaseFile,   // RPH: columns 1 and 2, reflectance
   kEpsilon,     // E: eps2 when the second letter is "2", else eps1
   kQuantity,    // the data type SwitchDef::itype
-  kProgram,     // the program's own switch (FitterDef::program_switch)
+  kProgram,     // the program's own switch (FitterHooks::program_switch)
 };
 
 struct SwitchDef {
@@ -114,14 +117,19 @@ inline constexpr DriverForm kOlderDriver{.mode = 0,
 
 using HelpLines = std::span<const std::string_view>;
 
+enum class PlotClear {
+  kCOrBlank,  // "C" or a blank answer
+  kC,         // "C" only
+  kNever,     // none
+};
+
 // The plot question that starts a later cycle once a fit has been drawn (or
 // after the first cycle in Merat), and what its answers do.
 struct PlotQuestion {
   std::string_view prompt = " Change plot parameters (Y/N) or clear screen (C)? [C]  ";
-  // "C" starts a new plot on the same ranges (XFixed and YFixed set).
-  bool clear = true;
-  // A blank answer acts as "C".
-  bool blank_clears = true;
+  // The answers that start a new plot on the same ranges (XFixed and YFixed
+  // set).
+  PlotClear clear = PlotClear::kCOrBlank;
   // "Y" also clears XFixed, YFixed, XLog and YLog (otherwise only AutoRange,
   // XNotAsked and YNotAsked).
   bool y_resets_scales = true;
@@ -136,54 +144,75 @@ enum class ParamRead {
   kAskAgain,  // none read: the parameter-file question again
 };
 
-struct FitterDef {
-  std::string_view name;  // "Merat": message tag, header notes, output base name
-  std::span<const std::string_view> banner;  // records; the help hint follows
-  std::string_view help_title;               // "Merat 4.1" (centred on each page)
-  std::span<const HelpLines> help;           // pages of 16 lines
-  // The program's help routine (its pages through ShowFitterHelp), which the
-  // driver calls for /H, /? or a help answer before the program ends (the
-  // pages through ShowFitterHelp when unset).
-  void (*show_help)() = nullptr;
-  std::span<const SwitchDef> switches;
-  DriverForm form = kCurrentDriver;
+// The label of the constant term's question in the typed entry.
+inline constexpr std::string_view kEpsInfLabel = " Input value for Eps(inf):";
 
-  Model model;                 // the model (its block is set by the driver)
-  int max_params = 152;        // the parameter table (ReadPRM's limit)
-  int max_points = 16000;
-  int group = 3;               // parameters per oscillator
-  // Data types whose model has no eps_inf (not asked, appended on writing,
-  // fixed in the fits).
-  std::span<const int> no_eps_inf;
+// The typed entry of the groups and the constant term: each asked once,
+// without the chi-square line and without redrawing.
+void AskEachGroupOnce(FitSession& s);
+void AskEachGroupOnce(FitSession& s, std::string_view constant_label);
+// The same, each asked again, with the chi-square and the curves redrawn,
+// until it is answered blank (the first cycle asks each once).
+void AskUntilBlank(FitSession& s);
 
-  // The data-type menu: its records (the last one a prompt) and the type of
-  // a blank answer.
-  std::span<const std::string_view> type_menu;
-  int type_blank = 4;
+// The second line of the fix/free prompt of group K (1-based):
+// "      Osc. str, Center freq, Line width of osc. " and K.
+std::string OscillatorFixFreeLabel(int k, const FitSession& s);
 
-  std::string_view typed_prm_name;  // default parameter output name of typed sets
+// How the fix/free dialogue of the least-squares set-up asks.
+struct FixFreeForm {
+  std::string (*label)(int k, const FitSession& s) = OscillatorFixFreeLabel;
+  // A group whose first value (its strength) is 0 is shown fixed.
+  bool zero_strength_fixed = true;
+  // The constant term is offered (when the data type has it).
+  bool constant = true;
+};
+
+// What a program writes and asks in words.
+struct FitterTexts {
+  std::string_view name{};  // "Merat": message tag, header notes, output base name
+  std::span<const std::string_view> banner{};  // records; the help hint follows
+  std::string_view help_title{};               // "Merat 4.1" (centred on each page)
+  std::span<const HelpLines> help{};           // pages of 16 lines
+  // The data-type menu: its records (the last one a prompt).
+  std::span<const std::string_view> type_menu{};
+  std::string_view typed_prm_name{};  // default parameter output name of typed sets
   // The base of the output names of a calculated spectrum; empty: NAME.
-  std::string_view output_base;
-  GridRules grid;  // the calculated grid (its tag and limit: the name and max_points)
-
+  std::string_view output_base{};
+  // Added to a parameter-file name without ".", and offered after the data
+  // file's base name.
+  std::string_view prm_ext = "PRM";
+  // The count question (its answer typed after it, or on the next line).
+  std::string_view count_prompt = " How many independent oscillators? (/ ==> ";
   // Header notes, each followed by the data file's name without its path
   // (a note of two lines holds a line break; the name follows the second).
-  std::string_view eyeball_prm_note;       // "Merat parameters from eyeball fit to data in "
-  std::string_view eyeball_spectrum_note;  // "Spectrum calculated by Merat from eyeball ..."
-  std::string_view fit_prm_note;
-  std::string_view fit_spectrum_note;
-  // The notes "Input parameter file was ..." and "Parameters used written to ...".
-  bool file_notes = true;
+  // Empty: "NAME parameters from eyeball fit to data in ", "Spectrum
+  // calculated by NAME from eyeball fit to data in ", the same with
+  // "least-sq fit" and "least-sqr fit".
+  std::string_view eyeball_prm_note{}, eyeball_spectrum_note{}, fit_prm_note{},
+      fit_spectrum_note{};
 
-  // The typed entry: true asks each group once, without the chi-square line
-  // and without redrawing; false (Merat) asks a group again, with the
-  // chi-square and the curves redrawn, until it is answered blank (the
-  // first cycle asks each group once).
-  bool typed_once = false;
-  // The count question, its limits (the most: as many groups as the table
-  // holds with the constant term after them) and whether the answer is typed
-  // on the next line.
-  std::string_view count_prompt = " How many independent oscillators? (/ ==> ";
+  std::string EyeballPrmNote() const;
+  std::string EyeballSpectrumNote() const;
+  std::string FitPrmNote() const;
+  std::string FitSpectrumNote() const;
+};
+
+// The limits, defaults and shape of the program's dialogue.
+struct FitterRules {
+  DriverForm form = kCurrentDriver;
+  int max_params = 152;  // the parameter table (ReadPRM's limit)
+  int max_points = 16000;
+  int group = 3;  // parameters per oscillator
+  // Data types whose model has no eps_inf (not asked, appended on writing,
+  // fixed in the fits).
+  std::span<const int> no_eps_inf{};
+  int type_blank = 4;  // the data type of a blank answer to the menu
+  GridRules grid{};    // the calculated grid (its tag and limit: the name and max_points)
+  // The typed entry (AskUntilBlank or AskEachGroupOnce).
+  void (*typed_entry)(FitSession& s) = AskUntilBlank;
+  // The fewest groups of the count question (the most: as many as the table
+  // holds with the constant term after them); its answer on the next line.
   int min_nosc = 0;
   bool count_on_next_line = false;
   // A new oscillator count moves eps_inf (and its start value) to the entry
@@ -191,40 +220,33 @@ struct FitterDef {
   bool count_moves_eps_inf = true;
   // Decimals of the first value of a group in the start and current lines.
   int first_decimals = 3;
-  // The question of the constant term after the groups.
-  std::string_view constant_label = " Input value for Eps(inf):";
   // A set without its constant term gets it before it is written, whatever
   // the data type (false: only for the types without eps_inf).
   bool append_constant = false;
   // The fix/free flags of a group: digits (ReadFixFlags: "011"), or numbers
   // separated by blanks or commas, truncated (false).
   bool fix_flags_as_digits = true;
-  // A group whose first value (its strength) is 0 is shown fixed.
-  bool zero_strength_fixed = true;
-  // The constant term is offered in the fix/free dialogue (when the data
-  // type has it).
-  bool constant_in_fixfree = true;
-  // Added to a parameter-file name without ".", and offered after the data
-  // file's base name; EXTEND_TYPED_PRM false leaves a typed name as it is.
-  std::string_view prm_ext = "PRM";
-  bool extend_typed_prm = true;
-  PlotQuestion plot;
+  // The notes "Input parameter file was ..." and "Parameters used written to ...".
+  bool file_notes = true;
+  PlotQuestion plot{};
   // The question after a least-squares fit. Empty: " Eyeball fits (E),
   // more Least square (L) fit, or Quit (Q)? [" with the cycle's default;
   // otherwise this text with its own remembered answer (initially "Y"):
   // "Y" starts a new trial cycle with the fitted parameters, anything else
   // ends the program.
-  std::string_view closing_question;
-  // Carriage control of the interrupt message after a fit.
-  char interrupt_control = ' ';
+  std::string_view closing_question{};
+};
 
-  // Hooks (optional).
+// The program's own code (all optional but the model).
+struct FitterHooks {
+  Model model{};  // the model (its block is set by the driver)
+  // The program's help routine (its pages through ShowFitterHelp), which the
+  // driver calls for /H, /? or a help answer before the program ends (the
+  // pages through ShowFitterHelp when unset).
+  void (*show_help)() = nullptr;
   // The label line of parameter group K (1-based) in the trial dialogue;
   // default " Input (Osc. str, Center freq, Line width) no. " and K.
   std::string (*group_label)(int k, const FitSession& s) = nullptr;
-  // The second line of the fix/free prompt of group K; default
-  // "      Osc. str, Center freq, Line width of osc. " and K.
-  std::string (*fixfree_label)(int k, const FitSession& s) = nullptr;
   // A switch of the program's own (SwitchDo::kProgram).
   void (*program_switch)(std::string_view word, FitSession& s) = nullptr;
   // The start-up parameter table, after the driver's (PARM = 1, DPARM = 0.1
@@ -239,6 +261,13 @@ struct FitterDef {
   // Reads the parameter file FitSession::prm_in into the table in place of
   // ReadPRM (whose giving up is kTyped).
   ParamRead (*read_params)(FitSession& s) = nullptr;
+};
+
+struct FitterDef {
+  FitterTexts texts{};
+  std::span<const SwitchDef> switches{};
+  FitterRules rules{};
+  FitterHooks hooks{};
 };
 
 // ------------------------------------------------------------ the state ---
@@ -259,7 +288,7 @@ struct FitSession {
   optics::ParamTable table;  // PARM, DPARM, SIGPARM, Iter, NPAR, NOSC
   std::vector<float> start;  // start values shown in the trial dialogue
   PrmSession prm;            // ReadPRM's state for the whole run
-  Model model;               // def.model with the driver's block
+  Model model;               // def.hooks.model with the driver's block
 
   int itype = 0;  // data type, 0: not chosen yet
   int mode = 1;
@@ -282,7 +311,7 @@ struct FitSession {
   bool newplot = true, plotted = true;
   int curve = 0;
   char answer = 'L';   // default of the cycle questions
-  char closing = 'Y';  // remembered answer of FitterDef::closing_question
+  char closing = 'Y';  // remembered answer of FitterRules::closing_question
 
   double chisq = 0.0;
   int nfit = 0;
@@ -348,16 +377,33 @@ int AskCount(const FitSession& s, std::string_view prompt, int current, int min,
 // 1.0; DPARM = 0.1 PARM; NOSC = 10.
 void SeriesStartTable(FitSession& s);
 
-// The description the later programs on the older form start from (Brenix,
-// Wosek): the older form with the step fraction 0.1 and the tolerance 0.01,
-// a table of 100 terms with the start-up table above, each group typed once
-// (a new count leaves eps_inf where it is), fix/free flags as numbers, the
-// constant term appended before a set is written whatever the data type, no
-// notes of the input and written parameter files, a linear grid's step
-// Vhi / 100, the plot question " Change plot parameters
-// (Y) or clear screen (C)? [N]  " and the closing question " Another least
-// square fit (Y), or Quit (Q)? [".
-FitterDef LaterFitterDef();
+// The pieces of the later programs on the older form (Brenix, Wosek; Navol
+// takes the form): the older form with the step fraction 0.1 and the
+// tolerance 0.01, a linear grid's step Vhi / 100, the plot question
+// " Change plot parameters (Y) or clear screen (C)? [N]  " (C clears) and
+// the closing question " Another least square fit (Y), or Quit (Q)? [".
+// Their descriptions also state their other shared choices: a table of
+// kLaterMaxParams terms with the start-up table above, each group typed once
+// (a new count leaves eps_inf where it is), the fix/free flags as numbers,
+// the constant term appended before a set is written whatever the data type,
+// and no notes of the input and written parameter files.
+inline constexpr DriverForm kLaterDriver = [] {
+  DriverForm f = kOlderDriver;
+  f.frac = 0.1f;
+  f.tol = 0.01f;
+  return f;
+}();
+inline constexpr int kLaterMaxParams = 100;
+float LaterStep(float vlo, float vhi);
+inline constexpr PlotQuestion kLaterPlot{
+    .prompt = " Change plot parameters (Y) or clear screen (C)? [N]  ", .clear = PlotClear::kC};
+inline constexpr std::string_view kLaterClosing = " Another least square fit (Y), or Quit (Q)? [";
+
+// FORM with the pass limit MAXIT.
+constexpr DriverForm WithPassLimit(DriverForm form, int maxit) {
+  form.maxit = maxit;
+  return form;
+}
 
 // The free-format reader of the later programs in place of ReadPRM
 // (optics::ReadPrmList with the program's limit and group size): a file that
@@ -388,13 +434,13 @@ bool ReadData(FitSession& s);
 void CalculatedGrid(FitSession& s, bool ask_range);
 // The partial range of /P (refused when it keeps no point).
 void PartialRange(FitSession& s);
-// The plot step of every cycle (FitterDef::plot).
+// The plot step of every cycle (FitterRules::plot, or the question Q).
 void PlotStep(FitSession& s);
+void PlotStep(FitSession& s, const PlotQuestion& q);
 // The parameter source of the first cycle: true when a file was read, false
-// when the parameters are typed.
-bool ParameterSource(FitSession& s);
-// The typed entry of the groups and the constant term.
-void TrialDialogue(FitSession& s);
+// when the parameters are typed. EXTEND_TYPED false leaves a typed name
+// without its extension.
+bool ParameterSource(FitSession& s, bool extend_typed = true);
 // The model of the current parameters drawn over the data.
 void DrawModel(FitSession& s);
 // A set without its constant term gets it (its start value, or 1.0).
@@ -410,11 +456,15 @@ char TrialQuestion(FitSession& s, bool e_without_data = true);
 // finite model value YFIT at every point: FiniteModel); otherwise an
 // E-message.
 bool CanFit(FitSession& s);
-// The least-squares set-up.
-void LeastSquaresSetUp(FitSession& s);
-// The passes, the report of their end and the chi-square of the result
+// The least-squares set-up, its fix/free dialogue in the form FORM.
+void LeastSquaresSetUp(FitSession& s, const FixFreeForm& form = {});
+// The passes, the report of their end (an interrupt written with the
+// carriage control INTERRUPT_CONTROL) and the chi-square of the result
 // (reduced by N - NFIT).
-PassesDone Passes(FitSession& s);
+PassesDone Passes(FitSession& s, char interrupt_control = ' ');
+// The two above: a least-squares fit of the current parameters.
+PassesDone LeastSquares(FitSession& s, const FixFreeForm& form = {},
+                        char interrupt_control = ' ');
 
 // Runs the program (after con::Start) and ends it.
 [[noreturn]] void RunFitter(const FitterDef& def);
