@@ -38,8 +38,7 @@ void Expansion(double a, std::string& all, int& x, int nsig) {
 // 0.DIGITS x 10^EXP10 (DIGITS has NSIG characters). NSIG may be 0 or less:
 // then DIGITS is "" (the value rounds to zero) or "1" with EXP10 raised (it
 // rounds up to one unit of the last place asked for).
-void RoundedDigits(DecimalExpansion expand, double a, int nsig, std::string& digits,
-                   int& exp10) {
+void RoundedDigits(DecimalExpansion expand, double a, int nsig, std::string& digits, int& exp10) {
   a = std::fabs(a);
   if (a == 0.0) {
     digits.assign(static_cast<std::size_t>(std::max(nsig, 0)), '0');
