@@ -36,15 +36,26 @@ SZ = re.compile(r"\bSz\s*\(\s*(int|long|unsigned|auto|std::\w+)\s+\w*\s*\)\s*(\{
                 r"|\bauto\s+Sz\s*=")
 WORDS = re.compile(r"\bParts?\s+[0-9]|\bPart's\b|\bthe Parts?\b|\b[Ss]pecifications?\b"
                    r"|\b[Tt]he spec\b|\bspec's\b|\bpiece-[0-9]")
-# A function-local static or thread_local variable (not const, not a function).
-LOCAL_STATIC = re.compile(r"^\s+(static\s+|thread_local\s+)+(?!const\b|constexpr\b|constinit\b)"
-                          r"[^=;{(]*[\w\]]\s*(=|;|\{|\[)")
-# A variable defined at namespace scope (column 0), not const.
-GLOBAL = re.compile(r"^(static\s+|thread_local\s+|inline\s+|volatile\s+)*"
-                    r"(?!(using|namespace|return|typedef|template|struct|class|enum|union|friend"
-                    r"|extern|static_assert|const|constexpr|constinit)\b)"
-                    r"[A-Za-z_][\w:<>, *&]*[ *&]+[A-Za-z_]\w*(\[[^]]*\])*\s*(=[^=].*|\{.*\})?;"
-                    r"\s*(//.*)?$")
+# A variable definition: declaration words, a name, maybe an initialiser.
+VARIABLE = re.compile(r"^(?P<words>[A-Za-z_][\w:<>, *&]*[ *&]+)[A-Za-z_]\w*(\[[^]]*\])*\s*"
+                      r"(=[^=].*|\{.*\})?;\s*(//.*)?$")
+# A function-local (or class member) static or thread_local variable.
+LOCAL_STATIC = re.compile(r"^\s+(static|thread_local)\b[^=;{(]*[\w\]]\s*(=|;|\{|\[)")
+NOT_MUTABLE = re.compile(r"\b(const|constexpr|constinit|extern|using|namespace|return|typedef"
+                         r"|template|struct|class|enum|union|friend|static_assert|delete|goto)\b")
+
+
+def mutable_static(code, at_namespace_scope):
+    """Whether CODE defines a variable with static storage that can change."""
+    if LOCAL_STATIC.search(code):
+        words = re.split(r"[=;{\[]", code, maxsplit=1)[0]
+        return not NOT_MUTABLE.search(words)
+    if not at_namespace_scope or code[:1].isspace() or code.startswith("#"):
+        return False
+    m = VARIABLE.match(code.rstrip())
+    return bool(m) and not NOT_MUTABLE.search(m.group("words"))
+
+
 ALLOW = re.compile(r"lint: allow ([\w-]+)( begin| end)?")
 
 
@@ -94,7 +105,6 @@ def check_file(path, allowed, report):
     with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
         lines = f.read().split("\n")
     support = bool(SUPPORT.search(path))
-    header = path.endswith(".h")
     open_blocks = set()
     in_block = False
     for n, line in enumerate(lines, 1):
@@ -125,8 +135,7 @@ def check_file(path, allowed, report):
             breach("hand-message")
         if SZ.search(code):
             breach("local-sz")
-        if LOCAL_STATIC.search(code) or (not header and GLOBAL.search(line)
-                                         and not code.lstrip().startswith("#")):
+        if mutable_static(code, True):
             breach("mutable-static")
 
 
