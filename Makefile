@@ -22,11 +22,11 @@ check: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The style and the grep rules of scripts/lint.py; lists each breach as file:line.
-lint:
+lint: deps
 	@./scripts/lint.py
 
 # Applies .clang-format to every source in place.
-format:
+format: deps
 	@./scripts/format.sh
 
 # Runs the suite's main job on the shipped example.

@@ -21,6 +21,7 @@ purpose where a comment cannot go are listed in scripts/lint-allow.txt.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -141,6 +142,8 @@ def check_file(path, allowed, report):
 
 def check_format(files, report):
     """Every place clang-format would change, one breach per changed region."""
+    if shutil.which(CLANG_FORMAT) is None:
+        sys.exit(f"lint: {CLANG_FORMAT} not found (make deps installs it)")
     for start in range(0, len(files), 50):
         chunk = files[start:start + 50]
         out = subprocess.run([CLANG_FORMAT, "--dry-run", "--style=file"] + chunk, cwd=ROOT,
