@@ -10,8 +10,9 @@
 #include <random>
 #include <string>
 
-// The layouts over printf's exact expansion, as they were first written: the
-// reference the faster expansion must match byte for byte.
+// The library's layouts over the digits as they were first made, from
+// printf's exact expansion: the reference the faster expansion must match
+// byte for byte.
 namespace ref {
 
 // The exact decimal expansion of a > 0 to 71 digits (enough to tell a true
