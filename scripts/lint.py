@@ -10,7 +10,8 @@ is any. The rules:
   mutable-static  a mutable variable with static storage: at namespace
                   scope, function-local static or thread_local
   local-sz        a file's own Sz() helper for int-to-size casts
-  design-words    words of the design documents in a comment
+  design-words    words of the design documents in a comment (of a source,
+                  a CMake file or a script)
 
 A line is let through by a comment "lint: allow RULE" on it, and a block of
 lines (a table of kept message forms, say) by "lint: allow RULE begin" and
@@ -29,6 +30,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CLANG_FORMAT = os.environ.get("CLANG_FORMAT", "clang-format-14")
 
 SOURCE = re.compile(r"\.(cpp|h)$")
+# Files with "#" comments whose words are checked too (this script and its
+# test name the words they look for).
+HASH_COMMENTED = re.compile(r"(^|/)CMakeLists\.txt$|\.(cmake|sh)$|^\.ci/run$")
 # Tests, benchmarks and fuzz targets quote messages and keep their own state.
 SUPPORT = re.compile(r"(^|/)(tests|bench|fuzz)/")
 
@@ -63,8 +67,9 @@ ALLOW = re.compile(r"lint: allow ([\w-]+)( begin| end)?")
 def tracked_sources():
     out = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard"],
                          cwd=ROOT, capture_output=True, text=True, check=True).stdout
-    return sorted(f for f in out.splitlines() if SOURCE.search(f) and os.path.isfile(
-        os.path.join(ROOT, f)))
+    return sorted(f for f in out.splitlines()
+                  if (SOURCE.search(f) or HASH_COMMENTED.search(f))
+                  and os.path.isfile(os.path.join(ROOT, f)))
 
 
 def allow_list():
@@ -105,6 +110,11 @@ def code_text(line):
 def check_file(path, allowed, report):
     with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
         lines = f.read().split("\n")
+    if not SOURCE.search(path):
+        for n, line in enumerate(lines, 1):
+            if "#" in line and WORDS.search(line[line.index("#"):]):
+                report(path, n, "design-words", line.strip())
+        return
     support = bool(SUPPORT.search(path))
     open_blocks = set()
     in_block = False
@@ -167,7 +177,7 @@ def main(argv):
     for path in files:
         check_file(path, allowed, report)
     if use_format:
-        check_format(files, report)
+        check_format([f for f in files if SOURCE.search(f)], report)
     for path, n, rule, text in sorted(breaches):
         print(f"{path}:{n}: {rule}: {text}")
     counts = {}

@@ -105,6 +105,14 @@ def main():
         if [ln.split(": ")[1] for ln in lines] != ["design-words"]:
             failures.append(f"test file: {lines}")
 
+        # Build files and scripts: the words rule in their "#" comments.
+        cmake = os.path.join(tmp, "CMakeLists.txt")
+        with open(cmake, "w") as f:
+            f.write('# the specification asks for it\nmessage("the spec")\n')
+        _, lines = lint([cmake], tmp, "--no-format")
+        if [ln.split(":")[1:3] for ln in lines] != [["1", " design-words"]]:
+            failures.append(f"CMakeLists.txt: {lines}")
+
         # The layout: a clean file passes with status 0, a crowded one is
         # reported at its line.
         if shutil.which(os.environ.get("CLANG_FORMAT", "clang-format-14")):
