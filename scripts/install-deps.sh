@@ -5,7 +5,7 @@
 set -e
 PACKAGES="g++ cmake make libgtest-dev libbenchmark-dev \
 libfreetype-dev libpng-dev libx11-dev fonts-dejavu-core \
-clang-14 libclang-rt-14-dev xvfb xdotool"
+clang-14 clang-format-14 libclang-rt-14-dev python3 xvfb xdotool"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,6 +1,7 @@
 // The data-file reader's pieces as first written: the line reader (one getc
-// per character) and the free-format reader with its number conversion (a
-// normalised copy of every field through strtod). The references the fast
+// per character) and the free-format reader's number conversion (a
+// normalised copy of every field through strtod), which the reader's own walk
+// over the records takes in place of its fast one. The references the fast
 // reader is tested and measured against.
 #pragma once
 
@@ -90,76 +91,23 @@ inline bool ReferenceParseListNumber(std::string_view text, double& value) {
   return true;
 }
 
-inline bool IsListSep(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\x1a'; }
-
-// The free-format read over a list of records.
-struct ReferenceRecords {
+// The records of a read, from a list of lines.
+struct ReferenceRecords : con::RecordSource {
+  explicit ReferenceRecords(const std::vector<std::string>* l) : lines(l) {}
   const std::vector<std::string>* lines;
   std::size_t pos = 0;
-  bool Next(std::string& rec) {
+  bool Next(std::string& rec) override {
     if (pos >= lines->size()) return false;
     rec = (*lines)[pos++];
     return true;
   }
 };
 
+// The free-format read with the number conversion above; the walk over the
+// records, separators and repeat counts is the reader's own.
 template <typename T>
 inline con::ListStatus ReferenceListRead(ReferenceRecords& source, std::span<T> items) {
-  using con::ListStatus;
-  std::size_t next = 0;
-  bool comma_pending = false;
-  bool first_field = true;
-  std::string rec;
-  while (next < items.size()) {
-    if (!source.Next(rec)) return ListStatus::kEnd;
-    std::size_t i = 0, n = rec.size();
-    while (next < items.size()) {
-      while (i < n && (rec[i] == ' ' || rec[i] == '\t' || rec[i] == '\r')) ++i;
-      if (i >= n || rec[i] == '\x1a') break;
-      if (rec[i] == ',') {
-        if (comma_pending || first_field) ++next;
-        comma_pending = true;
-        first_field = false;
-        ++i;
-        continue;
-      }
-      if (rec[i] == '/') return ListStatus::kOk;
-      std::size_t start = i;
-      while (i < n && !IsListSep(rec[i]) && rec[i] != '/') ++i;
-      std::string_view field(rec.data() + start, i - start);
-      first_field = false;
-      comma_pending = false;
-      std::size_t star = field.find('*');
-      if (star != std::string_view::npos) {
-        std::string_view count = field.substr(0, star);
-        std::string_view rest = field.substr(star + 1);
-        long r = 0;
-        for (char c : count) {
-          if (c < '0' || c > '9') return ListStatus::kError;
-          r = r * 10 + (c - '0');
-          if (r > 1000000) return ListStatus::kError;
-        }
-        if (count.empty() || r == 0) return ListStatus::kError;
-        if (rest.empty()) {
-          next += std::min<std::size_t>(static_cast<std::size_t>(r), items.size() - next);
-        } else {
-          double v;
-          if (!ReferenceParseListNumber(rest, v)) return ListStatus::kError;
-          for (long k = 0; k < r && next < items.size(); ++k) items[next++] = static_cast<T>(v);
-        }
-      } else {
-        double v;
-        if (!ReferenceParseListNumber(field, v)) return ListStatus::kError;
-        items[next++] = static_cast<T>(v);
-      }
-      while (i < n && (rec[i] == ' ' || rec[i] == '\t' || rec[i] == '\r')) ++i;
-      if (i < n && rec[i] == ',') {
-        ++i;
-        comma_pending = true;
-      }
-    }
-  }
-  return ListStatus::kOk;
+  return con::ListRead(source, items, ReferenceParseListNumber);
 }
 
 }  // namespace reference

@@ -22,7 +22,7 @@ std::string RightJustify(const std::string& s, int width) {
 // when more than 70 are asked for (the most a field takes is 120):
 // a = ALL[0].ALL[1..] x 10^X. ALL always holds a digit beyond the NSIG-th,
 // the one that decides the rounding.
-void Expansion(double a, std::string& all, int& x, int nsig = 0) {
+void Expansion(double a, std::string& all, int& x, int nsig) {
   char buf[256];
   const int precision = nsig <= 70 ? 70 : std::min(nsig + 16, 200);
   const char* end =
@@ -38,7 +38,7 @@ void Expansion(double a, std::string& all, int& x, int nsig = 0) {
 // 0.DIGITS x 10^EXP10 (DIGITS has NSIG characters). NSIG may be 0 or less:
 // then DIGITS is "" (the value rounds to zero) or "1" with EXP10 raised (it
 // rounds up to one unit of the last place asked for).
-void RoundedDigits(double a, int nsig, std::string& digits, int& exp10) {
+void RoundedDigits(DecimalExpansion expand, double a, int nsig, std::string& digits, int& exp10) {
   a = std::fabs(a);
   if (a == 0.0) {
     digits.assign(static_cast<std::size_t>(std::max(nsig, 0)), '0');
@@ -47,7 +47,7 @@ void RoundedDigits(double a, int nsig, std::string& digits, int& exp10) {
   }
   std::string all;
   int x = 0;
-  Expansion(a, all, x, nsig);
+  expand(a, all, x, nsig);
   exp10 = x + 1;
   if (nsig <= 0) {
     // Only a first digit of 5 or more at the place just kept rounds up.
@@ -78,17 +78,17 @@ void RoundedDigits(double a, int nsig, std::string& digits, int& exp10) {
 // Digits of |v| rounded to DECIMALS places, as "int.frac", with no zero before
 // the point when the integer part is zero (but "0." when nothing else would
 // show).
-std::string FixedDigits(double v, int decimals) {
+std::string FixedDigits(DecimalExpansion expand, double v, int decimals) {
   std::string digits;
   int exp10 = 0;
   double a = std::fabs(v);
   int ex = 0;  // digits before the point: a < 10^ex
   if (a != 0.0) {
     std::string all;
-    Expansion(a, all, ex);
+    expand(a, all, ex, 0);
     ex += 1;
   }
-  RoundedDigits(a, ex + decimals, digits, exp10);
+  RoundedDigits(expand, a, ex + decimals, digits, exp10);
   // Place the digits: value = 0.DIGITS x 10^exp10.
   std::string intpart, frac;
   if (digits.empty() || a == 0.0) {
@@ -116,15 +116,15 @@ std::string FmtI(long long value, int width) {
   return RightJustify(std::to_string(value), width);
 }
 
-std::string FmtF(double value, int width, int decimals) {
+std::string FixedLayouts::F(double value, int width, int decimals) const {
   if (!std::isfinite(value) || decimals < 0 || decimals > 60 || std::fabs(value) >= 1e60)
     return Stars(width);
-  std::string digits = FixedDigits(value, decimals);
+  std::string digits = FixedDigits(expand, value, decimals);
   bool negative = std::signbit(value) && !(value == 0.0);
   return RightJustify((negative ? "-" : "") + digits, width);
 }
 
-std::string FmtE(double value, int width, int decimals, int scale, char letter) {
+std::string FixedLayouts::E(double value, int width, int decimals, int scale, char letter) const {
   if (!std::isfinite(value) || decimals < 0 || decimals > 60) return Stars(width);
   // Mantissa digits: with scale factor k, k digits before the point and
   // d - k + 1 after it (k > 0), or |k| zeros then d + k digits (k <= 0).
@@ -132,7 +132,7 @@ std::string FmtE(double value, int width, int decimals, int scale, char letter) 
   if (sig <= 0 || scale > decimals + 1) return Stars(width);
   std::string mant;
   int expo = 0;
-  RoundedDigits(value, sig, mant, expo);
+  RoundedDigits(expand, value, sig, mant, expo);
   std::string body;
   if (scale > 0) {
     body = mant.substr(0, static_cast<std::size_t>(scale)) + "." + mant.substr(static_cast<std::size_t>(scale));
@@ -151,17 +151,33 @@ std::string FmtE(double value, int width, int decimals, int scale, char letter) 
   return RightJustify((negative ? "-" : "") + body + std::string(eb, 4), width);
 }
 
-std::string FmtG(double value, int width, int decimals, int scale) {
+std::string FixedLayouts::G(double value, int width, int decimals, int scale) const {
   if (!std::isfinite(value) || decimals <= 0 || decimals > 60) return Stars(width);
   if (value != 0.0) {
     // Decade of the value after rounding to DECIMALS significant digits:
     // 10^(k-1) <= r < 10^k.
     std::string digits;
     int k = 0;
-    RoundedDigits(value, decimals, digits, k);
-    if (k >= 0 && k <= decimals) return FmtF(value, width - 4, decimals - k) + "    ";
+    RoundedDigits(expand, value, decimals, digits, k);
+    if (k >= 0 && k <= decimals) return F(value, width - 4, decimals - k) + "    ";
   }
-  return FmtE(value, width, decimals, scale);
+  return E(value, width, decimals, scale);
+}
+
+namespace {
+constexpr FixedLayouts kLayouts{Expansion};
+}  // namespace
+
+std::string FmtF(double value, int width, int decimals) {
+  return kLayouts.F(value, width, decimals);
+}
+
+std::string FmtE(double value, int width, int decimals, int scale, char letter) {
+  return kLayouts.E(value, width, decimals, scale, letter);
+}
+
+std::string FmtG(double value, int width, int decimals, int scale) {
+  return kLayouts.G(value, width, decimals, scale);
 }
 
 std::string FmtA(std::string_view text, int width) {

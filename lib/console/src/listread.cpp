@@ -110,9 +110,10 @@ struct Field {
 };
 
 // STAR is the position of the field's first "*", npos for none. False for
-// a field that is no value.
-bool ParseField(std::string_view field, std::size_t star, Field& f) {
-  if (star == std::string_view::npos) return ParseListNumber(field, f.value);
+// a field that is no value. PARSE converts the numbers.
+template <typename Parse>
+bool ParseField(std::string_view field, std::size_t star, Field& f, Parse parse) {
+  if (star == std::string_view::npos) return parse(field, f.value);
   std::string_view count = field.substr(0, star);
   std::string_view rest = field.substr(star + 1);
   long r = 0;
@@ -124,11 +125,18 @@ bool ParseField(std::string_view field, std::size_t star, Field& f) {
   if (count.empty() || r == 0) return false;
   f.repeat = r;
   f.has_value = !rest.empty();
-  return rest.empty() || ParseListNumber(rest, f.value);
+  return rest.empty() || parse(rest, f.value);
 }
 
-template <typename T>
-ListStatus Read(RecordSource& source, std::span<T> items) {
+// The reader's own number conversion, inlined where it is called.
+struct ListNumber {
+  bool operator()(std::string_view text, double& value) const {
+    return ParseListNumber(text, value);
+  }
+};
+
+template <typename T, typename Parse>
+ListStatus Read(RecordSource& source, std::span<T> items, Parse parse) {
   std::size_t next = 0;        // next item to fill
   bool comma_pending = false;  // a comma was the last separator seen
   bool first_field = true;     // nothing seen yet in this read
@@ -158,7 +166,7 @@ ListStatus Read(RecordSource& source, std::span<T> items) {
       first_field = false;
       comma_pending = false;
       Field f;
-      if (!ParseField(field, star, f)) return ListStatus::kError;
+      if (!ParseField(field, star, f, parse)) return ListStatus::kError;
       if (!f.has_value) {
         next += std::min<std::size_t>(static_cast<std::size_t>(f.repeat), items.size() - next);
       } else {
@@ -193,7 +201,7 @@ bool RecordReadable(std::string_view record) {
     for (; i < n && !EndsField(record[i]); ++i)
       if (record[i] == '*' && star == std::string_view::npos) star = i - start;
     Field f;
-    if (!ParseField(record.substr(start, i - start), star, f)) return false;
+    if (!ParseField(record.substr(start, i - start), star, f, ListNumber{})) return false;
   }
   return true;
 }
@@ -210,8 +218,18 @@ class ConsoleSource : public RecordSource {
 
 }  // namespace
 
-ListStatus ListRead(RecordSource& source, std::span<float> items) { return Read(source, items); }
-ListStatus ListRead(RecordSource& source, std::span<double> items) { return Read(source, items); }
+ListStatus ListRead(RecordSource& source, std::span<float> items) {
+  return Read(source, items, ListNumber{});
+}
+ListStatus ListRead(RecordSource& source, std::span<double> items) {
+  return Read(source, items, ListNumber{});
+}
+ListStatus ListRead(RecordSource& source, std::span<float> items, NumberParser parse) {
+  return Read(source, items, parse);
+}
+ListStatus ListRead(RecordSource& source, std::span<double> items, NumberParser parse) {
+  return Read(source, items, parse);
+}
 
 void ReadValues(std::span<float> items) {
   ConsoleSource src;

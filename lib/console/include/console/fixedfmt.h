@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace con {
 
@@ -21,5 +22,18 @@ inline std::string FmtD(double value, int width, int decimals, int scale = 0) {
 std::string FmtG(double value, int width, int decimals, int scale = 0);
 // Aw: text cut or padded with blanks on the right to exactly width characters.
 std::string FmtA(std::string_view text, int width);
+
+// The decimal expansion of a > 0: a = ALL[0].ALL[1..] x 10^X, with at least
+// one digit beyond the NSIG-th (the one that decides the rounding).
+using DecimalExpansion = void (*)(double a, std::string& all, int& x, int nsig);
+
+// Fw.d, Ew.d and Gw.d as above, laid out from the digits of another
+// expansion (a reference to test the one above against).
+struct FixedLayouts {
+  DecimalExpansion expand;
+  std::string F(double value, int width, int decimals) const;
+  std::string E(double value, int width, int decimals, int scale = 0, char letter = 'E') const;
+  std::string G(double value, int width, int decimals, int scale = 0) const;
+};
 
 }  // namespace con

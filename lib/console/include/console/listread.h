@@ -35,6 +35,13 @@ ListStatus ListRead(RecordSource& source, std::span<double> items);
 // E, D, e or d); false for anything else or a value out of range.
 bool ParseListNumber(std::string_view text, double& value);
 
+// The same reads with another number conversion in place of ParseListNumber
+// (a reference to test and measure it against): the walk over the records,
+// the separators and the repeat counts stay the reader's own.
+using NumberParser = bool (*)(std::string_view text, double& value);
+ListStatus ListRead(RecordSource& source, std::span<float> items, NumberParser parse);
+ListStatus ListRead(RecordSource& source, std::span<double> items, NumberParser parse);
+
 // Whether every field of RECORD (up to a "/" or ^Z) is a value of the
 // list-directed form: a number, "r*number" or "r*"; blank and comma
 // separators only also pass.
