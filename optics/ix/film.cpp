@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kAnswerLen = 60;
 constexpr char kTransSpinner[] = "\\|/-";
-int g_trans_spin_pos = 0;
+int g_trans_spin_pos = 0;  // lint: allow mutable-static (kept for the run)
 
 // The thin-film (Glover-Tinkham) index of a film of thickness D (cm) from
 // its measured amplitude T at W.
@@ -119,7 +119,7 @@ void PhaseFromTrans(int ntot, std::span<const float> t, std::span<float> ph,
 }
 
 FilmMatchBlock& FilmMatch() {
-  static FilmMatchBlock block;
+  static FilmMatchBlock block;  // lint: allow mutable-static (the root finder's data)
   return block;
 }
 
@@ -272,7 +272,7 @@ void FilmToReflWith(int ntot, std::span<float> t, std::span<float> ph, std::span
 
 void FilmToRefl(int ntot, std::span<float> t, std::span<float> ph, std::span<const float> w,
                 float thick) {
-  static FilmSettings settings;
+  static FilmSettings settings;  // lint: allow mutable-static (kept between files)
   con::Write(" The program uses Muller's method to solve for the");
   con::Write(" complex refractive index beyond the value entered as the");
   con::Write(" starting frequency.  Below that the Glover-Tinkham thin-");

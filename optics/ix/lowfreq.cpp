@@ -159,7 +159,7 @@ void ExtendLowRefl(std::span<const float> x, std::span<const float> y, int n,
                    std::span<float> xx, std::span<float> rr, int& ntot, float cond,
                    const std::string& inname) {
   // The table and its oscillator count are kept for the run.
-  static DLParams params;
+  static DLParams params;  // lint: allow mutable-static
   if (cond == kCondFit) GetDLParams(inname, params);
   ExtendLowReflWith(x, y, n, xx, rr, ntot, cond, params);
 }

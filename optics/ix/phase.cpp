@@ -14,7 +14,7 @@ namespace {
 
 // Spinner of the reflectance transform: its position is kept for the run.
 constexpr char kSpinner[] = "/|\\-";
-int g_spin_pos = 0;
+int g_spin_pos = 0;  // lint: allow mutable-static (kept for the run)
 
 // Fills the spacings and the logarithms.
 void FillWork(int ntot, std::span<const float> r, std::span<const float> w,

@@ -24,7 +24,7 @@ constexpr int kMaxPoints = 20000;
 constexpr bool kThreeColumns = true;
 #endif
 
-bool g_micrometres = false;  // /M or /U
+bool g_micrometres = false;  // /M or /U  lint: allow mutable-static
 
 void Banner() {
   con::Write(" " + kName + " --- Version 1.1a");

@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kAnswerLen = 80;
 
 std::string Refusal(const GridRules& rules, std::string_view text) {
+  // The grid's refusals keep their own "?-TAG?-E-" form.  lint: allow hand-message
   return con::Alert("?-" + std::string(rules.tag) + "?-E-" + std::string(text));
 }
 

@@ -144,7 +144,7 @@ TEST_F(DataFile, CrLfAndLfFilesGiveTheSamePoints) {
   }
 }
 
-// The Part's edge cases of reading, one file each.
+// Edge cases of reading, one file each.
 TEST_F(DataFile, EdgeCasesOfReading) {
   struct Case {
     const char* name;

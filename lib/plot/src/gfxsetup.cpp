@@ -16,7 +16,7 @@ namespace plot {
 
 // The one plot state of the program run.
 PlotState& Session() {
-  static PlotState state;
+  static PlotState state;  // lint: allow mutable-static (the one plot state of a run)
   return state;
 }
 
