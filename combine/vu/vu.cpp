@@ -24,6 +24,7 @@
 #include "drude.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "platform/size.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -74,7 +75,7 @@ struct Run {
   std::vector<float> x2, average; // set 2's frequencies and the mid-infrared average
 };
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 // ------------------------------------------------------------ endings ---
 

@@ -25,6 +25,7 @@
 #include "fitting/tables.h"
 #include "optics/prmfile.h"
 #include "platform/screen.h"
+#include "platform/size.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -37,7 +38,7 @@ constexpr std::size_t kAnswerLen = 80;
 // "I need a file for the parameters!" errors that end the program.
 constexpr int kNeedFileErrors = 5;
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 bool Starts(std::string_view word, std::string_view prefix) {
   return word.substr(0, prefix.size()) == prefix;

@@ -18,6 +18,7 @@
 #include "fitting/driver.h"
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
+#include "platform/size.h"
 #include "plot/curves.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
@@ -40,7 +41,7 @@ constexpr std::size_t kMaxSwitchWords = 20;
 constexpr std::size_t kDataWords = 3;
 constexpr int kGrey = 8;  // the models as lines
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 // ---------------------------------------------------------------- help ---
 

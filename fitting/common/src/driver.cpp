@@ -24,6 +24,7 @@
 #include "fitting/spectrum.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "platform/size.h"
 #include "plot/curves.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
@@ -43,7 +44,7 @@ constexpr int kGrey = 8;
 constexpr int kDataColour = 14;
 constexpr int kTrialColour = 11;
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 void Message(const FitSession& s, char severity, const std::string& text) {
   con::Write(con::Message(s.def.name, severity, text));
