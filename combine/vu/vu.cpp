@@ -222,9 +222,9 @@ DrudeFit FitSet(const Set& set, const Spectrum& sp, const Estimate& est, float w
                 int& nfit) {
   const int n = sp.N();
   w.smir = con::SplineResampled(est.x, est.y, static_cast<int>(est.x.size()), sp.X(), n);
-  w.w2.assign(Sz(n), 0.0f);
-  w.yw.assign(Sz(n), 0.0f);
-  w.model.assign(Sz(n), 0.0f);
+  w.w2.assign(sp.x.size(), 0.0f);
+  w.yw.assign(sp.x.size(), 0.0f);
+  w.model.assign(sp.x.size(), 0.0f);
   nfit = FitCount(sp.X(), n, wmax);
   const DrudeFit f = FitDrude(sp.X(), sp.Y(), w.smir, nfit, w.w2, w.yw, w.model);
   const std::string shown = Shown(set);
@@ -251,7 +251,7 @@ DrudeFit FitSet(const Set& set, const Spectrum& sp, const Estimate& est, float w
     FatalEnd({con::Alert("?-Vu-F-Negative slope in 1/sigma plot! "),
               " Generally caused by too high a conductivity in lowest temp data. "});
   }
-  w.rest.resize(Sz(n));
+  w.rest.resize(sp.x.size());
   for (int i = 0; i < n; ++i)
     w.rest[Sz(i)] = sp.y[Sz(i)] - DrudeSigma(sp.x[Sz(i)], f.wp, f.gamma);
   return f;
