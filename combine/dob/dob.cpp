@@ -214,6 +214,184 @@ void ShowDobHelp() {
   con::ShowHelpPages(pages, {.clear = con::PageClear::kScreen});
 }
 
+namespace {
+
+// The output name given on the command line or asked for; a blank answer
+// ends the program.
+std::string AskOutputName(const std::vector<std::string>& files) {
+  if (!files.empty()) return files[0];
+  con::Prompt(" Output file?  ");
+  std::string given = con::Trim(con::ReadLine(con::kPathLen));
+  if (con::IsHelpAnswer(given)) HelpAndEnd();
+  if (con::KeepsDefault(given)) plot::EndProgram();
+  return given;
+}
+
+// A run's work: the set being read, the spectrum merged so far and the table
+// of the sets merged into it.
+struct MergeRun {
+  std::vector<float> xn = std::vector<float>(kMaxIn), yn = std::vector<float>(kMaxIn),
+                     spread = std::vector<float>(kMaxIn), xm = std::vector<float>(kMaxOut),
+                     ym = std::vector<float>(kMaxOut), wx = std::vector<float>(kMaxIn),
+                     wy = std::vector<float>(kMaxIn);
+  std::vector<std::string> head = std::vector<std::string>(kHeadLines);
+  std::array<std::string, 2> labels;
+  std::vector<SetRow> rows;
+  int nm = 0;
+  float gain = 1.0f;
+  bool any_line = false;
+  std::string previous, last_name;
+};
+
+// The next line of set names: from the list file while it lasts, then asked
+// for. False at the end of the sets.
+bool NextSetLine(const std::vector<std::string>& list, int nlist, int& listed,
+                 const MergeRun& run, std::string& line) {
+  if (listed < nlist) {
+    line = list[static_cast<std::size_t>(listed++)];
+    return true;
+  }
+  if (static_cast<int>(run.rows.size()) >= kMaxSets) {
+    Warn("No more than " + std::to_string(kMaxSets) +
+         " sets can be merged; no further set is read.");
+    con::NoteFailure();
+    return false;
+  }
+  con::Prompt(run.any_line ? " Previous: " + run.previous + ".  Next?  "
+                           : std::string(" Name of input data file(s)?  "));
+  // A line may name several files, each kept whole.
+  line = con::ReadLine(con::kPathLen);
+  if (IsSetHelp(line)) HelpAndEnd();
+  return !con::IsBlank(line);
+}
+
+// The set of one line into RUN.xn, RUN.yn (and RUN.spread): one file read, or
+// the files of the line averaged. Returns its points (0 when given up).
+int ReadSet(Settings& s, std::vector<std::string>& names, MergeRun& run,
+            std::vector<std::string>& set_head, std::array<std::string, 2>& set_labels) {
+  int n = 0;
+  if (names.size() == 1) {
+    if (!s.fixed) s.ix = s.iy = 0;
+    std::string name = names[0];
+    con::READIN(run.xn, run.yn, kMaxIn, n, s.ix, s.iy, set_head, set_labels, name);
+    if (con::IsBlank(name))
+      n = 0;
+    else
+      names[0] = name;
+    std::fill_n(run.spread.begin(), std::max(n, 0), 0.0f);
+    return n;
+  }
+  ClearTextWindow();
+  const combine::AverageOptions opt{.tag = "DobeIn",
+                                    .keepcol = s.fixed,
+                                    .shortest = true,
+                                    .first_header = true,
+                                    .spread = s.spread,
+                                    .empty_record = true};
+  if (combine::AverageFiles(names, run.xn, run.yn, run.spread, kMaxIn, n, s.ix, s.iy, set_head,
+                            set_labels, opt) == 0) {
+    combine::ReportNoPoints("DobeIn");
+    plot::RestoreStartMode();
+    con::NoteFailure();
+    con::Exit();
+  }
+  return n;
+}
+
+// Merges the set of N points read from LINE into the result (the first set
+// is the result). False, with a warning, when the set is left out.
+bool MergeSet(const Settings& s, const std::string& line, int n, MergeRun& run) {
+  const std::size_t last = static_cast<std::size_t>(n - 1);
+  if (run.rows.empty()) {
+    std::copy_n(run.xn.begin(), n, run.xm.begin());
+    std::copy_n(run.yn.begin(), n, run.ym.begin());
+    run.nm = n;
+    run.rows.push_back({line, run.xn[0], run.xn[last], 1.0f});
+    return true;
+  }
+  combine::MergeSets sets{.xn = run.xn, .yn = run.yn, .nn = n, .xm = run.xm, .ym = run.ym,
+                          .nm = run.nm, .maxm = kMaxOut, .wx = run.wx, .wy = run.wy,
+                          .maxt = kMaxIn};
+  combine::MergeChoice choice{.gain = run.gain, .quick = s.quick, .cumul = s.cumul};
+  const combine::MergeOutcome merged = combine::MERGEit(sets, choice);
+  run.nm = sets.nm;
+  run.gain = choice.gain;
+  const float xl = choice.xl, xr = choice.xr;
+  if (merged != combine::MergeOutcome::kMerged) {
+    Warn(line + " left out: the merged spectrum would exceed " + std::to_string(kMaxOut) +
+         " points.");
+    con::NoteFailure();
+    return false;
+  }
+  run.rows.back().end = xr;
+  run.rows.push_back({line, xl, run.xn[last], run.gain});
+  return true;
+}
+
+// Reads and merges the sets of the list file LISTNAME and those asked for.
+void MergeSets(Settings& s, const std::string& listname, MergeRun& run) {
+  std::vector<std::string> list(kMaxSets);
+  int nlist = 0;
+  bool exists = false;
+  con::ReadList(list, kMaxSets, nlist, listname, exists);
+  if (!exists) nlist = 0;
+  int listed = 0;
+  std::string line;
+  while (NextSetLine(list, nlist, listed, run, line)) {
+    con::LeftJustify(line);
+    line = con::Trim(line);
+    std::vector<std::string> names = combine::NamesOfLine(line);
+    if (names.empty()) continue;
+    run.any_line = true;
+
+    std::vector<std::string> set_head(kHeadLines);
+    std::array<std::string, 2> set_labels = run.labels;
+    const int n = ReadSet(s, names, run, set_head, set_labels);
+    run.previous = con::Trim(names.back());
+    // A set without points (or given up) would merge the previous set again.
+    if (n <= 0) {
+      Warn("No points in " + line + "; set left out.");
+      con::NoteFailure();
+      continue;
+    }
+    if (!combine::Ascending(run.xn, n)) {
+      Warn("Frequencies in " + names[0] + " do not ascend; set left out.");
+      con::NoteFailure();
+      continue;
+    }
+    if (!MergeSet(s, line, n, run)) continue;
+    run.head = set_head;
+    run.labels = set_labels;
+    run.last_name = names.back();
+    if (s.spread) break;
+  }
+}
+
+// The table of the sets, the rescaling and the output file.
+void WriteMerged(const Settings& s, MergeRun& run, std::string& outname) {
+  ShowTable(run.rows);
+  float a = 1.0f, b = 0.0f;
+  if (!s.quick) {
+    con::Write(" Data can be rescaled (<cr> to skip).");
+    combine::RescaleData(run.ym, run.nm, a, b);
+    // The spread of values scaled by A is scaled by |A|.
+    if (s.spread)
+      for (int i = 0; i < run.nm; ++i) run.spread[static_cast<std::size_t>(i)] *= std::fabs(a);
+  }
+  AddTable(run.head, run.rows, a, b);
+
+  if (s.spread) {
+    const std::array<std::string, 3> titles = {run.labels[0], run.labels[1], ""};
+    con::Put3Out(run.last_name, outname, "MRG", run.xm, run.ym, run.spread, run.nm, run.head,
+                 titles, s.quick, true);
+  } else {
+    con::Putout(run.last_name, outname, "MRG", run.xm, run.ym, run.nm, run.head, run.labels,
+                s.quick, true);
+  }
+}
+
+}  // namespace
+
 void DobMain() {
   plot::KeepStartMode();
   // Plots take their ranges from the data.
@@ -225,152 +403,18 @@ void DobMain() {
   Banner(files.empty());
 
   // The output name, and the list of sets named after it.
-  std::string given;
-  if (!files.empty()) {
-    given = files[0];
-  } else {
-    con::Prompt(" Output file?  ");
-    given = con::Trim(con::ReadLine(con::kPathLen));
-    if (con::IsHelpAnswer(given)) HelpAndEnd();
-    if (con::KeepsDefault(given)) {
-      plot::EndProgram();
-    }
-  }
+  const std::string given = AskOutputName(files);
   std::string outname = OutputName(given);
-  std::vector<std::string> list(kMaxSets);
-  int nlist = 0;
-  bool exists = false;
-  con::ReadList(list, kMaxSets, nlist, ListName(given), exists);
-  if (!exists) nlist = 0;
-
-  std::vector<float> xn(kMaxIn), yn(kMaxIn), spread(kMaxIn), xm(kMaxOut), ym(kMaxOut), wx(kMaxIn),
-      wy(kMaxIn);
-  std::vector<std::string> head(kHeadLines);
-  std::array<std::string, 2> labels;
-  std::vector<SetRow> rows;
-  int nm = 0;
-  float gain = 1.0f;
-  int listed = 0;
-  bool any_line = false;
-  std::string previous, last_name;
-
-  for (;;) {
-    std::string line;
-    if (listed < nlist) {
-      line = list[static_cast<std::size_t>(listed++)];
-    } else {
-      if (static_cast<int>(rows.size()) >= kMaxSets) {
-        Warn("No more than " + std::to_string(kMaxSets) +
-             " sets can be merged; no further set is read.");
-        con::NoteFailure();
-        break;
-      }
-      con::Prompt(any_line ? " Previous: " + previous + ".  Next?  "
-                           : std::string(" Name of input data file(s)?  "));
-      // A line may name several files, each kept whole.
-      line = con::ReadLine(con::kPathLen);
-      if (IsSetHelp(line)) HelpAndEnd();
-      if (con::IsBlank(line)) break;
-    }
-    con::LeftJustify(line);
-    line = con::Trim(line);
-    std::vector<std::string> names = combine::NamesOfLine(line);
-    if (names.empty()) continue;
-    any_line = true;
-
-    // The set: one file read, or the files of the line averaged.
-    std::vector<std::string> set_head(kHeadLines);
-    std::array<std::string, 2> set_labels = labels;
-    int n = 0;
-    if (names.size() == 1) {
-      if (!s.fixed) s.ix = s.iy = 0;
-      std::string name = names[0];
-      con::READIN(xn, yn, kMaxIn, n, s.ix, s.iy, set_head, set_labels, name);
-      if (con::IsBlank(name))
-        n = 0;
-      else
-        names[0] = name;
-      std::fill_n(spread.begin(), std::max(n, 0), 0.0f);
-    } else {
-      ClearTextWindow();
-      const combine::AverageOptions opt{.tag = "DobeIn",
-                                        .keepcol = s.fixed,
-                                        .shortest = true,
-                                        .first_header = true,
-                                        .spread = s.spread,
-                                        .empty_record = true};
-      if (combine::AverageFiles(names, xn, yn, spread, kMaxIn, n, s.ix, s.iy, set_head,
-                                set_labels, opt) == 0) {
-        combine::ReportNoPoints("DobeIn");
-        plot::RestoreStartMode();
-        con::NoteFailure();
-        con::Exit();
-      }
-    }
-    previous = con::Trim(names.back());
-    // A set without points (or given up) would merge the previous set again.
-    if (n <= 0) {
-      Warn("No points in " + line + "; set left out.");
-      con::NoteFailure();
-      continue;
-    }
-    if (!combine::Ascending(xn, n)) {
-      Warn("Frequencies in " + names[0] + " do not ascend; set left out.");
-      con::NoteFailure();
-      continue;
-    }
-
-    if (rows.empty()) {
-      std::copy_n(xn.begin(), n, xm.begin());
-      std::copy_n(yn.begin(), n, ym.begin());
-      nm = n;
-      rows.push_back({line, xn[0], xn[static_cast<std::size_t>(n - 1)], 1.0f});
-    } else {
-      combine::MergeSets sets{.xn = xn, .yn = yn, .nn = n, .xm = xm, .ym = ym, .nm = nm,
-                              .maxm = kMaxOut, .wx = wx, .wy = wy, .maxt = kMaxIn};
-      combine::MergeChoice choice{.gain = gain, .quick = s.quick, .cumul = s.cumul};
-      const combine::MergeOutcome merged = combine::MERGEit(sets, choice);
-      nm = sets.nm;
-      gain = choice.gain;
-      const float xl = choice.xl, xr = choice.xr;
-      if (merged != combine::MergeOutcome::kMerged) {
-        Warn(line + " left out: the merged spectrum would exceed " + std::to_string(kMaxOut) +
-             " points.");
-        con::NoteFailure();
-        continue;
-      }
-      rows.back().end = xr;
-      rows.push_back({line, xl, xn[static_cast<std::size_t>(n - 1)], gain});
-    }
-    head = set_head;
-    labels = set_labels;
-    last_name = names.back();
-    if (s.spread) break;
-  }
+  MergeRun run;
+  MergeSets(s, ListName(given), run);
   plot::RestoreStartMode();
 
-  if (rows.empty()) {
-    if (any_line) con::RefuseInput("Dob", "No data set with points.");
+  if (run.rows.empty()) {
+    if (run.any_line) con::RefuseInput("Dob", "No data set with points.");
     con::Write(" No output.");
     con::Exit();
   }
-  ShowTable(rows);
-  float a = 1.0f, b = 0.0f;
-  if (!s.quick) {
-    con::Write(" Data can be rescaled (<cr> to skip).");
-    combine::RescaleData(ym, nm, a, b);
-    // The spread of values scaled by A is scaled by |A|.
-    if (s.spread)
-      for (int i = 0; i < nm; ++i) spread[static_cast<std::size_t>(i)] *= std::fabs(a);
-  }
-  AddTable(head, rows, a, b);
-
-  if (s.spread) {
-    const std::array<std::string, 3> titles = {labels[0], labels[1], ""};
-    con::Put3Out(last_name, outname, "MRG", xm, ym, spread, nm, head, titles, s.quick, true);
-  } else {
-    con::Putout(last_name, outname, "MRG", xm, ym, nm, head, labels, s.quick, true);
-  }
+  WriteMerged(s, run, outname);
   plot::RestoreStartMode();
   if (con::IsBlank(outname) || con::KeepsDefault(outname))
     con::Write(" No output.");

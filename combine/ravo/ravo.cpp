@@ -19,6 +19,7 @@
 #include "console/text.h"
 #include "console/textpage.h"
 #include "platform/screen.h"
+#include "platform/size.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -39,7 +40,7 @@ struct Settings {
   bool quick = false;
 };
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 // An order switch value as an integer, truncated, within 16 bits.
 int Truncated(float v) {

@@ -14,6 +14,7 @@
 #include "console/cmdline.h"
 #include "console/console.h"
 #include "console/datafile.h"
+#include "console/spectrum.h"
 #include "console/driver.h"
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
@@ -24,6 +25,7 @@
 #include "drude.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "platform/size.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -51,15 +53,7 @@ struct Set {
   float wp = 0.0f, gamma = 0.0f;
 };
 
-// A spectrum as read, with its header lines.
-struct Spectrum {
-  std::vector<float> x = std::vector<float>(kMaxPoints);
-  std::vector<float> y = std::vector<float>(kMaxPoints);
-  int n = 0;
-  std::vector<std::string> head = std::vector<std::string>(kHeadLines);
-  std::span<const float> X() const { return {x.data(), static_cast<std::size_t>(n)}; }
-  std::span<const float> Y() const { return {y.data(), static_cast<std::size_t>(n)}; }
-};
+using con::Spectrum;
 
 // Work arrays of one Drude fit.
 struct FitWork {
@@ -74,7 +68,7 @@ struct Run {
   std::vector<float> x2, average; // set 2's frequencies and the mid-infrared average
 };
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 // ------------------------------------------------------------ endings ---
 
@@ -182,19 +176,23 @@ class SetLines {
 // Reads a set (one name by the reader, several averaged); false when it
 // yields no points. PLOT shows the files of an averaged set.
 bool ReadSet(Set& set, Spectrum& sp, std::array<std::string, 2>& labels, bool plot) {
-  sp.n = 0;
-  int ix = 0, iy = 0;
+  // The labels of every set are the run's.
+  sp.labels = labels;
   if (set.names.size() == 1) {
-    con::READIN(sp.x, sp.y, kMaxPoints, sp.n, ix, iy, sp.head, labels, set.names[0]);
-    if (con::IsBlank(set.names[0])) sp.n = 0;
+    con::Columns cols;
+    con::ReadSpectrum(set.names[0], sp, kMaxPoints, cols);
   } else {
     combine::AverageOptions opt;
     opt.quick = !plot;
     std::vector<float> unused;
-    combine::AverageFiles(set.names, sp.x, sp.y, unused, kMaxPoints, sp.n, ix, iy, sp.head, labels,
-                          opt);
+    int ix = 0, iy = 0, n = 0;
+    sp.Resize(kMaxPoints);
+    combine::AverageFiles(set.names, sp.x, sp.y, unused, kMaxPoints, n, ix, iy, sp.head,
+                          sp.labels, opt);
+    sp.Resize(n);
   }
-  if (sp.n <= 0) return false;
+  labels = sp.labels;
+  if (sp.N() == 0) return false;
   set.title = con::Trim(sp.head[0]);
   return true;
 }
@@ -222,11 +220,11 @@ void ReadAgain(Set& set, Spectrum& sp, std::array<std::string, 2>& labels) {
 // points.
 DrudeFit FitSet(const Set& set, const Spectrum& sp, const Estimate& est, float wmax, FitWork& w,
                 int& nfit) {
-  const int n = sp.n;
+  const int n = sp.N();
   w.smir = con::SplineResampled(est.x, est.y, static_cast<int>(est.x.size()), sp.X(), n);
-  w.w2.assign(Sz(n), 0.0f);
-  w.yw.assign(Sz(n), 0.0f);
-  w.model.assign(Sz(n), 0.0f);
+  w.w2.assign(sp.x.size(), 0.0f);
+  w.yw.assign(sp.x.size(), 0.0f);
+  w.model.assign(sp.x.size(), 0.0f);
   nfit = FitCount(sp.X(), n, wmax);
   const DrudeFit f = FitDrude(sp.X(), sp.Y(), w.smir, nfit, w.w2, w.yw, w.model);
   const std::string shown = Shown(set);
@@ -253,7 +251,7 @@ DrudeFit FitSet(const Set& set, const Spectrum& sp, const Estimate& est, float w
     FatalEnd({con::Alert("?-Vu-F-Negative slope in 1/sigma plot! "),
               " Generally caused by too high a conductivity in lowest temp data. "});
   }
-  w.rest.resize(Sz(n));
+  w.rest.resize(sp.x.size());
   for (int i = 0; i < n; ++i)
     w.rest[Sz(i)] = sp.y[Sz(i)] - DrudeSigma(sp.x[Sz(i)], f.wp, f.gamma);
   return f;
@@ -267,7 +265,7 @@ void AddToSum(const Spectrum& sp, const FitWork& w, const std::vector<float>& x2
     return;
   }
   const std::vector<float> r =
-      con::SplineResampled(sp.X(), w.rest, sp.n, x2, static_cast<int>(x2.size()));
+      con::SplineResampled(sp.X(), w.rest, sp.N(), x2, static_cast<int>(x2.size()));
   for (std::size_t i = 0; i < sum.size(); ++i) sum[i] += r[i];
 }
 
@@ -320,8 +318,8 @@ void ShowPassFit(Plot& p, Spectrum& sp, FitWork& w, int nfit, const Set& set, bo
   p.Show(x, w.yw, nfit, first);
   p.Show(x, w.model, nfit, false);
   con::Write("+" + Shown(set));
-  std::vector<float> all(sp.x.begin(), sp.x.begin() + sp.n);
-  p.Show(all, w.rest, sp.n, false);
+  std::vector<float> all = sp.x;
+  p.Show(all, w.rest, sp.N(), false);
 }
 
 // ------------------------------------------------------------ passes ---
@@ -366,7 +364,7 @@ void FirstPass(Run& run, const std::string& listname) {
     }
     previous = set.names.back();
     if (k == 0) {
-      est = PadEstimate(sp.X(), sp.Y(), sp.n, kMaxPoints);
+      est = PadEstimate(sp.X(), sp.Y(), sp.N(), kMaxPoints);
       run.head1 = sp.head;
       run.sets.push_back(set);
       continue;
@@ -376,7 +374,7 @@ void FirstPass(Run& run, const std::string& listname) {
     if (!run.s.quick) ShowFirstFit(p, sp, w, nfit, set, run.s.wmax);
     set.wp = f.wp;
     set.gamma = f.gamma;
-    if (k == 1) run.x2.assign(sp.x.begin(), sp.x.begin() + sp.n);
+    if (k == 1) run.x2 = sp.x;
     AddToSum(sp, w, run.x2, sum, k == 1);
     run.sets.push_back(set);
   }
@@ -470,21 +468,21 @@ void WriteParts(Run& run) {
     ReadAgain(set, sp, run.labels);
     if (set.names.size() > 1) plat::ClearScreen(plat::kGClearScreen);
     const std::string inname = set.names.back();
-    std::vector<float> part(Sz(sp.n));
-    for (int i = 0; i < sp.n; ++i)
+    std::vector<float> part(sp.x.size());
+    for (int i = 0; i < sp.N(); ++i)
       part[Sz(i)] = sp.y[Sz(i)] - DrudeSigma(sp.x[Sz(i)], set.wp, set.gamma);
     std::string name;
-    con::Putout(inname, name, "MIR", sp.X(), part, sp.n,
+    con::Putout(inname, name, "MIR", sp.X(), part, sp.N(),
                 WithLines(sp.head, {"Mid-IR data from two component analysis.", WpGammaLine(set)}),
                 run.labels, run.s.quick, true);
     const std::vector<float> mir =
-        con::SplineResampled(mia.x, mia.y, static_cast<int>(mia.x.size()), sp.X(), sp.n);
-    for (int i = 0; i < sp.n; ++i) part[Sz(i)] = sp.y[Sz(i)] - mir[Sz(i)];
+        con::SplineResampled(mia.x, mia.y, static_cast<int>(mia.x.size()), sp.X(), sp.N());
+    for (int i = 0; i < sp.N(); ++i) part[Sz(i)] = sp.y[Sz(i)] - mir[Sz(i)];
     const std::string dc = "Sigma_dc = " + con::FormatFileNum(SigmaDC(set.wp, set.gamma), 7) +
                            " Ohm-1 cm-1.  Rho_dc = " +
                            con::FormatFileNum(RhoDC(set.wp, set.gamma), 7) + " uOhmCm.";
     name.clear();
-    con::Putout(inname, name, "DRU", sp.X(), part, sp.n,
+    con::Putout(inname, name, "DRU", sp.X(), part, sp.N(),
                 WithLines(sp.head, {"Drude part from two component analysis.", WpGammaLine(set), dc}),
                 run.labels, run.s.quick, true);
   }

@@ -15,6 +15,7 @@
 #include "console/driver.h"
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
+#include "console/spectrum.h"
 #include "console/text.h"
 #include "console/textpage.h"
 #include "fitting/driver.h"
@@ -25,6 +26,7 @@
 #include "fitting/tables.h"
 #include "optics/prmfile.h"
 #include "platform/screen.h"
+#include "platform/size.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -37,7 +39,7 @@ constexpr std::size_t kAnswerLen = 80;
 // "I need a file for the parameters!" errors that end the program.
 constexpr int kNeedFileErrors = 5;
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 bool Starts(std::string_view word, std::string_view prefix) {
   return word.substr(0, prefix.size()) == prefix;
@@ -335,9 +337,9 @@ void AskConstants(Cycle& c) {
 // ---------------------------------------------------------------- output
 
 // A spectrum's points with finite values, for the plot and the file.
-struct Spectrum {
-  std::vector<float> x, y, z;
-  int n = 0;
+// Z holds the phases when the points are a reflectance with its phase.
+struct Spectrum : con::Spectrum {
+  std::vector<float> z;
 };
 
 // The points of X, Y (and Z when given) whose values are all finite; the
@@ -355,15 +357,14 @@ Spectrum FinitePoints(const Cycle& c, std::span<const float> y, std::span<const 
     s.y.push_back(y[k]);
     if (!z.empty()) s.z.push_back(z[k]);
   }
-  s.n = static_cast<int>(s.x.size());
-  if (skipped > 0 && s.n > 0)
+  if (skipped > 0 && s.N() > 0)
     Warn("Skipped " + std::to_string(skipped) + " point(s) without a finite result.");
   return s;
 }
 
 void Plot(Cycle& c, Spectrum& s) {
-  if (c.s.quick || s.n == 0) return;
-  plot::QQP(s.x, s.y, s.n, c.s.xlo, c.s.xhi, c.s.ylo, c.s.yhi, c.newplot, c.curve);
+  if (c.s.quick || s.N() == 0) return;
+  plot::QQP(s.x, s.y, s.N(), c.s.xlo, c.s.xhi, c.s.ylo, c.s.yhi, c.newplot, c.curve);
 }
 
 // The values of the cycle's quantity at every frequency.
@@ -380,16 +381,16 @@ void Output(const Cycle& c, const Spectrum& s, const std::string& what, std::str
             std::string_view tag, const std::vector<std::string>& head,
             const std::array<std::string, 2>& labels) {
   ClearScreen();
-  if (s.n == 0) {
+  if (s.N() == 0) {
     Error("No point of " + what + " has a finite value; no file written.");
     con::NoteFailure();
     return;
   }
   if (s.z.empty()) {
-    con::Putout(c.names.params, outname, tag, s.x, s.y, s.n, head, labels, c.s.quick, true);
+    con::Putout(c.names.params, outname, tag, s.x, s.y, s.N(), head, labels, c.s.quick, true);
   } else {
     const std::array<std::string, 3> titles = {labels[0], "Reflect", "Phase"};
-    con::Put3Out(c.names.params, outname, tag, s.x, s.y, s.z, s.n, head, titles, c.s.quick, true);
+    con::Put3Out(c.names.params, outname, tag, s.x, s.y, s.z, s.N(), head, titles, c.s.quick, true);
   }
 }
 

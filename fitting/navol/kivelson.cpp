@@ -6,6 +6,7 @@
 
 #include "fitting/drude.h"
 #include "optics/dielectric.h"
+#include "platform/size.h"
 
 // Compiled with -ffp-contract=off and -fno-math-errno, as the fitting core:
 // the block loops round exactly as one point alone.
@@ -14,7 +15,7 @@ namespace navol {
 
 namespace {
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 // The work of a hyperbolic tangent at each point, in oscillator terms (measured:
 // bench/fitters_bench.cpp).

@@ -18,6 +18,7 @@
 #include "fitting/driver.h"
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
+#include "platform/size.h"
 #include "plot/curves.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
@@ -40,7 +41,7 @@ constexpr std::size_t kMaxSwitchWords = 20;
 constexpr std::size_t kDataWords = 3;
 constexpr int kGrey = 8;  // the models as lines
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 // ---------------------------------------------------------------- help ---
 
@@ -136,9 +137,9 @@ std::array<Spectrum*, 3> Models(Session& s) { return {&s.refl, &s.back, &s.trans
 
 // The model of SP into the model array, shifted into its band.
 void Evaluate(Session& s, const Spectrum& sp) {
-  const std::span<float> model = Points(s.yfit, sp.n);
-  thin::StackResponses(Points(sp.x, sp.n), s.model.tables, s.model.nl, sp.sample,
-                       s.model.substrate, {}, {}, model);
+  const std::span<float> model = Points(s.yfit, sp.N());
+  thin::StackResponses(sp.X(), s.model.tables, s.model.nl, sp.sample, s.model.substrate, {}, {},
+                       model);
   if (sp.shift != 0.0f)
     for (float& v : model) v += sp.shift;
 }
@@ -146,25 +147,25 @@ void Evaluate(Session& s, const Spectrum& sp) {
 // The reduced chi-square of SP against the model array. Every spectrum is
 // reduced by the transmittance's degrees of freedom, those of the fit.
 double ChiSq(const Session& s, const Spectrum& sp) {
-  return thin::CalcChiSq(Points(sp.y, sp.n), Points(s.sigma, sp.n),
-                         s.trans.n - s.model.Terms(s.model.nl), s.fit.mode,
-                         Points(s.yfit, sp.n));
+  return thin::CalcChiSq(sp.Y(), Points(s.sigma, sp.N()),
+                         s.trans.N() - s.model.Terms(s.model.nl), s.fit.mode,
+                         Points(s.yfit, sp.N()));
 }
 
 // The quick plot of V over the frequencies of SP. A spectrum without points
 // draws nothing but keeps its colour, so that every spectrum keeps its own.
 void Quick(Session& s, Spectrum& sp, std::vector<float>& v) {
-  if (sp.n == 0) {
+  if (sp.N() == 0) {
     if (s.curve >= 0) ++s.curve;
     return;
   }
-  plot::QQP2(sp.x, v, sp.n, s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
+  plot::QQP2(sp.x, v, sp.N(), s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
 }
 
 void Curve(Session& s, Spectrum& sp, const std::vector<float>& v, int line, int colour) {
-  if (sp.n == 0 || !plot::GraphicsSetUp()) return;
-  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), Points(sp.x, sp.n),
-                  Points(v, sp.n), sp.n, {.mode = line, .color = colour});
+  if (sp.N() == 0 || !plot::GraphicsSetUp()) return;
+  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), sp.X(), Points(v, sp.N()),
+                  sp.N(), {.mode = line, .color = colour});
 }
 
 // The three chi-squares of the layers as they stand (nothing drawn).
@@ -221,11 +222,18 @@ bool ReadSpectrum(Session& s, Spectrum& sp, std::string name, L question) {
     if (name == "/") name.clear();
   }
   con::ReadResult r = con::ReadResult::kGaveUp;
-  if (!con::IsBlank(name))
-    r = con::READIN(sp.x, sp.y, thin::kMaxPoints, sp.n, s.ix, s.iy, s.data.head, s.data.labels,
-                    name);
+  if (!con::IsBlank(name)) {
+    // The header lines are the last file's, the labels those of every file.
+    sp.labels = s.data.labels;
+    con::Columns cols{s.ix, s.iy};
+    r = con::ReadSpectrum(name, sp, thin::kMaxPoints, cols);
+    s.ix = cols.ix;
+    s.iy = cols.iy;
+    s.data.head = sp.head;
+    s.data.labels = sp.labels;
+  }
   if (r != con::ReadResult::kRead) {
-    sp.n = 0;
+    sp.Resize(0);
     fit::ClearTextWindow();
     return false;
   }
@@ -253,13 +261,13 @@ void FileWords(Session& s, std::array<std::string, kDataWords>& data) {
 void StackedDisplay(Session& s) {
   plot::PlotOptionsBlock& o = plot::Session().options;
   float first = 0.0f, last = 0.0f;
-  plot::Scale(s.trans.x, 1.0f, 0.0f, 10.0f, s.trans.n, 0, 1, first, last, s.vlo, s.vhi);
+  plot::Scale(s.trans.x, 1.0f, 0.0f, 10.0f, s.trans.N(), 0, 1, first, last, s.vlo, s.vhi);
   if ((o.XNotAsked || s.fit.quick) && s.vlo > 0.0f && s.vhi / s.vlo > 33.0f) o.XLog = true;
   float fr = 0.0f, lr = 0.0f, fb = 0.0f, lb = 0.0f, ft = 0.0f, lt = 0.0f, vmin = 0.0f,
         vmax = 0.0f;
-  plot::Scale(s.refl.y, 1.0f, 0.0f, 10.0f, s.refl.n, 0, 1, fr, lr, vmin, vmax);
-  plot::Scale(s.back.y, 1.0f, 0.0f, 10.0f, s.back.n, 0, 1, fb, lb, vmin, vmax);
-  plot::Scale(s.trans.y, 1.0f, 0.0f, 10.0f, s.trans.n, 0, 1, ft, lt, vmin, vmax);
+  plot::Scale(s.refl.y, 1.0f, 0.0f, 10.0f, s.refl.N(), 0, 1, fr, lr, vmin, vmax);
+  plot::Scale(s.back.y, 1.0f, 0.0f, 10.0f, s.back.N(), 0, 1, fb, lb, vmin, vmax);
+  plot::Scale(s.trans.y, 1.0f, 0.0f, 10.0f, s.trans.N(), 0, 1, ft, lt, vmin, vmax);
   s.ylo = ft;
   s.yhi = lt + (lb - fb) + (lr - fr) + 0.1f;
   o.YNotAsked = false;
@@ -268,7 +276,7 @@ void StackedDisplay(Session& s) {
   s.refl.shift = lt + lb - fb - fr;
   s.back.shift = lt - fb;
   for (Spectrum* sp : {&s.refl, &s.back})
-    for (float& v : Points(sp->y, sp->n)) v += sp->shift;
+    for (float& v : sp->y) v += sp->shift;
 }
 
 void StartUp(Session& s) {
@@ -396,7 +404,7 @@ void TrialPass(Session& s) {
   const thin::LayerDialogue d = Dialogue(s);
   for (int l = 1; l <= m.nl; ++l)
     if (m.keyed[Sz(l - 1)]) thin::KeyboardLayer(m, l, d);
-  thin::ThickRule(m, s.vlo, s.vhi, s.trans.n);
+  thin::ThickRule(m, s.vlo, s.vhi, s.trans.N());
   // The chi-square is that of the layers as they now stand, the substrate's
   // treatment included.
   TransmittanceModel(s);
@@ -417,8 +425,7 @@ bool Fit(Session& s) {
   thin::FilmModel& m = s.model;
   Spectrum& t = s.trans;
   thin::FixFreeLayers(m, s.fit.quick, thin::ZeroFixed::kOscillator);
-  const thin::FilmSpectrum sp{Points(t.x, t.n), Points(t.y, t.n), Points(s.sigma, t.n),
-                              Points(s.yfit, t.n)};
+  const thin::FilmSpectrum sp{t.X(), t.Y(), Points(s.sigma, t.N()), Points(s.yfit, t.N())};
   thin::AskFitSettings(kTag, s.fit, m, sp, s.data, false);
   // The trial stage left the transmittance's model in the model array and
   // its sample in the model's.
@@ -427,7 +434,7 @@ bool Fit(Session& s) {
   s.chisq = done.chisq;
 
   const thin::DataNotes& d = s.data;
-  const std::string stats = fit::ResultNote(t.n, s.chisq, t.n - m.Terms(m.nl), true);
+  const std::string stats = fit::ResultNote(t.N(), s.chisq, t.N() - m.Terms(m.nl), true);
   thin::WriteLayerFiles(m, s.data, false, [&](int) {
     return std::vector<std::string>{"Sarnel parameters for least-sq fit to data in " + d.Title(),
                                     stats};
@@ -463,7 +470,7 @@ void ShowPulvenorHelp() {
 void RunPulvenorSession(Session& s) {
   StartUp(s);
   thin::RunFilmPasses(
-      kTag, s.model, s.answer, s.have_data, s.trans.n, Points(s.yfit, s.trans.n),
+      kTag, s.model, s.answer, s.have_data, s.trans.N(), Points(s.yfit, s.trans.N()),
       [&s] {
         PassStart(s);
         TrialPass(s);

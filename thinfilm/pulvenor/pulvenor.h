@@ -6,17 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "console/spectrum.h"
 #include "thinfilm/filmdriver.h"
 
 namespace pulvenor {
 
-// One measured spectrum of the sample: its points (N of them), the shift
-// that stacks it in its band of the plot (added to the data once, and to
-// every model of it), and how the stack is seen when it is measured.
-struct Spectrum {
-  std::vector<float> x = std::vector<float>(thin::kMaxPoints);
-  std::vector<float> y = std::vector<float>(thin::kMaxPoints);
-  int n = 0;
+// One measured spectrum of the sample: its points, the shift that stacks it
+// in its band of the plot (added to the data once, and to every model of
+// it), and how the stack is seen when it is measured.
+struct Spectrum : con::Spectrum {
   float shift = 0.0f;
   thin::SampleBlock sample;
   int data_colour = 0, model_colour = 0;  // the points of a redraw

@@ -21,6 +21,7 @@
 #include "fitting/grid.h"
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
+#include "platform/size.h"
 #include "plot/curves.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
@@ -43,7 +44,7 @@ constexpr int kGrey = 8;
 constexpr int kDataColour = 14;
 constexpr int kModelColour = 13;
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 // ---------------------------------------------------------------- help ---
 

@@ -10,12 +10,13 @@
 #include "console/datafile.h"
 #include "console/spline.h"
 #include "console/text.h"
+#include "platform/size.h"
 #include "plot/qqp.h"
 
 namespace combine {
 namespace {
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 // One further file read into (WX, WY); its count, 0 when it yields none.
 int ReadOther(std::string& name, std::span<float> wx, std::span<float> wy, int nmax, int& ix,

@@ -12,12 +12,12 @@
 
 #include "console/datafile.h"
 #include "fitting/driver.h"
+#include "platform/size.h"
 
 namespace fit {
 
 using con::kHeadLines;
-
-inline std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 // The E/W/I-message TEXT under the program's tag.
 void Message(const FitSession& s, char severity, const std::string& text);

@@ -11,12 +11,13 @@
 #include "console/formatnum.h"
 #include "console/text.h"
 #include "fitting/spectrum.h"
+#include "platform/size.h"
 
 namespace fit {
 
 namespace {
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 using con::kHeadLines;
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/size.h"
+
 namespace fit {
 
 namespace {
 
-std::size_t Sz(int v) { return static_cast<std::size_t>(std::max(v, 0)); }
+using plat::Sz;
 
 }  // namespace
 

@@ -185,146 +185,144 @@ void OpenUnit(DataUnit& unit, const std::string& fname) {
   if (!unit.Open(Trim(fname), error)) RuntimeError("cannot open " + error);
 }
 
-// The header pass and the data pass shared by ReadDATIN (one value column)
-// and Read3DAT (two).
-// False (after an E-message, nothing read) when the columns asked for lie
-// beyond the values of the file's first data record.
+// The header pass of a read: the header lines up to the marker line, stored
+// after those HEAD holds already, and the column labels of the label line.
 template <std::size_t NL>
-bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
-              std::span<float>* ys, int nys, const int* iys, int nmax, int& n,
-              std::span<float> work, int ncol, int ix, std::vector<std::string>& head,
-              std::array<std::string, NL>& labels) {
-  const int nhead = static_cast<int>(head.size());
-  n = 0;
-  const int values = FirstRecordValues(unit);
+class HeaderPass {
+ public:
+  HeaderPass(std::vector<std::string>& head, std::array<std::string, NL>& labels, int ix,
+             std::span<const int> iys)
+      : head_(head), labels_(labels), ix_(ix), iys_(iys),
+        nhead_(static_cast<int>(head.size())), first_slot_(1 + UsedHeaderLines(head)),
+        k_(first_slot_) {}
 
-  // The columns must lie inside the work array.
-  const int nwork = static_cast<int>(std::min<std::size_t>(work.size(), 32767));
-  bool columns_ok = ix >= 0 && ix <= nwork && nwork > 0;
-  int need = std::max(ix, 0);
-  for (int k = 0; k < nys; ++k) {
-    if (iys[k] < 1 || iys[k] > nwork) columns_ok = false;
-    need = std::max(need, iys[k]);
-  }
-  if (ncol > 0) ncol = std::min(std::max(ncol, need), nwork);
-
-  // Header pass.
-  const int stored_before = UsedHeaderLines(head);
-  const int first_slot = 1 + stored_before;
-  int k = first_slot;   // next header slot (1-based)
-  int b = 1;            // line counter of the messages
-  int stored = 0;       // header lines stored in this call
-  bool marker = false;
-  std::string line;
-  // Whether the line equals a header line before slot UPTO (1-based).
-  const auto stored_before_slot = [&](std::string_view text, int upto) {
-    for (int j = 1; j < upto && j <= nhead; ++j)
-      if (Trim(head[static_cast<std::size_t>(j - 1)]) == text) return true;
+  // Reads the lines before the marker line; true when there is one. Without
+  // one the file is rewound and the slots of this read are blank again: the
+  // whole file is data.
+  bool Run(DataUnit& unit) {
+    std::string line;
+    while (unit.ReadLine(line)) {
+      if (line.size() > static_cast<std::size_t>(kHeadLen)) line.resize(kHeadLen);
+      if (IsMarkerLine(line)) return true;
+      Take(line);
+    }
+    unit.Rewind();
+    for (int j = first_slot_; j <= nhead_; ++j) Slot(j).clear();
     return false;
-  };
+  }
+
+  // The line number before the first data record, as the messages count it.
+  int LinesBefore() const { return b_ + k_; }
+
+ private:
+  std::string& Slot(int j) { return head_[static_cast<std::size_t>(j - 1)]; }
+
+  void Take(const std::string& line) {
+    if (IsBlank(line)) return;
+    if (k_ > nhead_) return;
+    if (line.find("data points") != std::string::npos) return;
+    std::string words;
+    if (stored_ > 0 && IsLabelLine(line, words)) {
+      TakeLabelLine(line, words);
+      return;
+    }
+    std::string_view trimmed(line.data(), static_cast<std::size_t>(TrimLen(line)));
+    if (StoredBeforeSlot(trimmed, k_)) {
+      ++b_;
+      return;
+    }
+    Slot(k_) = std::string(trimmed);
+    ++k_;
+    if (stored_ == 0) Write(" " + plat::Printable(trimmed));
+    ++stored_;
+  }
+
+  // Whether TEXT equals a header line before slot UPTO (1-based).
+  bool StoredBeforeSlot(std::string_view text, int upto) {
+    for (int j = 1; j < upto && j <= nhead_; ++j)
+      if (Trim(Slot(j)) == text) return true;
+    return false;
+  }
+
   // The label line names the columns; when another label line follows it,
   // it was a header sentence that only begins like one (the wavelength and
   // JCAMP converters add such lines above their own label line), and it is
   // stored at its place among the header lines after all.
-  std::string pending_label;
-  int pending_slot = 0;  // 0: none
-  const auto store_pending_label = [&] {
-    if (pending_slot == 0) return;
-    const int slot = pending_slot;
-    pending_slot = 0;
-    if (stored_before_slot(pending_label, slot)) {
-      ++b;
-      return;
+  void TakeLabelLine(const std::string& line, std::string& words) {
+    StorePendingLabel();
+    pending_label_ = std::string(line.data(), static_cast<std::size_t>(TrimLen(line)));
+    pending_slot_ = k_;
+    int wl = TrimLen(words);
+    std::string token;
+    int tl = 0;
+    std::vector<std::string> tokens;
+    while (wl > 0) {
+      NextToken(token, tl, words, wl);
+      tokens.push_back(Cut(token, kLabelLen));
     }
-    if (k > nhead) head.back().clear();  // the last line gives way, as when read in order
-    for (int j = std::min(k, nhead); j > slot; --j)
-      head[static_cast<std::size_t>(j - 1)] = head[static_cast<std::size_t>(j - 2)];
-    head[static_cast<std::size_t>(slot - 1)] = pending_label;
-    if (k <= nhead) ++k;
-    ++stored;
-  };
-  while (unit.ReadLine(line)) {
-    if (line.size() > static_cast<std::size_t>(kHeadLen)) line.resize(kHeadLen);
-    if (IsMarkerLine(line)) {
-      marker = true;
-      break;
-    }
-    if (IsBlank(line)) continue;
-    if (k > nhead) continue;
-    if (line.find("data points") != std::string::npos) continue;
-    std::string words;
-    if (stored > 0 && IsLabelLine(line, words)) {
-      store_pending_label();
-      pending_label = std::string(line.data(), static_cast<std::size_t>(TrimLen(line)));
-      pending_slot = k;
-      int wl = TrimLen(words);
-      std::string token;
-      int tl = 0;
-      std::vector<std::string> tokens;
-      while (wl > 0) {
-        NextToken(token, tl, words, wl);
-        tokens.push_back(Cut(token, kLabelLen));
-      }
-      auto take = [&](int col, std::string& label) {
-        if (col >= 1 && col <= static_cast<int>(tokens.size()))
-          label = tokens[static_cast<std::size_t>(col - 1)];
-      };
-      take(ix, labels[0]);
-      for (int j = 0; j < nys && j + 1 < static_cast<int>(NL); ++j) take(iys[j], labels[j + 1]);
-      continue;
-    }
-    std::string_view trimmed(line.data(), static_cast<std::size_t>(TrimLen(line)));
-    bool repeated = false;
-    for (int j = 1; j < k && j <= nhead; ++j) {
-      if (Trim(head[static_cast<std::size_t>(j - 1)]) == trimmed) {
-        repeated = true;
-        break;
-      }
-    }
-    if (repeated) {
-      ++b;
-      continue;
-    }
-    head[static_cast<std::size_t>(k - 1)] = std::string(trimmed);
-    ++k;
-    if (stored == 0) Write(" " + plat::Printable(trimmed));
-    ++stored;
-  }
-  if (!marker) {
-    // No marker: the whole file is data.
-    unit.Rewind();
-    for (int j = first_slot; j <= nhead; ++j) head[static_cast<std::size_t>(j - 1)].clear();
+    auto take = [&](int col, std::string& label) {
+      if (col >= 1 && col <= static_cast<int>(tokens.size()))
+        label = tokens[static_cast<std::size_t>(col - 1)];
+    };
+    take(ix_, labels_[0]);
+    const int nys = static_cast<int>(iys_.size());
+    for (int j = 0; j < nys && j + 1 < static_cast<int>(NL); ++j)
+      take(iys_[static_cast<std::size_t>(j)], labels_[static_cast<std::size_t>(j + 1)]);
   }
 
-  // Data pass.
-  b = b + k;
-  if (ncol <= 0) return true;  // no data record to read
-  if (!columns_ok) {
-    Write(Message(tag, 'E', "Column no. outside 1 .." + FmtI(nwork, 3) + " of a record."));
-    return true;
+  void StorePendingLabel() {
+    if (pending_slot_ == 0) return;
+    const int slot = pending_slot_;
+    pending_slot_ = 0;
+    if (StoredBeforeSlot(pending_label_, slot)) {
+      ++b_;
+      return;
+    }
+    if (k_ > nhead_) head_.back().clear();  // the last line gives way, as when read in order
+    for (int j = std::min(k_, nhead_); j > slot; --j) Slot(j) = Slot(j - 1);
+    Slot(slot) = pending_label_;
+    if (k_ <= nhead_) ++k_;
+    ++stored_;
   }
-  // Columns beyond the values of a record would take each point's values
-  // from the lines after it: nothing is read.
-  if (values > 0 && need > values) {
-    Write(Message(tag, 'E', "File " + unit.Path() + " has " + std::to_string(values) +
-                                (values == 1 ? " value" : " values") + " a record; " +
-                                std::to_string(need) + " are needed."));
-    return false;
-  }
-  // |NMAX| points, and no more than the arrays hold.
+
+  std::vector<std::string>& head_;
+  std::array<std::string, NL>& labels_;
+  int ix_;
+  std::span<const int> iys_;
+  int nhead_;
+  int first_slot_;
+  int k_;           // next header slot (1-based)
+  int b_ = 1;       // line counter of the messages
+  int stored_ = 0;  // header lines stored in this call
+  std::string pending_label_;
+  int pending_slot_ = 0;  // 0: none
+};
+
+// The points a read may store: |NMAX|, and no more than the arrays hold.
+int PointLimit(int nmax, std::span<float> x, std::span<std::span<float>> ys) {
   int nm = std::abs(std::max(nmax, -2147483647));
   nm = static_cast<int>(std::min(x.size(), static_cast<std::size_t>(nm)));
-  for (int j = 0; j < nys; ++j) nm = std::min(nm, static_cast<int>(ys[j].size()));
+  for (const std::span<float>& y : ys) nm = std::min(nm, static_cast<int>(y.size()));
+  return nm;
+}
+
+// The data pass: one record is one point. A record with a field that is no
+// number, or with fewer values than the columns, is left out (one warning
+// for a run of such records) and never continues on the next line. LINE is
+// the line number before the first record; MARKER whether the file has a
+// marker line.
+void ReadPoints(std::string_view tag, DataUnit& unit, std::span<float> x,
+                std::span<std::span<float>> ys, std::span<const int> iys, int nmax, int& n,
+                std::span<float> work, int ncol, int ix, int line, bool marker) {
+  int b = line;
+  const int nm = PointLimit(nmax, x, ys);
   std::span<float> items = work.subspan(0, static_cast<std::size_t>(ncol));
   std::fill(items.begin(), items.end(), 0.0f);
   FileRecords records(unit);
   std::string record;
   bool first_bad = true;
   for (;;) {
-    // One record is one point: a record with a field that is no number, or
-    // with fewer values than the columns, is left out (one warning for a run
-    // of such records) and never continues on the next line.
-    if (!records.Next(record)) return true;
+    if (!records.Next(record)) return;
     if (record.find_first_not_of(" \t\r") == std::string::npos || record[0] == '\x1a') continue;
     OneRecord one(record);
     ListStatus st = RecordReadable(record) ? ListRead(one, items) : ListStatus::kError;
@@ -348,21 +346,64 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
       Write(Message(tag, 'W', "No. of data points exceeds " + FmtI(nm, 5)));
       Write(" Returning with first " + FmtI(n, 5) + " points");
       NoteFailure();
-      return true;
+      return;
     }
     std::size_t i = static_cast<std::size_t>(n - 1);
     x[i] = ix == 0 ? static_cast<float>(n) : work[static_cast<std::size_t>(ix - 1)];
-    for (int j = 0; j < nys; ++j) ys[j][i] = work[static_cast<std::size_t>(iys[j] - 1)];
+    for (std::size_t j = 0; j < ys.size(); ++j)
+      ys[j][i] = work[static_cast<std::size_t>(iys[j] - 1)];
     if (nmax > 0 && n > 1 && x[i] == x[i - 1]) {
       Write(Message(tag, 'W', "Duplicate data in line " + FmtI(b + n, 5) +
                                   " of file. Skipped, continuing."));
-      for (int j = 0; j < nys; ++j)
+      for (std::size_t j = 0; j < ys.size(); ++j)
         ys[j][i - 1] = static_cast<float>(
             (static_cast<double>(ys[j][i - 1]) + static_cast<double>(ys[j][i])) / 2.0);
       ++b;
       --n;
     }
   }
+}
+
+// The header pass and the data pass shared by ReadDATIN (one value column)
+// and Read3DAT (two).
+// False (after an E-message, nothing read) when the columns asked for lie
+// beyond the values of the file's first data record.
+template <std::size_t NL>
+bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
+              std::span<std::span<float>> ys, std::span<const int> iys, int nmax, int& n,
+              std::span<float> work, int ncol, int ix, std::vector<std::string>& head,
+              std::array<std::string, NL>& labels) {
+  n = 0;
+  const int values = FirstRecordValues(unit);
+
+  // The columns must lie inside the work array.
+  const int nwork = static_cast<int>(std::min<std::size_t>(work.size(), 32767));
+  bool columns_ok = ix >= 0 && ix <= nwork && nwork > 0;
+  int need = std::max(ix, 0);
+  for (const int iy : iys) {
+    if (iy < 1 || iy > nwork) columns_ok = false;
+    need = std::max(need, iy);
+  }
+  if (ncol > 0) ncol = std::min(std::max(ncol, need), nwork);
+
+  HeaderPass<NL> header(head, labels, ix, iys);
+  const bool marker = header.Run(unit);
+
+  if (ncol <= 0) return true;  // no data record to read
+  if (!columns_ok) {
+    Write(Message(tag, 'E', "Column no. outside 1 .." + FmtI(nwork, 3) + " of a record."));
+    return true;
+  }
+  // Columns beyond the values of a record would take each point's values
+  // from the lines after it: nothing is read.
+  if (values > 0 && need > values) {
+    Write(Message(tag, 'E', "File " + unit.Path() + " has " + std::to_string(values) +
+                                (values == 1 ? " value" : " values") + " a record; " +
+                                std::to_string(need) + " are needed."));
+    return false;
+  }
+  ReadPoints(tag, unit, x, ys, iys, nmax, n, work, ncol, ix, header.LinesBefore(), marker);
+  return true;
 }
 
 void BlankHead(std::vector<std::string>& head) {
@@ -478,16 +519,16 @@ bool ReadDATIN(DataUnit& unit, std::span<float> x, std::span<float> y, int nmax,
                std::span<float> work, int ncol, int ix, int iy, std::vector<std::string>& head,
                std::array<std::string, 2>& labels) {
   std::span<float> ys[1] = {y};
-  int iys[1] = {iy};
-  return ReadData("ReadDATIN", unit, x, ys, 1, iys, nmax, n, work, ncol, ix, head, labels);
+  const int iys[1] = {iy};
+  return ReadData("ReadDATIN", unit, x, ys, iys, nmax, n, work, ncol, ix, head, labels);
 }
 
 bool Read3DAT(DataUnit& unit, std::span<float> x, std::span<float> y1, std::span<float> y2,
               int nmax, int& n, std::span<float> work, int ncol, int ix, int iy1, int iy2,
               std::vector<std::string>& head, std::array<std::string, 3>& labels) {
   std::span<float> ys[2] = {y1, y2};
-  int iys[2] = {iy1, iy2};
-  return ReadData("Read3DAT", unit, x, ys, 2, iys, nmax, n, work, ncol, ix, head, labels);
+  const int iys[2] = {iy1, iy2};
+  return ReadData("Read3DAT", unit, x, ys, iys, nmax, n, work, ncol, ix, head, labels);
 }
 
 }  // namespace con

@@ -18,6 +18,7 @@
 #include "console/console.h"
 #include "console/formatnum.h"
 #include "console/listread.h"
+#include "console/spectrum.h"
 #include "console/text.h"
 #include "datafiles.h"
 #include "forkrun.h"
@@ -337,6 +338,53 @@ TEST_F(DataFile, ColumnsBeyondTheFirstRecordReadNothing) {
   EXPECT_EQ(r.out,
             "T\n\a?-ReadDATIN-W-Too few values in line     6 of file. Skipped, continuing.\n"
             "N=2 IX=2 IY=1 FNAME=[two.dat]\nP .5 100.\nP .25 200.\nH1=[T]\nL=[lx|ly]\n");
+}
+
+// A spectrum read as a value holds exactly the points read: a later read
+// of fewer points, or of none, leaves no earlier point behind; |NMAX| bounds
+// it (a negative NMAX keeping equal abscissas); labels the file does not
+// name stay; columns chosen for the file are returned.
+TEST_F(DataFile, SpectrumIsSizedToThePointsRead) {
+  Put("r12.dat", kExample);
+  Put("dup.dat", "T\n/*\n1 2\n1 4\n3 6\n");
+  Put("four.dat", "F\n/*\n1 2 3 4\n5 6 7 8\n");
+  Put("none.dat", "T\n/*\n");
+  auto r = forkrun::Run(dir_, "3\n/\n", [] {
+    con::Spectrum sp;
+    sp.labels = {"lx", "ly"};
+    const auto read = [&](std::string fname, int nmax, con::Columns cols = {}) {
+      const bool ok = con::ReadSpectrum(fname, sp, nmax, cols) == con::ReadResult::kRead;
+      std::string s = " N=" + std::to_string(sp.N()) + " y=" + std::to_string(sp.y.size()) +
+                      (ok ? " read" : " not read") + " IX=" + std::to_string(cols.ix) +
+                      " IY=" + std::to_string(cols.iy) + " [" + fname + "] L=[" +
+                      sp.labels[0] + "|" + sp.labels[1] + "] H1=[" + sp.head[0] + "]";
+      for (int i = 0; i < sp.N(); ++i)
+        s += " " + con::FormatFileNum(sp.x[i], 7) + ":" + con::FormatFileNum(sp.y[i], 7);
+      con::Write(s);
+    };
+    read("r12.dat", 8000);
+    read("dup.dat", 8000);
+    read("dup.dat", -8000);
+    read("dup.dat", -2);
+    read("four.dat", 10);
+    read("none.dat", 10);
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "Reflectance of sample 12, 300 K\n"
+            "N=3 y=3 read IX=0 IY=0 [r12.dat] L=[Freq|Refl] H1=[Reflectance of sample 12, 300 K]"
+            " 100.:.875 150.5:.75 1000.:.625\n"
+            "T\n\a?-ReadDATIN-W-Duplicate data in line     5 of file. Skipped, continuing.\n"
+            "N=2 y=2 read IX=0 IY=0 [dup.dat] L=[Freq|Refl] H1=[T] 1.:3. 3.:6.\n"
+            "T\nN=3 y=3 read IX=0 IY=0 [dup.dat] L=[Freq|Refl] H1=[T] 1.:2. 1.:4. 3.:6.\n"
+            "T\n\a?-ReadDATIN-W-No. of data points exceeds     2\n"
+            "Returning with first     2 points\n"
+            "N=2 y=2 read IX=0 IY=0 [dup.dat] L=[Freq|Refl] H1=[T] 1.:2. 1.:4.\n"
+            "Column no. for X-data? (/= 1; Max= 4) 3\n"
+            "Column no. for Y-data? (/= 2; Max= 4) /\n"
+            "F\nN=2 y=2 read IX=3 IY=2 [four.dat] L=[Freq|Refl] H1=[F] 3.:2. 7.:6.\n"
+            "T\n\a?-READIN-E-No readable data point in file none.dat.\n"
+            "N=0 y=0 not read IX=0 IY=0 [] L=[Freq|Refl] H1=[T]\n");
 }
 
 TEST_F(DataFile, TwoColumnsKeepTheCallersZeroColumns) {

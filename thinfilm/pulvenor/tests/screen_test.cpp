@@ -76,7 +76,7 @@ int Pixels(const pulvenor::Session& s, float lo, float hi, int colour) {
 // How many points of SP have a pixel of COLOUR where they belong.
 int Hits(const pulvenor::Session& s, const pulvenor::Spectrum& sp, int colour) {
   int hits = 0;
-  for (std::size_t k = 0; k < static_cast<std::size_t>(sp.n); ++k)
+  for (std::size_t k = 0; k < static_cast<std::size_t>(sp.N()); ++k)
     hits += graphics::Near(sp.x[k], sp.y[k], s.xlo, s.xhi, s.ylo, s.yhi, colour);
   return hits;
 }
@@ -93,10 +93,10 @@ TEST(PulvenorScreen, TheThreeSpectraInTheirOwnBands) {
     float first[3], last[3], lo, hi;
     const pulvenor::Spectrum* sp[3] = {&s.trans, &s.back, &s.refl};
     for (int k = 0; k < 3; ++k) {
-      std::vector<float> y(sp[k]->y.begin(), sp[k]->y.begin() + sp[k]->n);
+      std::vector<float> y(sp[k]->y.begin(), sp[k]->y.begin() + sp[k]->N());
       for (float& v : y) v -= sp[k]->shift;
       first[k] = last[k] = 0.0f;
-      plot::Scale(y, 1.0f, 0.0f, 10.0f, sp[k]->n, 0, 1, first[k], last[k], lo, hi);
+      plot::Scale(y, 1.0f, 0.0f, 10.0f, sp[k]->N(), 0, 1, first[k], last[k], lo, hi);
     }
     const float t_top = last[0], b_top = last[0] + last[1] - first[1];
     char buf[400];
@@ -104,7 +104,7 @@ TEST(PulvenorScreen, TheThreeSpectraInTheirOwnBands) {
                   "range %g %g want %g %g\nhits %d %d %d of %d\n"
                   "outside %d %d %d %d\nmodels %d %d %d",
                   s.ylo, s.yhi, first[0], b_top + last[2] - first[2] + 0.1f,
-                  Hits(s, s.trans, 14), Hits(s, s.back, 12), Hits(s, s.refl, 13), s.trans.n,
+                  Hits(s, s.trans, 14), Hits(s, s.back, 12), Hits(s, s.refl, 13), s.trans.N(),
                   Pixels(s, t_top, s.yhi, 14), Pixels(s, s.ylo, t_top, 12),
                   Pixels(s, b_top, s.yhi, 12), Pixels(s, s.ylo, b_top, 13),
                   graphics::Count(0, 0, 639, 479, 9), graphics::Count(0, 0, 639, 479, 10),
@@ -214,7 +214,7 @@ TEST(PulvenorScreen, TheBandsAxisIsLinearAndLabelledWithRoundValues) {
     char buf[120];
     std::snprintf(buf, sizeof buf, "range %g %g log %d tmin %g\n", s.ylo, s.yhi,
                   plot::Session().options.YLog ? 1 : 0,
-                  *std::min_element(s.trans.y.begin(), s.trans.y.begin() + s.trans.n));
+                  *std::min_element(s.trans.y.begin(), s.trans.y.begin() + s.trans.N()));
     return std::string(buf) +
            (drawn == want ? "labels as wanted" : Show(drawn) + "want\n" + Show(want));
   });
