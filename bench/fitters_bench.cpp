@@ -103,11 +103,7 @@ const Problem& ProblemOf(int model, int size) {
 
 using Outcome = bench::PassOutcome;
 
-// BEFORE: the fast pass as it was on one thread, the model over the whole
-// spectrum and then the sum of the squares (a model marked as not pointwise
-// is never cut into chunks), in place of the model a few blocks at a time,
-// each followed by its part of the sum.
-Outcome Pass(int model, int size, bool plain, unsigned threads, bool before = false) {
+Outcome Pass(int model, int size, bool plain, unsigned threads) {
   const Problem& pb = ProblemOf(model, size);
   const ModelCase& m = AllModels()[static_cast<std::size_t>(model)];
   Outcome o{pb.start, std::vector<float>(pb.x.size()), 0.0};
@@ -117,9 +113,8 @@ Outcome Pass(int model, int size, bool plain, unsigned threads, bool before = fa
   opt.progress = [](const fit::GridProgress&) {};
   opt.plain = plain;
   opt.threads = plain ? 1 : threads;
-  fit::Model used = plain ? m.plain : m.fast;
-  if (before) used.pointwise = false;
-  o.chisq = fit::GRIDLS({pb.x, pb.y, pb.sigmay, 1}, pb.start.npar, o.p, o.yfit, used, run, opt);
+  o.chisq = fit::GRIDLS({pb.x, pb.y, pb.sigmay, 1}, pb.start.npar, o.p, o.yfit,
+                        plain ? m.plain : m.fast, run, opt);
   return o;
 }
 
@@ -153,22 +148,16 @@ int main(int argc, char** argv) {
   bool all_same = true;
   for (int model = 0; model < 4; ++model) {
     for (int size = 0; size < 2; ++size) {
-      Outcome plain, before, one, all;
+      Outcome plain, one, all;
       const double tp = bench::BestSeconds(3, [&] { plain = Pass(model, size, true, 1); });
-      const double tb = bench::BestSeconds(5, [&] { before = Pass(model, size, false, 1, true); });
       const double t1 = bench::BestSeconds(5, [&] { one = Pass(model, size, false, 1); });
       const double ta = bench::BestSeconds(5, [&] { all = Pass(model, size, false, 0); });
-      const bool same = bench::SameBits(plain, before) && bench::SameBits(plain, one) &&
-                        bench::SameBits(plain, all);
+      const bool same = bench::SameBits(plain, one) && bench::SameBits(plain, all);
       all_same = all_same && same;
-      std::printf("  %-30s plain %8.2f ms | before %7.2f ms | 1 thread %7.2f ms %5.1fx (%4.2fx "
-                  "before) | all %7.2f ms %5.1fx | %s\n",
-                  Label(model, size).c_str(), tp * 1e3, tb * 1e3, t1 * 1e3, tp / t1, tb / t1,
-                  ta * 1e3, tp / ta, same ? "bit-identical" : "DIFFERENT");
+      std::printf("  %-30s plain %8.2f ms | 1 thread %7.2f ms %5.1fx | all %7.2f ms %5.1fx | %s\n",
+                  Label(model, size).c_str(), tp * 1e3, t1 * 1e3, tp / t1, ta * 1e3, tp / ta,
+                  same ? "bit-identical" : "DIFFERENT");
     }
   }
-  std::printf("  before: one thread, the model over the whole spectrum, then the sum of the\n"
-              "  squares; 1 thread, all: the model a few blocks at a time, each followed by\n"
-              "  its part of the sum (the same additions in the same order: the same bits)\n");
   return all_same ? 0 : 1;
 }

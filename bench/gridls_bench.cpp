@@ -89,12 +89,8 @@ const Problem& ProblemOf(int c) {
 
 using Outcome = bench::PassOutcome;
 
-// One pass from the start: plain, or fast on THREADS threads. BEFORE: the
-// fast pass as it was, the model over the whole spectrum and then the sum of
-// the squares (a model marked as not pointwise is never cut into chunks;
-// these spectra are never split over threads either way), in place of the
-// model a few blocks at a time, each followed by its part of the sum.
-Outcome Pass(int c, bool plain, unsigned threads, bool before = false) {
+// One pass from the start: plain, or fast on THREADS threads.
+Outcome Pass(int c, bool plain, unsigned threads) {
   const Problem& pb = ProblemOf(c);
   Outcome o{pb.start, std::vector<float>(pb.x.size()), 0.0};
   fit::FitRun run;
@@ -103,9 +99,8 @@ Outcome Pass(int c, bool plain, unsigned threads, bool before = false) {
   opt.progress = [](const fit::GridProgress&) {};
   opt.plain = plain;
   opt.threads = plain ? 1 : threads;
-  fit::Model m =
+  const fit::Model m =
       plain ? fit::DrudeLorentzPlainModel(pb.block) : fit::DrudeLorentzModel(pb.block);
-  if (before) m.pointwise = false;
   o.chisq = fit::GRIDLS({pb.x, pb.y, pb.sigmay, 1}, pb.start.npar, o.p, o.yfit, m, run, opt);
   return o;
 }
@@ -116,13 +111,6 @@ void BM_GridPassPlain(benchmark::State& state) {
   state.SetLabel(kCases[c].name);
 }
 BENCHMARK(BM_GridPassPlain)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_GridPassBefore(benchmark::State& state) {
-  const int c = static_cast<int>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(Pass(c, false, 1, true).chisq);
-  state.SetLabel(std::string(kCases[c].name) + ", whole model then the sum, one thread");
-}
-BENCHMARK(BM_GridPassBefore)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GridPass(benchmark::State& state) {
   const int c = static_cast<int>(state.range(0));
@@ -136,8 +124,8 @@ BENCHMARK(BM_GridPass)
     ->UseRealTime();
 
 
-double Seconds(int c, bool plain, unsigned threads, int reps, Outcome& out, bool before = false) {
-  return bench::BestSeconds(reps, [&] { out = Pass(c, plain, threads, before); });
+double Seconds(int c, bool plain, unsigned threads, int reps, Outcome& out) {
+  return bench::BestSeconds(reps, [&] { out = Pass(c, plain, threads); });
 }
 
 }  // namespace
@@ -148,22 +136,17 @@ int main(int argc, char** argv) {
   std::printf("\nGRIDLS, one pass, %u usable CPUs (best of several runs):\n", plat::UsableCpus());
   bool all_same = true;
   for (int c = 0; c < 4; ++c) {
-    Outcome plain, before, one, all;
+    Outcome plain, one, all;
     const double tp = Seconds(c, true, 1, 3, plain);
-    const double tb = Seconds(c, false, 1, 5, before, true);
     const double t1 = Seconds(c, false, 1, 5, one);
     const double ta = Seconds(c, false, 0, 10, all);
-    const bool same = bench::SameBits(plain, before) && bench::SameBits(plain, one) &&
-                      bench::SameBits(plain, all);
+    const bool same = bench::SameBits(plain, one) && bench::SameBits(plain, all);
     all_same = all_same && same;
-    std::printf("  %-30s plain %8.2f ms | before %7.2f ms %5.1fx | 1 thread %7.2f ms %5.1fx "
-                "(%4.2fx before) | all %7.2f ms %5.1fx | %s | target %.0fx %s\n",
-                kCases[c].name, tp * 1e3, tb * 1e3, tp / tb, t1 * 1e3, tp / t1, tb / t1,
-                ta * 1e3, tp / ta, same ? "bit-identical" : "DIFFERENT", kCases[c].target,
+    std::printf("  %-30s plain %8.2f ms | 1 thread %7.2f ms %5.1fx | all %7.2f ms %5.1fx | %s | "
+                "target %.0fx %s\n",
+                kCases[c].name, tp * 1e3, t1 * 1e3, tp / t1, ta * 1e3, tp / ta,
+                same ? "bit-identical" : "DIFFERENT", kCases[c].target,
                 tp / ta >= kCases[c].target ? "met" : "NOT met");
   }
-  std::printf("  before: the model over the whole spectrum, then the sum of the squares;\n"
-              "  1 thread, all: the model a few blocks at a time, each followed by its part\n"
-              "  of the sum (the same additions in the same order: the same bits)\n");
   return all_same ? 0 : 1;
 }

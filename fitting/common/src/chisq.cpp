@@ -30,11 +30,12 @@ float SigmaAt(std::span<const float> sigmay, int mode, std::size_t i) {
   return mode > 0 && i < sigmay.size() ? sigmay[i] : 0.0f;
 }
 
-}  // namespace
-
-double FiniteSum(double sum) {
+// A sum that is not finite is worse than any finite one.
+double Finite(double sum) {
   return std::isfinite(sum) ? sum : std::numeric_limits<double>::infinity();
 }
+
+}  // namespace
 
 double WeightedSumSq(std::span<const float> y, std::span<const float> sigmay, int mode,
                      std::span<const float> yfit) {
@@ -44,7 +45,7 @@ double WeightedSumSq(std::span<const float> y, std::span<const float> sigmay, in
     const double d = static_cast<double>(y[i]) - static_cast<double>(yfit[i]);
     sum = sum + ChiSqWeight(mode, y[i], SigmaAt(sigmay, mode, i)) * d * d;
   }
-  return FiniteSum(sum);
+  return Finite(sum);
 }
 
 std::vector<double> ChiSqWeights(std::span<const float> y, std::span<const float> sigmay,
@@ -55,30 +56,15 @@ std::vector<double> ChiSqWeights(std::span<const float> y, std::span<const float
   return w;
 }
 
-double AddWeightedSq(double sum, std::span<const float> y, std::span<const double> weights,
-                     std::span<const float> yfit) {
-  const std::size_t n = std::min({y.size(), weights.size(), yfit.size()});
-  // The terms are formed side by side first (they round alike either way);
-  // only their sum is a chain, one addition after the other.
-  constexpr std::size_t kTerms = 256;
-  alignas(64) double t[kTerms];
-  for (std::size_t b = 0; b < n; b += kTerms) {
-    const std::size_t m = std::min(kTerms, n - b);
-    const float* __restrict yb = y.data() + b;
-    const float* __restrict fb = yfit.data() + b;
-    const double* __restrict wb = weights.data() + b;
-    for (std::size_t i = 0; i < m; ++i) {
-      const double d = static_cast<double>(yb[i]) - static_cast<double>(fb[i]);
-      t[i] = wb[i] * d * d;
-    }
-    for (std::size_t i = 0; i < m; ++i) sum = sum + t[i];
-  }
-  return sum;
-}
-
 double WeightedSumSq(std::span<const float> y, std::span<const double> weights,
                      std::span<const float> yfit) {
-  return FiniteSum(AddWeightedSq(0.0, y, weights, yfit));
+  const std::size_t n = std::min({y.size(), weights.size(), yfit.size()});
+  double sum = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double d = static_cast<double>(y[i]) - static_cast<double>(yfit[i]);
+    sum = sum + weights[i] * d * d;
+  }
+  return Finite(sum);
 }
 
 double CalcReducedChiSq(std::span<const float> y, std::span<const float> sigmay, int nfree,

@@ -35,11 +35,9 @@ struct Pass {
   // The model at the current parameters into YFIT, and its chi-square: the
   // same sum, in point order, whichever way it is formed.
   double Chi() {
-    if (plain) {
-      Evaluate(model, data.x, p.parm, nterms, yfit, threads);
-      return CalcReducedChiSq(data.y, data.sigmay, nfree, data.mode, yfit);
-    }
-    return EvaluateSumSq(model, data.x, p.parm, nterms, yfit, data.y, weights, threads) / nfree;
+    Evaluate(model, data.x, p.parm, nterms, yfit, threads);
+    if (plain) return CalcReducedChiSq(data.y, data.sigmay, nfree, data.mode, yfit);
+    return WeightedSumSq(data.y, weights, yfit) / nfree;
   }
   bool Interrupted() { return PollKeys(run.keys, poll); }
   // The end of an interrupted pass: YFIT for the parameters returned, so

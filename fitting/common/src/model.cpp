@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fitting/chisq.h"
 #include "platform/pool.h"
 
 namespace fit {
@@ -23,20 +22,6 @@ constexpr std::size_t kFewestTasks = 4;
 // Task boundaries fall on whole vector blocks.
 constexpr std::size_t kAlign = 64;
 
-// The tasks a spectrum of NPTS points is split into on at most USABLE
-// threads; 1 when it stays on the calling thread.
-std::size_t TasksOf(const Model& model, std::size_t npts, unsigned usable) {
-  const int per_point = std::max(model.block.nosc, 0) + 3 + std::max(model.point_work, 0);
-  const std::size_t work = npts * static_cast<std::size_t>(per_point);
-  const std::size_t tasks = std::min<std::size_t>(usable, work / kWorkPerTask);
-  return !model.pointwise || tasks < kFewestTasks ? 1 : tasks;
-}
-
-// The points of one evaluation of the fused form: a few model blocks, so
-// that the sum of the points before and the model of the points after fit
-// in the processor's window at once.
-constexpr std::size_t kSumChunk = 128;
-
 }  // namespace
 
 void MakeNonNegative(std::span<float> p, int npar) {
@@ -51,8 +36,10 @@ void Evaluate(const Model& model, std::span<const float> x, std::span<float> p, 
   if (model.values == nullptr || npts == 0) return;
   const std::span<const float> cp(p);
   const unsigned usable = threads == 0 ? plat::UsableCpus() : threads;
-  std::size_t tasks = TasksOf(model, npts, usable);
-  if (tasks == 1) {
+  const std::size_t work =
+      npts * static_cast<std::size_t>(std::max(model.block.nosc, 0) + 3 + std::max(model.point_work, 0));
+  std::size_t tasks = std::min<std::size_t>(usable, work / kWorkPerTask);
+  if (!model.pointwise || tasks < kFewestTasks) {
     model.values(x.first(npts), cp, model.block, yfit.first(npts));
     return;
   }
@@ -67,30 +54,6 @@ void Evaluate(const Model& model, std::span<const float> x, std::span<float> p, 
         model.values(x.subspan(lo, len), cp, model.block, yfit.subspan(lo, len));
       },
       usable);
-}
-
-double EvaluateSumSq(const Model& model, std::span<const float> x, std::span<float> p, int npar,
-                     std::span<float> yfit, std::span<const float> y,
-                     std::span<const double> weights, unsigned threads) {
-  const std::size_t npts = std::min(x.size(), yfit.size());
-  const unsigned usable = threads == 0 ? plat::UsableCpus() : threads;
-  if (model.values == nullptr || !model.pointwise || TasksOf(model, npts, usable) > 1) {
-    Evaluate(model, x, p, npar, yfit, threads);
-    return WeightedSumSq(y, weights, yfit);
-  }
-  MakeNonNegative(p, npar);
-  const std::span<const float> cp(p);
-  const std::size_t n = std::min({npts, y.size(), weights.size()});
-  double sum = 0.0;
-  for (std::size_t b = 0; b < npts; b += kSumChunk) {
-    const std::size_t len = std::min(kSumChunk, npts - b);
-    model.values(x.subspan(b, len), cp, model.block, yfit.subspan(b, len));
-    if (b < n) {
-      sum = AddWeightedSq(sum, y.subspan(b, std::min(len, n - b)), weights.subspan(b),
-                          yfit.subspan(b, len));
-    }
-  }
-  return FiniteSum(sum);
 }
 
 }  // namespace fit

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "fitting/chisq.h"
 #include "fitting/drude.h"
 #include "fitting/gridls.h"
 
@@ -118,45 +117,6 @@ TEST(FastPass, GridPassesGiveThePlainPassBits) {
         ASSERT_TRUE(SameBits(got.sigma, ref.sigma));
         ASSERT_TRUE(SameBits(yfit, yfit_plain));
       }
-    }
-  }
-}
-
-TEST(FastPass, ModelAndSumTogetherGiveTheBitsOfOneAfterTheOther) {
-  // Sizes at the edges of the evaluation's chunks and blocks; 20000 points
-  // with many oscillators are spread over the threads. A model that carries
-  // values from point to point is never cut; a point without a finite value
-  // makes the sum +infinity; weights shorter than the spectrum end the sum.
-  struct Case {
-    std::size_t n, nweights;
-    bool pointwise;
-    float pole;  // a width of 0 at the point on the centre: no finite value
-  };
-  const Case cases[] = {{0, 0, true, 12},       {1, 1, true, 12},       {127, 127, true, 12},
-                        {128, 128, true, 12},   {129, 129, true, 12},   {300, 300, true, 12},
-                        {300, 300, false, 12},  {300, 200, true, 12},   {300, 300, true, 0},
-                        {20000, 20000, true, 12}};
-  for (const Case& c : cases) {
-    const std::vector<float> x = Grid(c.n);
-    std::vector<float> p = kParams;
-    p.resize(61, 1.0f);  // 20 oscillators and eps_inf
-    p[5] = c.pole;
-    p[4] = -320.0f;
-    fit::Model m = fit::DrudeLorentzModel({c.n > 10000 ? 20 : 4, fit::kReflectance, 0.0f});
-    m.pointwise = c.pointwise;
-    std::vector<float> y(c.n), ref(c.n), got(c.n, -1.0f), q = p, r = p;
-    for (std::size_t i = 0; i < c.n; ++i) y[i] = 0.5f + 0.001f * static_cast<float>(i % 7);
-    std::vector<double> w(c.nweights);
-    for (std::size_t i = 0; i < w.size(); ++i) w[i] = 1.0 + 1e-3 * static_cast<double>(i % 11);
-    const int npar = c.n > 10000 ? 61 : 13;
-    fit::Evaluate(m, x, q, npar, ref, 0);
-    const double want = fit::WeightedSumSq(y, w, ref);
-    const double sum = fit::EvaluateSumSq(m, x, r, npar, got, y, w, 0);
-    ASSERT_EQ(std::memcmp(&sum, &want, sizeof sum), 0) << c.n << " points: " << sum << " " << want;
-    ASSERT_TRUE(SameBits(got, ref)) << c.n << " points";
-    ASSERT_TRUE(SameBits(r, q));
-    if (c.pole == 0 && c.n > 45) {
-      EXPECT_EQ(sum, INFINITY);
     }
   }
 }

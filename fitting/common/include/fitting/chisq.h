@@ -28,12 +28,6 @@ std::vector<double> ChiSqWeights(std::span<const float> y, std::span<const float
                                  int mode);
 double WeightedSumSq(std::span<const float> y, std::span<const double> weights,
                      std::span<const float> yfit);
-// SUM, or +infinity when it is not finite.
-double FiniteSum(double sum);
-// That sum's running form: SUM plus the terms of the points, in point order,
-// whatever its value (WeightedSumSq is FiniteSum of AddWeightedSq from 0).
-double AddWeightedSq(double sum, std::span<const float> y, std::span<const double> weights,
-                     std::span<const float> yfit);
 
 // The reduced chi-square: the weighted sum divided by NFREE. NFREE <= 0
 // writes "Nfree = ", NFREE, "Not enough data points!" and gives 0.

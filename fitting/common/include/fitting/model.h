@@ -65,13 +65,4 @@ inline int UsableGroups(int nosc, std::size_t size, int group = 3) {
 void Evaluate(const Model& model, std::span<const float> x, std::span<float> p, int npar,
               std::span<float> yfit, unsigned threads = 0);
 
-// Evaluate, then the sum of WEIGHTS(i) (Y(i) - YFIT(i))^2 over the points of
-// X (Y and WEIGHTS as long): the same YFIT and the same bits as Evaluate
-// followed by WeightedSumSq(Y, WEIGHTS, YFIT). A pointwise model on one
-// thread is evaluated a few blocks at a time with the sum of the blocks
-// before, so that the processor forms the next blocks while it adds.
-double EvaluateSumSq(const Model& model, std::span<const float> x, std::span<float> p, int npar,
-                     std::span<float> yfit, std::span<const float> y,
-                     std::span<const double> weights, unsigned threads = 0);
-
 }  // namespace fit
