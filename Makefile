@@ -34,7 +34,8 @@ example: build
 	./scripts/run-example.sh $(BUILD)/bin
 
 bench: deps
-	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DSOLIDSPEC_BENCH=ON $(CMAKEFLAGS)
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DSOLIDSPEC_BENCH=ON \
+	  -DSOLIDSPEC_EVERYDAY_BIN_DIR=$(abspath $(BUILD))/bin $(CMAKEFLAGS)
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	./scripts/run-bench.sh $(BUILD)-bench
 

@@ -330,11 +330,19 @@ struct Pair {
   bool pool;  // a pool comparison (else drawing)
 };
 
+// The merat fit of 16000 points and the gostar fit of 3000.
+Launch Merat16000() {
+  return FitLaunch({"merat", "m16000.dat", "m.prm", "/R", "/Q", "/T0", "/I299"});
+}
+Launch Gostar3000() {
+  return FitLaunch({"gostar", "g3000.dat", "g.prm", "/R", "/Q", "/T1e-7", "/I200"});
+}
+
 std::vector<Pair> Pairs() {
   const Launch ix = FitLaunch({"ix", "refl.dat", "refl.RPH", "/Q"});
-  const Launch m16 = FitLaunch({"merat", "m16000.dat", "m.prm", "/R", "/Q", "/T0", "/I299"});
+  const Launch m16 = Merat16000();
   const Launch m3 = FitLaunch({"merat", "m3000.dat", "m.prm", "/R", "/Q", "/T1e-7", "/I299"});
-  const Launch g3 = FitLaunch({"gostar", "g3000.dat", "g.prm", "/R", "/Q", "/T1e-7", "/I200"});
+  const Launch g3 = Gostar3000();
   auto one = [](Launch l) {
     l.one_cpu = true;
     return l;
@@ -352,12 +360,34 @@ std::vector<Pair> Pairs() {
   };
 }
 
+// The same fits with the programs of the everyday build (RelWithDebInfo,
+// what `make install` installs) beside those of this one; none when that
+// build has not been made.
+std::vector<Pair> BuildPairs() {
+  const fs::path everyday = SOLIDSPEC_EVERYDAY_BIN_DIR;
+  if (everyday.empty() || !fs::exists(everyday / "merat") || !fs::exists(everyday / "gostar"))
+    return {};
+  const Launch m16 = Merat16000();
+  const Launch g3 = Gostar3000();
+  auto of_everyday = [&](Launch l) {
+    l.argv[0] = (everyday / fs::path(l.argv[0]).filename()).string();
+    return l;
+  };
+  return {
+      {"merat fit, 16000 points, 300 passes", "Release", "everyday", m16, of_everyday(m16), false},
+      {"gostar fit, 3000 points, 200 passes", "Release", "everyday", g3, of_everyday(g3), false},
+  };
+}
+
 // The pairs, ROUNDS rounds of one run of each; false when a run failed.
 bool ComparePairs(int rounds) {
   std::printf("\nThe pool (every usable CPU beside one) and drawing (nothing to show it beside a "
               "snapshot directory), medians of %d rounds:\n", rounds);
   bool all_met = true;
-  for (const Pair& p : Pairs()) {
+  std::vector<Pair> pairs = Pairs();
+  const std::vector<Pair> builds = BuildPairs();
+  pairs.insert(pairs.end(), builds.begin(), builds.end());
+  for (const Pair& p : pairs) {
     std::vector<double> wa, ca, wb, cb;
     for (int r = 0; r < rounds; ++r) {
       Took a, b;
@@ -387,6 +417,12 @@ bool ComparePairs(int rounds) {
   std::printf("  bound: a run's CPU time at most 1.5 x its wall time unless the pool makes it at "
               "least 1.5 x faster than on one CPU: %s\n",
               all_met ? "met" : "NOT met");
+  if (builds.empty()) {
+    std::printf("  (the fits of the everyday build beside this one: make build first)\n");
+  } else {
+    std::printf("  Release, everyday: the programs of this build and of the everyday build "
+                "(RelWithDebInfo; its fitting libraries at -O3, so that the models vectorise)\n");
+  }
   return true;
 }
 
