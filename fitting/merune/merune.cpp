@@ -25,6 +25,7 @@
 #include "fitting/tables.h"
 #include "optics/prmfile.h"
 #include "platform/screen.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -113,17 +114,10 @@ int CheckedPoints(int n) {
 void ClearScreen() {
   con::EndLine();
   if (plot::GraphicsSetUp()) {
-    plat::ClearScreen(plat::kGWindow);
-    plat::SetTextPosition(1, 1);
+    plot::ClearTextWindow();
   } else {
     plat::ClearScreen(plat::kGClearScreen);
   }
-}
-
-[[noreturn]] void HelpAndEnd() {
-  plot::RestoreStartMode();
-  ShowMeruneHelp();
-  con::Exit();
 }
 
 // ------------------------------------------------------------------ state
@@ -215,7 +209,7 @@ bool TakeFrequencies(Cycle& c) {
     if (con::IsBlank(c.names.data) && !c.s.quick) {
       con::Prompt(" Name of input data file? (Press <RETURN> if none) ");
       const std::string answer = con::Trim(con::ReadLine(con::kPathLen));
-      if (con::IsHelpAnswer(answer)) HelpAndEnd();
+      if (con::IsHelpAnswer(answer)) plot::HelpAndEnd(ShowMeruneHelp);
       c.names.data = answer == "/" ? std::string() : answer;
     }
     if (con::IsBlank(c.names.data)) {
@@ -616,7 +610,7 @@ void MeruneMain() {
   plot::KeepStartMode();
   std::vector<std::string> files, switches;
   con::ParseCmdLine(files, switches, kMaxFiles, kMaxSwitches);
-  if (con::WantsHelp(files, switches)) HelpAndEnd();
+  if (con::WantsHelp(files, switches)) plot::HelpAndEnd(ShowMeruneHelp);
   for (const std::string& w : switches)
     if (!w.empty() && !ApplySwitch(w, c.s, plot::gPlotOptions)) con::UnknownSwitch("Merune", w);
   Banner(files.empty());

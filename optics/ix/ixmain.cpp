@@ -23,6 +23,7 @@
 #include "phase.h"
 #include "platform/files.h"
 #include "platform/pool.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 #include "trapsum.h"
@@ -58,11 +59,7 @@ struct IxState {
 };
 
 // Help, then the end of the program (the start video mode back first).
-[[noreturn]] void HelpAndEnd() {
-  plot::RestoreStartMode();
-  ShowIxHelp();
-  con::Exit();
-}
+[[noreturn]] void HelpAndEnd() { plot::HelpAndEnd(ShowIxHelp); }
 
 void ProcessSwitches(const std::vector<std::string>& sw, IxState& s) {
   for (const std::string& word : sw) {
@@ -152,7 +149,7 @@ void AskWA(IxState& s, float xend) {
     // In transmittance mode there is no way to leave the tail out: a
     // negative WA is refused like one inside the data.
     if (!(s.wa >= xend)) {
-      con::Write(con::Alert("?-Ix-W-Freq. must be above maximum freq. in data."));
+      con::Write(con::Message("Ix", 'W', "Freq. must be above maximum freq. in data."));
       s.wa = xend;
       continue;
     }
@@ -205,7 +202,8 @@ void AskCond(IxState& s) {
       s.cond = value;
       break;
     }
-    con::Write(con::Alert("?-Ix-E-No such extrapolation procedure; please choose one of the list."));
+    con::Write(con::Message("Ix", 'E',
+                            "No such extrapolation procedure; please choose one of the list."));
   }
   if (s.trans) {
     s.keypar = false;
@@ -231,12 +229,12 @@ void AskThickness(IxState& s) {
     con::Prompt(" Enter film thickness in Angstroms: ");
     std::string answer = con::ReadLine(kAnswerLen);
     if (con::KeepsDefault(answer)) {
-      con::Write(con::Alert("?-Ix-E-I need a finite thickness!"));
+      con::Write(con::Message("Ix", 'E', "I need a finite thickness!"));
       continue;
     }
     s.thick = con::GetNthNum(1, answer);
     if (!(s.thick > 0.0f) || !std::isfinite(s.thick)) {
-      con::Write(con::Alert("?-Ix-E-I need a finite thickness!"));
+      con::Write(con::Message("Ix", 'E', "I need a finite thickness!"));
     }
   }
 }
@@ -401,7 +399,7 @@ void IxMain() {
   if (s.ask_cond) {
     AskCond(s);
   } else if (s.trans ? !IsTransModel(s.cond) : !IsReflModel(s.cond)) {
-    con::Write(con::Alert("?-Ix-W-No extrapolation procedure " + con::FormatNum(s.cond, 7) +
+    con::Write(con::Message("Ix", 'W', "No extrapolation procedure " + con::FormatNum(s.cond, 7) +
                     "; the data are taken as constant to DC."));
     s.cond = 0.0f;
   }

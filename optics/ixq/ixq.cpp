@@ -168,7 +168,7 @@ int Menu(IxqState& s) {
       s.itype = choice;
       return choice;
     }
-    con::Write(con::Alert("?-Ixq-W-No transformation " + std::to_string(choice) +
+    con::Write(con::Message("Ixq", 'W', "No transformation " + std::to_string(choice) +
                     "; enter 1 to 12, 0 to stop or 99 for a new file."));
   }
 }
@@ -180,7 +180,7 @@ void AskWA(IxqState& s, float xend) {
     const std::string answer = con::ReadLine(kAnswerLen);
     if (!con::KeepsDefault(answer)) s.wa = con::GetNthNum(1, answer);
     if (s.wa >= xend) return;
-    con::Write(con::Alert("?-Ixq-W-Freq. must be above maximum freq. in data."));
+    con::Write(con::Message("Ixq", 'W', "Freq. must be above maximum freq. in data."));
     s.wa = xend;
   }
 }

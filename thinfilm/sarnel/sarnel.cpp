@@ -21,6 +21,7 @@
 #include "fitting/grid.h"
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
+#include "plot/dialogue.h"
 #include "plot/curves.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
@@ -101,12 +102,6 @@ constexpr L kPage3[] = {
     L("   /O###    --- ### is tOlerance (chisq has to decrease by at"),
     L("                     least tOl to continue least square fits)"),
 };
-
-[[noreturn]] void HelpAndEnd() {
-  plot::RestoreStartMode();
-  ShowSarnelHelp();
-  con::Exit();
-}
 
 // ------------------------------------------------------------ switches ---
 
@@ -235,7 +230,7 @@ bool ReadData(Session& s) {
     if (con::IsBlank(s.data.name)) {
       con::Prompt(" Name of input data file (or LOF file)? (<RETURN>=>none) ");
       const std::string answer = con::Trim(con::ReadLine(con::kPathLen));
-      if (con::IsHelpAnswer(answer)) HelpAndEnd();
+      if (con::IsHelpAnswer(answer)) plot::HelpAndEnd(ShowSarnelHelp);
       if (answer.empty() || answer == "/" || answer == "\\") return false;
       s.data.name = answer;
     }
@@ -289,7 +284,7 @@ void StartUp(Session& s) {
   // data word); their number is the layer count offered.
   const std::size_t layers = s.words.size() - s.layer_word;
   if (layers > 0) s.model.nl = static_cast<int>(layers);
-  if (con::WantsHelp(s.words, switches)) HelpAndEnd();
+  if (con::WantsHelp(s.words, switches)) plot::HelpAndEnd(ShowSarnelHelp);
   for (const std::string& w : switches) ApplySwitch(s, w);
   Banner(s.words.empty());
   if (!ReadData(s)) Grid(s);
@@ -332,7 +327,7 @@ bool SubstrateEps(Session& s, const std::string& name, std::span<const float> fx
   for (std::size_t i = 0; i < Sz(s.n); ++i) {
     const std::complex<float> eps = thin::SubstrateEps(r[i], phi[i]);
     if (!(r[i] >= 0.0f) || !std::isfinite(eps.real()) || !std::isfinite(eps.imag())) {
-      con::Write(con::Alert("?-Sarnel-E-Substrate file " + name + " gives no finite eps at " +
+      con::Write(con::Message("Sarnel", 'E', "Substrate file " + name + " gives no finite eps at " +
                             con::FormatNum(s.x[i], 7) + " cm-1 (R = " + con::FormatNum(r[i], 7) +
                             ", phase = " + con::FormatNum(phi[i], 7) + ")."));
       return false;

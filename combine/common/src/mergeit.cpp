@@ -13,6 +13,7 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "plot/curves.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -26,11 +27,6 @@ int Bounded(int n, std::size_t a, std::size_t b) {
 }
 
 void OutOfRange() { con::Write(con::Alert("GFACT-F-Data out of range")); }
-
-void ClearTextWindow() {
-  plat::ClearScreen(plat::kGWindow);
-  plat::SetTextPosition(1, 1);
-}
 
 // The colours of the merge plot for a mode of C colours.
 struct MergeColours {
@@ -67,7 +63,7 @@ void DrawSets(std::span<const float> xm, std::span<const float> ym, int nm,
 // The factor dialogue of a later pass. AREA becomes true when the factor is
 // left as it was (or the same number is typed).
 void AskFactor(float& gain, bool& area, bool quick) {
-  ClearTextWindow();
+  plot::ClearTextWindow();
   const float before = gain;
   if (!quick) {
     con::Write("+I used scalefactor " + con::FmtF(gain, 9, 5) +
@@ -84,7 +80,7 @@ void AskFactor(float& gain, bool& area, bool quick) {
 float EndValueFactor(float ym_last, float yn_first) {
   const float gain = ym_last / yn_first;
   if (UsableFactor(gain)) return gain;
-  con::Write(con::Alert("?-MERGEit-W-End values give no scale factor; using 1."));
+  con::Write(con::Message("MERGEit", 'W', "End values give no scale factor; using 1."));
   return 1.0f;
 }
 
@@ -144,7 +140,7 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
 
   const Overlap ov = FindOverlap(xm, nm, xn, nn);
   plat::ClearScreen(plat::kGClearScreen);
-  ClearTextWindow();
+  plot::ClearTextWindow();
   if (ov.overlap) {
     con::Write(" Overlap region between " + con::FmtF(xm[Z(ov.i0 - 1)], 10, 3) + " - " +
                con::FmtF(xn[Z(ov.i1 - 1)], 10, 3));
@@ -198,9 +194,9 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
         if (err) continue;
         if (!UsableFactor(g)) {
           // A region of no width, or one holding no area in either set.
-          con::Write(con::Alert(ov.overlap
-                                    ? "?-MERGEit-W-No scalefactor from this region; choose another."
-                                    : "?-MERGEit-W-No scalefactor from the areas; enter one."));
+          con::Write(con::Message("MERGEit", 'W',
+                                  ov.overlap ? "No scalefactor from this region; choose another."
+                                             : "No scalefactor from the areas; enter one."));
           continue;
         }
         gain = g;
@@ -212,7 +208,7 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
       FindBracket(xm, nm, xr, b, unused);
       a = std::max(a, 1);
       if (nm - a + 1 > maxt) {
-        ClearTextWindow();
+        plot::ClearTextWindow();
         con::Write(con::Message("MERGEit", 'W', "Region chosen too large for temp. storage:", '+'));
         con::Write(" Choose smaller region.");
         if (!ov.overlap) return give_up();
@@ -233,7 +229,7 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
       const int nmold = nm;
       const int nmnew = MergedCount(b, nn, s);
       if (nmnew > maxm) {
-        ClearTextWindow();
+        plot::ClearTextWindow();
         con::Write(con::Message("MERGEit", 'W', "Resulting array too large:", '+'));
         con::Write(" exceeds " + con::FmtI(nmnew, 5) + " points.");
         restore_merged(nmold);
@@ -248,7 +244,7 @@ MergeOutcome MERGEit(std::span<float> xn, std::span<float> yn, int nn, std::span
       // The result over the plot, and the question.
       Curve(xm, ym, nm, pw, 1, col.result_lines);
       Curve(xm, ym, nm, pw, 0, col.result_points);
-      if (ov.overlap) ClearTextWindow();
+      if (ov.overlap) plot::ClearTextWindow();
       if (quick) return accept();
       con::Prompt("+Is this acceptable? (Y) ");
       const std::string answer = con::ReadLine(1);
