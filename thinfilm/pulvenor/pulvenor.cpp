@@ -100,19 +100,19 @@ constexpr L kPage3[] = {
 
 // The program's own switches; the others are those of both thin-film
 // programs. The Y range given is replaced by the stacked display's.
-const thin::OwnSwitch<Session> kSwitches[] = {
+const con::Switch<Session> kSwitches[] = {
     {"Q",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.fit.quick = plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
        s.ask_thick = false;
      }},
     {"S",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.substrate.thick = true;
        s.ask_thick = false;
      }},
     {"RPH",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.ix = 1;
        s.iy = 2;
      }},

@@ -108,48 +108,48 @@ constexpr L kPage3[] = {
 // The program's own switches, in the order they are tested (the first whose
 // letters begin the upper-cased word wins); the others are those of both
 // thin-film programs.
-const thin::OwnSwitch<Session> kSwitches[] = {
+const con::Switch<Session> kSwitches[] = {
     {"Q",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.fit.quick = plot::gPlotOptions.XNotAsked = plot::gPlotOptions.YNotAsked = true;
        s.ask_back = s.ask_thick = false;
        s.model.substrate.subdata = false;
      }},
     {"BN",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.sample.backseen = false;
        s.ask_back = false;
      }},
     {"B",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.sample.backseen = true;
        s.ask_back = false;
      }},
     {"SN",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.substrate.thick = false;
        s.ask_thick = false;
      }},
     {"S",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.substrate.thick = true;
        s.ask_thick = false;
      }},
-    {"D", [](Session& s, const std::string&) { s.model.substrate.subdata = true; }},
+    {"D", [](Session& s, std::string_view) { s.model.substrate.subdata = true; }},
     {"RPH",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.ix = 1;
        s.iy = 2;
        s.model.sample.type = 1;
      }},
-    {"R", [](Session& s, const std::string&) { s.model.sample.type = 1; }},
+    {"R", [](Session& s, std::string_view) { s.model.sample.type = 1; }},
     {"K",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.sample.type = 1;
        s.model.sample.backside = s.model.sample.backseen = true;
        s.ask_back = false;
      }},
-    {"T", [](Session& s, const std::string&) { s.model.sample.type = 2; }},
+    {"T", [](Session& s, std::string_view) { s.model.sample.type = 2; }},
 };
 
 void ApplySwitch(Session& s, const std::string& word) {

@@ -263,68 +263,63 @@ std::string DataNotes::Title() const {
 
 namespace {
 
-void Range(const std::string& word, float& lo, float& hi) {
-  const bool comma = word.find(',') != std::string::npos;
+void Range(std::string_view word, float& lo, float& hi) {
+  const bool comma = word.find(',') != std::string_view::npos;
   lo = comma ? con::GetNthNum(1, word) : 0.0f;
   hi = con::GetNthNum(comma ? 2 : 1, word);
 }
 
-int Integer(const std::string& word) { return optics::IterValue(con::GetNthNum(1, word)); }
+int Integer(std::string_view word) { return optics::IterValue(con::GetNthNum(1, word)); }
 
-struct CommonSwitch {
-  std::string_view letters;
-  void (*apply)(const SwitchTargets& t, const std::string& word);
-};
-
-const CommonSwitch kCommonSwitches[] = {
+const con::Switch<const SwitchTargets> kCommonSwitches[] = {
     {"XL",
-     [](const SwitchTargets& t, const std::string&) {
+     [](const SwitchTargets& t, std::string_view) {
        plot::gPlotOptions.XLog = t.fit.quick = true;
      }},
-    {"XA", [](const SwitchTargets&, const std::string&) { plot::gPlotOptions.XNotAsked = true; }},
+    {"XA", [](const SwitchTargets&, std::string_view) { plot::gPlotOptions.XNotAsked = true; }},
     {"X",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        Range(w, t.xlo, t.xhi);
        plot::gPlotOptions.XFixed = true;
      }},
     {"YL",
-     [](const SwitchTargets& t, const std::string&) {
+     [](const SwitchTargets& t, std::string_view) {
        plot::gPlotOptions.YLog = t.fit.quick = true;
      }},
-    {"YA", [](const SwitchTargets&, const std::string&) { plot::gPlotOptions.YNotAsked = true; }},
+    {"YA", [](const SwitchTargets&, std::string_view) { plot::gPlotOptions.YNotAsked = true; }},
     {"Y",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        Range(w, t.ylo, t.yhi);
        plot::gPlotOptions.YFixed = true;
        plot::gPlotOptions.YNotAsked = false;
      }},
     {"C",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.ix = con::ColumnNumber(con::GetNthNum(1, w));
        t.iy = con::ColumnNumber(con::GetNthNum(2, w));
      }},
     {"L",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.nl = Integer(w);
        t.ask_layers = false;
      }},
     {"M",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.fit.mode = Integer(w);
        t.fit.ask_mode = false;
      }},
     {"F",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.fit.frac = con::GetNthNum(1, w);
        t.fit.ask_frac = false;
      }},
     {"O",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.fit.tol = con::GetNthNum(1, w);
        t.fit.ask_tol = false;
      }},
     {"I",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.fit.maxit = Integer(w);
        t.fit.ask_maxit = false;
      }},
@@ -332,14 +327,8 @@ const CommonSwitch kCommonSwitches[] = {
 
 }  // namespace
 
-bool ApplyCommonSwitch(const std::string& word, const SwitchTargets& t) {
-  for (const CommonSwitch& sw : kCommonSwitches) {
-    if (word.compare(0, sw.letters.size(), sw.letters) == 0) {
-      sw.apply(t, word);
-      return true;
-    }
-  }
-  return false;
+bool ApplyCommonSwitch(std::string_view word, const SwitchTargets& t) {
+  return con::ApplySwitch<const SwitchTargets>(kCommonSwitches, t, word);
 }
 
 bool IsLayerFileWord(std::string_view word) {
