@@ -15,6 +15,7 @@
 #include "console/envclock.h"
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
+#include "console/switches.h"
 #include "console/text.h"
 #include "console/textpage.h"
 #include "film.h"
@@ -61,41 +62,60 @@ struct IxState {
 // Help, then the end of the program (the start video mode back first).
 [[noreturn]] void HelpAndEnd() { plot::HelpAndEnd(ShowIxHelp); }
 
+void SwitchQuiet(IxState& s, std::string_view) {
+  s.quiet = true;
+  s.ask_wa = s.ask_de = s.ask_cond = false;
+  plot::gPlotOptions.XNotAsked = true;
+  plot::gPlotOptions.YNotAsked = true;
+}
+
+void SwitchWa(IxState& s, std::string_view word) {
+  s.wa = con::GetNthNum(1, word);
+  s.ask_wa = false;
+}
+
+void SwitchDe(IxState& s, std::string_view word) {
+  s.de = con::GetNthNum(1, word);
+  s.ask_de = false;
+}
+
+void SwitchScaling(IxState& s, std::string_view) { s.ask_scaling = true; }
+
+void SwitchCond(IxState& s, std::string_view word) {
+  s.cond = con::GetNthNum(1, word);
+  s.ask_cond = false;
+}
+
+void SwitchInteractiveTail(IxState& s, std::string_view) { s.tailmode = kTailInteractive; }
+
+void SwitchTransmittance(IxState& s, std::string_view word) {
+  s.trans = true;
+  if (word.starts_with("TPH")) s.keep_trans = true;
+}
+
+void SwitchThickness(IxState& s, std::string_view word) { s.thick = con::GetNthNum(1, word); }
+
+void SwitchScalingFactors(IxState& s, std::string_view word) {
+  s.ask_scaling = true;
+  std::string rest(word.substr(1));
+  con::Parse2Num(rest, s.factr, s.rzero);
+}
+
+constexpr con::Switch<IxState> kSwitches[] = {
+    {"Q", SwitchQuiet},
+    {"W", SwitchWa},
+    {"D", SwitchDe},
+    {"F", SwitchScaling},
+    {"C", SwitchCond},
+    {"I", SwitchInteractiveTail},
+    {"A", SwitchInteractiveTail},
+    {"T", SwitchTransmittance},
+    {"X", SwitchThickness},
+    {"Y", SwitchScalingFactors},
+};
+
 void ProcessSwitches(const std::vector<std::string>& sw, IxState& s) {
-  for (const std::string& word : sw) {
-    if (word.empty()) continue;
-    const char c = word[0];
-    if (c == 'Q') {
-      s.quiet = true;
-      s.ask_wa = s.ask_de = s.ask_cond = false;
-      plot::gPlotOptions.XNotAsked = true;
-      plot::gPlotOptions.YNotAsked = true;
-    } else if (c == 'W') {
-      s.wa = con::GetNthNum(1, word);
-      s.ask_wa = false;
-    } else if (c == 'D') {
-      s.de = con::GetNthNum(1, word);
-      s.ask_de = false;
-    } else if (c == 'F') {
-      s.ask_scaling = true;
-    } else if (c == 'C') {
-      s.cond = con::GetNthNum(1, word);
-      s.ask_cond = false;
-    } else if (c == 'I' || c == 'A') {
-      s.tailmode = kTailInteractive;
-    } else if (c == 'T') {
-      s.trans = true;
-      if (word.compare(0, 3, "TPH") == 0) s.keep_trans = true;
-    } else if (c == 'X') {
-      s.thick = con::GetNthNum(1, word);
-    } else if (c == 'Y') {
-      s.ask_scaling = true;
-      std::string rest = word.substr(1);
-      con::Parse2Num(rest, s.factr, s.rzero);
-    } else {
-      con::UnknownSwitch("Ix", word);
-    }
-  }
+  con::ApplySwitches<IxState>(kSwitches, s, sw, "Ix");
 }
 
 void Banner(const IxState& s, bool no_files) {
