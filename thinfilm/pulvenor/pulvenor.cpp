@@ -19,6 +19,7 @@
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
 #include "plot/curves.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 #include "thinfilm/gridls2d.h"
@@ -227,7 +228,7 @@ bool ReadSpectrum(Session& s, Spectrum& sp, std::string name, L question) {
                     name);
   if (r != con::ReadResult::kRead) {
     sp.n = 0;
-    fit::ClearTextWindow();
+    plot::ClearTextWindow();
     return false;
   }
   s.have_data = true;
@@ -300,7 +301,7 @@ void ReadLayer(Session& s, int l) {
   std::string& name = m.fnames[ls];
   for (;;) {
     if (con::IsBlank(name)) {
-      fit::ClearTextWindow();
+      plot::ClearTextWindow();
       const std::string def = l == 1 && !con::IsBlank(s.data.name)
                                   ? con::DefaultOutputName(s.data.name, "PRM")
                                   : std::string();
@@ -336,8 +337,8 @@ void ReadLayer(Session& s, int l) {
 // the first display of the three models.
 void PassStart(Session& s) {
   if (!s.newplot) {
-    fit::ClearTextWindow();
-    const char c = fit::AskLetter(" Clear screen (C)?  ");
+    plot::ClearTextWindow();
+    const char c = plot::AskLetter(" Clear screen (C)?  ");
     if (c == 'Y' || c == 'C') {
       plot::PlotOptionsBlock& o = plot::gPlotOptions;
       s.curve = 0;
@@ -349,10 +350,10 @@ void PassStart(Session& s) {
   if (s.newplot && s.have_data)
     for (Spectrum* sp : {&s.trans, &s.refl, &s.back}) Quick(s, *sp, sp->y);
   if (!s.first) return;
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   thin::AskLayerCount(kTag, s.model.nl, s.ask_layers);
   if (s.ask_thick) {
-    fit::ClearTextWindow();
+    plot::ClearTextWindow();
     thin::AskThick(s.model.nl, s.model.substrate);
   }
   thin::FilmModel& m = s.model;
@@ -402,7 +403,7 @@ void TrialPass(Session& s) {
   // treatment included.
   TransmittanceModel(s);
   con::Write(" CHISQ = " + con::FmtG(s.chisq, 10, 2, 1));
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   thin::WriteLayerFiles(m, s.data, true, [&s](int) {
     return std::vector<std::string>{"Sarnel parameters for eyeball fit to data in " +
                                     s.data.Title()};
@@ -434,7 +435,7 @@ bool Fit(Session& s) {
                                     stats};
   });
   s.answer = 'L';
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   return thin::AskAnotherTry();
 }
 

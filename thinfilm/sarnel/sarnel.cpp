@@ -21,8 +21,8 @@
 #include "fitting/grid.h"
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
-#include "plot/dialogue.h"
 #include "plot/curves.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 #include "thinfilm/gridls2d.h"
@@ -240,7 +240,7 @@ bool ReadData(Session& s) {
                              s.data.labels, s.data.name);
     if (r == fit::SpectrumRead::kRead) break;
     if (r == fit::SpectrumRead::kNone) {
-      fit::ClearTextWindow();
+      plot::ClearTextWindow();
       return false;
     }
   }
@@ -299,7 +299,7 @@ void SampleType(Session& s) {
   con::Write("+Type <1> or <R> for Refl");
   con::Write("      <2> or <B> for Backside Refl");
   con::Write("      <3> or <T> for Trans");
-  const char c = fit::AskLetter("(<cr> ==> Refl): ");
+  const char c = plot::AskLetter("(<cr> ==> Refl): ");
   sample.type = 1;
   if (c == '2' || c == 'B') {
     sample.backside = sample.backseen = true;
@@ -313,7 +313,7 @@ void SampleQuestions(Session& s) {
   SampleType(s);
   thin::AskLayerCount(kTag, s.model.nl, s.ask_layers);
   const bool back = s.ask_back && s.model.sample.type == 1;
-  if (s.ask_thick || back) fit::ClearTextWindow();
+  if (s.ask_thick || back) plot::ClearTextWindow();
   if (s.ask_thick) thin::AskThick(s.model.nl, s.model.substrate);
   if (back) thin::AskFlag(" Do you see the back surface of the substrate? ", s.model.sample.backseen);
 }
@@ -346,7 +346,7 @@ void SubstrateFile(Session& s) {
   std::vector<std::string> head(thin::kHeadLines);
   std::array<std::string, 3> labels;
   // (The question again after a refused file stays below its message.)
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   for (char control = '+';; control = ' ') {
     con::Prompt(control + std::string("File for substrate --- RPH? (Press <RETURN> if none)  "));
     std::string name = con::Trim(con::ReadLine(con::kPathLen));
@@ -395,7 +395,7 @@ void LayerFiles(Session& s) {
   for (int l = 1; l <= np; ++l) {
     std::string& name = m.fnames[Sz(l - 1)];
     if (con::IsBlank(name)) {
-      fit::ClearTextWindow();
+      plot::ClearTextWindow();
       const std::string def =
           l == 1 && s.have_data ? con::DefaultOutputName(s.data.name, "PRM") : std::string();
       name = thin::AskLayerFile(l, def);
@@ -413,8 +413,8 @@ void LayerFiles(Session& s) {
 // on the first pass the sample, the substrate and the layer files.
 void PassStart(Session& s) {
   if (!s.newplot) {
-    fit::ClearTextWindow();
-    const char c = fit::AskLetter(" Change plot parameters (Y) or clear screen (C)?  ");
+    plot::ClearTextWindow();
+    const char c = plot::AskLetter(" Change plot parameters (Y) or clear screen (C)?  ");
     if (c == 'Y' || c == 'C') {
       plot::PlotOptionsBlock& o = plot::gPlotOptions;
       s.curve = 0;
@@ -424,7 +424,7 @@ void PassStart(Session& s) {
     }
   }
   if (s.newplot && s.have_data) Quick(s, s.y);
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   if (!s.first) return;
   SampleQuestions(s);
   if (s.model.substrate.subdata) SubstrateFile(s);
@@ -488,7 +488,7 @@ void TrialPass(Session& s) {
   Evaluate(s);
   s.chisq = ChiSq(s);
   ChiSqLine(s);
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   thin::WriteLayerFiles(m, s.data, true, [&s](int l) {
     std::vector<std::string> notes{"Sarnel parameters for eyeball fit to data in " +
                                    s.data.Title()};
@@ -528,7 +528,7 @@ bool Fit(Session& s) {
   // The statistics belong to this fit alone.
   d.Note(d.nh, "");
   d.Note(d.nh + 1, "");
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   s.answer = 'L';
   return thin::AskAnotherTry();
 }
