@@ -302,7 +302,7 @@ void ShowFirstFit(Plot& p, Spectrum& sp, FitWork& w, int nfit, const Set& set, f
   std::vector<float> x(sp.x.begin(), sp.x.begin() + nfit);
   p.Show(x, w.yw, nfit, true);
   p.Show(x, w.model, nfit, false);
-  plat::ClearScreen(plat::kGWindow);
+  plot::ClearTextWindow();
   con::Write("+" + Shown(set));
   con::Write(" If fit is bad, reduce w_max: /w. Presently w_max = " + con::FmtF(wmax, 5, 1));
   con::Prompt(" Type \"Q\" to quit now; <cr> to continue: ");

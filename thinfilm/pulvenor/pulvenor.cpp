@@ -91,12 +91,6 @@ constexpr L kPage3[] = {
     L(""),
 };
 
-[[noreturn]] void HelpAndEnd() {
-  plot::RestoreStartMode();
-  ShowPulvenorHelp();
-  plot::EndProgram();
-}
-
 // ------------------------------------------------------------ switches ---
 
 // The program's own switches; the others are those of both thin-film
@@ -219,7 +213,7 @@ bool ReadSpectrum(Session& s, Spectrum& sp, std::string name, L question) {
   if (con::IsBlank(name)) {
     con::Prompt(question);
     name = con::Trim(con::ReadLine(con::kPathLen));
-    if (con::IsHelpAnswer(name)) HelpAndEnd();
+    if (con::IsHelpAnswer(name)) plot::HelpAndEnd(ShowPulvenorHelp);
     if (name == "/") name.clear();
   }
   con::ReadResult r = con::ReadResult::kGaveUp;
@@ -277,7 +271,7 @@ void StartUp(Session& s) {
   plot::KeepStartMode();
   std::vector<std::string> switches;
   con::ParseCmdLine(s.words, switches, kMaxFileWords, kMaxSwitchWords);
-  if (con::WantsHelp(s.words, switches)) HelpAndEnd();
+  if (con::WantsHelp(s.words, switches)) plot::HelpAndEnd(ShowPulvenorHelp);
   for (const std::string& w : switches) ApplySwitch(s, w);
   Banner(s.words.empty());
   std::array<std::string, kDataWords> data;
