@@ -56,7 +56,7 @@ int Truncated(float v) {
 
 void SwitchQuick(Settings& s, std::string_view) { s.quick = true; }
 
-void SwitchOmitEqual(Settings& s, std::string_view) { s.limit = kMaxPoints; }
+void SwitchAverageEqual(Settings& s, std::string_view) { s.limit = kMaxPoints; }
 
 void SwitchKeepEqual(Settings& s, std::string_view) { s.limit = -kMaxPoints; }
 
@@ -80,7 +80,7 @@ void SwitchRange(Settings& s, std::string_view word) {
 }
 
 constexpr con::Switch<Settings> kSwitches[] = {
-    {"Q", SwitchQuick},  {"OM", SwitchOmitEqual}, {"E", SwitchKeepEqual},
+    {"Q", SwitchQuick},  {"OM", SwitchAverageEqual}, {"E", SwitchKeepEqual},
     {"O", SwitchOrder},  {"CO", SwitchColumns},   {"X", SwitchRange},
 };
 

@@ -162,7 +162,7 @@ void SwitchQuiet(Switches& o, std::string_view) { o.quiet = true; }
 
 void SwitchVerbose(Switches& o, std::string_view) { o.quiet = false; }
 
-void SwitchTop(Switches& o, std::string_view sw) { o.wm = con::GetNthNum(1, sw); }
+void SwitchUpTo(Switches& o, std::string_view sw) { o.wm = con::GetNthNum(1, sw); }
 
 void SwitchPartial(Switches& o, std::string_view sw) {
   o.partial = true;
@@ -174,7 +174,7 @@ void SwitchEpsInf(Switches& o, std::string_view sw) { o.eps_inf = con::GetNthNum
 constexpr con::Switch<Switches> kSwitches[] = {
     {"Q", SwitchQuiet},
     {"V", SwitchVerbose},
-    {"W", SwitchTop},
+    {"W", SwitchUpTo},
 };
 
 // The switches every converter takes, then /P and /E where DEF has them; an
