@@ -18,10 +18,12 @@
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
 #include "console/listfile.h"
+#include "console/switches.h"
 #include "console/text.h"
 #include "console/textpage.h"
 #include "platform/files.h"
 #include "platform/screen.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -46,36 +48,34 @@ struct SetRow {
   float start = 0.0f, end = 0.0f, gain = 1.0f;
 };
 
-void Warn(const std::string& text) { con::Write(con::Alert("?-Dob-W-" + text)); }
+void Warn(const std::string& text) { con::Write(con::Message("Dob", 'W', text)); }
 
-[[noreturn]] void HelpAndEnd() {
-  plot::RestoreStartMode();
-  ShowDobHelp();
-  con::Exit();
+void SwitchQuick(Settings& s, std::string_view) { s.quick = true; }
+
+void SwitchColumns(Settings& s, std::string_view word) {
+  s.ix = con::ColumnNumber(con::GetNthNum(1, word));
+  s.iy = con::ColumnNumber(con::GetNthNum(2, word));
+  s.fixed = true;
 }
+
+void SwitchPhase(Settings& s, std::string_view) {
+  s.ix = 1;
+  s.iy = 3;
+  s.fixed = true;
+}
+
+void SwitchCumulative(Settings& s, std::string_view) { s.cumul = true; }
+
+void SwitchSpread(Settings& s, std::string_view) { s.spread = true; }
+
+constexpr con::Switch<Settings> kSwitches[] = {
+    {"Q", SwitchQuick},      {"CO", SwitchColumns}, {"P", SwitchPhase},
+    {"C", SwitchCumulative}, {"S", SwitchSpread},
+};
 
 Settings ProcessSwitches(const std::vector<std::string>& sw) {
   Settings s;
-  for (const std::string& word : sw) {
-    if (word.empty()) continue;
-    if (word[0] == 'Q') {
-      s.quick = true;
-    } else if (word.compare(0, 2, "CO") == 0) {
-      s.ix = con::ColumnNumber(con::GetNthNum(1, word));
-      s.iy = con::ColumnNumber(con::GetNthNum(2, word));
-      s.fixed = true;
-    } else if (word[0] == 'P') {
-      s.ix = 1;
-      s.iy = 3;
-      s.fixed = true;
-    } else if (word[0] == 'C') {
-      s.cumul = true;
-    } else if (word[0] == 'S') {
-      s.spread = true;
-    } else {
-      con::UnknownSwitch("Dob", word);
-    }
-  }
+  con::ApplySwitches<Settings>(kSwitches, s, sw, "Dob");
   return s;
 }
 
@@ -94,11 +94,6 @@ void Banner(bool no_files) {
 bool IsSetHelp(std::string_view answer) {
   const std::string t = con::Trim(answer);
   return t == "/h" || t == "/H" || t == "/?";
-}
-
-void ClearTextWindow() {
-  plat::ClearScreen(plat::kGWindow);
-  if (plat::GraphicsOn()) plat::SetTextPosition(1, 1);
 }
 
 // TEXT placed at 1-based position POS of LINE (padded with blanks).
@@ -222,7 +217,7 @@ std::string AskOutputName(const std::vector<std::string>& files) {
   if (!files.empty()) return files[0];
   con::Prompt(" Output file?  ");
   std::string given = con::Trim(con::ReadLine(con::kPathLen));
-  if (con::IsHelpAnswer(given)) HelpAndEnd();
+  if (con::IsHelpAnswer(given)) plot::HelpAndEnd(ShowDobHelp);
   if (con::KeepsDefault(given)) plot::EndProgram();
   return given;
 }
@@ -261,7 +256,7 @@ bool NextSetLine(const std::vector<std::string>& list, int nlist, int& listed,
                            : std::string(" Name of input data file(s)?  "));
   // A line may name several files, each kept whole.
   line = con::ReadLine(con::kPathLen);
-  if (IsSetHelp(line)) HelpAndEnd();
+  if (IsSetHelp(line)) plot::HelpAndEnd(ShowDobHelp);
   return !con::IsBlank(line);
 }
 
@@ -281,7 +276,7 @@ int ReadSet(Settings& s, std::vector<std::string>& names, MergeRun& run,
     std::fill_n(run.spread.begin(), std::max(n, 0), 0.0f);
     return n;
   }
-  ClearTextWindow();
+  plot::ClearTextWindow();
   const combine::AverageOptions opt{.tag = "DobeIn",
                                     .keepcol = s.fixed,
                                     .shortest = true,
@@ -398,7 +393,7 @@ void DobMain() {
   plot::Session().options.XNotAsked = plot::Session().options.YNotAsked = true;
   std::vector<std::string> files, sw;
   con::ParseCmdLine(files, sw, kMaxFiles, kMaxSwitches);
-  if (con::WantsHelp(files, sw)) HelpAndEnd();
+  if (con::WantsHelp(files, sw)) plot::HelpAndEnd(ShowDobHelp);
   Settings s = ProcessSwitches(sw);
   Banner(files.empty());
 

@@ -16,10 +16,12 @@
 #include "console/datafile.h"
 #include "console/driver.h"
 #include "console/formatnum.h"
+#include "console/switches.h"
 #include "console/text.h"
 #include "console/textpage.h"
 #include "platform/screen.h"
 #include "platform/size.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -48,44 +50,43 @@ int Truncated(float v) {
   return static_cast<int>(std::trunc(std::clamp(v, -32768.0f, 32767.0f)));
 }
 
-[[noreturn]] void HelpAndEnd() {
-  plot::RestoreStartMode();
-  ShowRavoHelp();
-  con::Exit();
-}
-
 [[noreturn]] void Refuse(const std::string& text) {
   plot::RestoreStartMode();
   con::RefuseInput("Ravo", text);
 }
 
-void ProcessSwitches(const std::vector<std::string>& sw, Settings& s) {
-  for (const std::string& word : sw) {
-    if (word.empty()) continue;
-    const char c = word[0];
-    if (c == 'Q') {
-      s.quick = true;
-    } else if (word.compare(0, 2, "OM") == 0) {
-      s.limit = kMaxPoints;
-    } else if (c == 'E') {
-      s.limit = -kMaxPoints;
-    } else if (c == 'O') {
-      s.ncoef = std::min(Truncated(con::GetNthNum(1, word) + 1.0f), combine::kMaxCoef);
-    } else if (word.compare(0, 2, "CO") == 0) {
-      s.ix = con::ColumnNumber(con::GetNthNum(1, word));
-      s.iy = con::ColumnNumber(con::GetNthNum(2, word));
-    } else if (c == 'X') {
-      if (word.find(',') != std::string::npos) {
-        s.xlo = con::GetNthNum(1, word);
-        s.xhi = con::GetNthNum(2, word);
-      } else {
-        s.xlo = 0.0f;
-        s.xhi = con::GetNthNum(1, word);
-      }
-    } else {
-      con::UnknownSwitch("Ravo", word);
-    }
+void SwitchQuick(Settings& s, std::string_view) { s.quick = true; }
+
+void SwitchAverageEqual(Settings& s, std::string_view) { s.limit = kMaxPoints; }
+
+void SwitchKeepEqual(Settings& s, std::string_view) { s.limit = -kMaxPoints; }
+
+void SwitchOrder(Settings& s, std::string_view word) {
+  s.ncoef = std::min(Truncated(con::GetNthNum(1, word) + 1.0f), combine::kMaxCoef);
+}
+
+void SwitchColumns(Settings& s, std::string_view word) {
+  s.ix = con::ColumnNumber(con::GetNthNum(1, word));
+  s.iy = con::ColumnNumber(con::GetNthNum(2, word));
+}
+
+void SwitchRange(Settings& s, std::string_view word) {
+  if (word.find(',') != std::string_view::npos) {
+    s.xlo = con::GetNthNum(1, word);
+    s.xhi = con::GetNthNum(2, word);
+  } else {
+    s.xlo = 0.0f;
+    s.xhi = con::GetNthNum(1, word);
   }
+}
+
+constexpr con::Switch<Settings> kSwitches[] = {
+    {"Q", SwitchQuick},  {"OM", SwitchAverageEqual}, {"E", SwitchKeepEqual},
+    {"O", SwitchOrder},  {"CO", SwitchColumns},   {"X", SwitchRange},
+};
+
+void ProcessSwitches(const std::vector<std::string>& sw, Settings& s) {
+  con::ApplySwitches<Settings>(kSwitches, s, sw, "Ravo");
 }
 
 void Banner(bool no_files) {
@@ -96,9 +97,7 @@ void Banner(bool no_files) {
 }
 
 void ClearTextWindowWhenPlotting() {
-  if (!plot::GraphicsSetUp()) return;
-  plat::ClearScreen(plat::kGWindow);
-  plat::SetTextPosition(1, 1);
+  if (plot::GraphicsSetUp()) plot::ClearTextWindow();
 }
 
 struct Data {
@@ -117,7 +116,7 @@ void ReadInput(std::vector<std::string>& files, Settings& s, Data& d) {
     if (p > files.size()) {
       con::Prompt(" Name of input data file?  ");
       const std::string answer = con::ReadLine(con::kPathLen);
-      if (con::IsHelpAnswer(answer)) HelpAndEnd();
+      if (con::IsHelpAnswer(answer)) plot::HelpAndEnd(ShowRavoHelp);
       if (con::IsBlank(answer)) {
         plot::EndProgram();
       }
@@ -246,7 +245,7 @@ void RavoMain() {
   plot::KeepStartMode();
   std::vector<std::string> files, switches;
   con::ParseCmdLine(files, switches, kMaxFiles, kMaxSwitches);
-  if (con::WantsHelp(files, switches)) HelpAndEnd();
+  if (con::WantsHelp(files, switches)) plot::HelpAndEnd(ShowRavoHelp);
   ProcessSwitches(switches, s);
   Banner(files.empty());
 

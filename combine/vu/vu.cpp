@@ -20,12 +20,14 @@
 #include "console/formatnum.h"
 #include "console/listfile.h"
 #include "console/spline.h"
+#include "console/switches.h"
 #include "console/text.h"
 #include "console/textpage.h"
 #include "drude.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/size.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -72,12 +74,6 @@ using plat::Sz;
 
 // ------------------------------------------------------------ endings ---
 
-[[noreturn]] void HelpAndEnd() {
-  plot::RestoreStartMode();
-  ShowVuHelp();
-  con::Exit();
-}
-
 // The end of a run that stops because of an error: the start mode back, the
 // messages, status 1.
 [[noreturn]] void FatalEnd(const std::vector<std::string>& records) {
@@ -89,19 +85,20 @@ using plat::Sz;
 
 // ------------------------------------------------------------ start-up ---
 
+void SwitchQuick(Settings& s, std::string_view) { s.quick = true; }
+
+void SwitchFitLimit(Settings& s, std::string_view word) { s.wmax = con::GetNthNum(1, word); }
+
+void SwitchTolerance(Settings& s, std::string_view word) { s.tol = con::GetNthNum(1, word); }
+
+constexpr con::Switch<Settings> kSwitches[] = {
+    {"Q", SwitchQuick},
+    {"W", SwitchFitLimit},
+    {"T", SwitchTolerance},
+};
+
 void ProcessSwitches(const std::vector<std::string>& sw, Settings& s) {
-  for (const std::string& word : sw) {
-    if (word.empty()) continue;
-    if (word[0] == 'Q') {
-      s.quick = true;
-    } else if (word[0] == 'W') {
-      s.wmax = con::GetNthNum(1, word);
-    } else if (word[0] == 'T') {
-      s.tol = con::GetNthNum(1, word);
-    } else {
-      con::UnknownSwitch("Vu", word);
-    }
-  }
+  con::ApplySwitches<Settings>(kSwitches, s, sw, "Vu");
 }
 
 void Banner(bool no_files) {
@@ -133,7 +130,7 @@ std::string AskOutputName(const std::vector<std::string>& files) {
   if (!files.empty()) return files[0];
   con::Prompt(" Output file? (Or, .LOF file?)  ");
   std::string answer = con::ReadLine(con::kPathLen);
-  if (con::IsHelpAnswer(answer)) HelpAndEnd();
+  if (con::IsHelpAnswer(answer)) plot::HelpAndEnd(ShowVuHelp);
   if (con::IsBlank(answer)) plot::EndProgram();
   return con::Trim(answer);
 }
@@ -160,7 +157,7 @@ class SetLines {
     else if (k == 1) con::Prompt(" Name of input file(s)?  ");
     else con::Prompt(" Previous: " + previous + ". Next input file(s)?  ");
     std::string answer = con::ReadLine(con::kPathLen);
-    if (con::IsHelpAnswer(answer)) HelpAndEnd();
+    if (con::IsHelpAnswer(answer)) plot::HelpAndEnd(ShowVuHelp);
     if (k == 0 && con::IsBlank(answer)) plot::EndProgram();
     return answer;
   }
@@ -208,7 +205,7 @@ std::string Shown(const Set& set) {
 void ReadAgain(Set& set, Spectrum& sp, std::array<std::string, 2>& labels) {
   const std::string shown = Shown(set);
   if (!ReadSet(set, sp, labels, false))
-    FatalEnd({con::Alert("?-Vu-F-No points in " + shown + " when it was read again!")});
+    FatalEnd({con::Message("Vu", 'F', "No points in " + shown + " when it was read again!")});
 }
 
 // ---------------------------------------------------------- Drude fit ---
@@ -229,26 +226,26 @@ DrudeFit FitSet(const Set& set, const Spectrum& sp, const Estimate& est, float w
   const DrudeFit f = FitDrude(sp.X(), sp.Y(), w.smir, nfit, w.w2, w.yw, w.model);
   const std::string shown = Shown(set);
   if (f.left_out > 0) {
-    con::Write(con::Alert("?-Vu-W-" + std::to_string(f.left_out) +
+    con::Write(con::Message("Vu", 'W', std::to_string(f.left_out) +
                           " point(s) of " + shown +
                           " equal to the mid-IR estimate left out of the Drude fit."));
   }
   if (f.used < 2) {
-    FatalEnd({con::Alert("?-Vu-F-Fewer than two points for the Drude fit of file " + shown +
+    FatalEnd({con::Message("Vu", 'F', "Fewer than two points for the Drude fit of file " + shown +
                          "!"),
               " Presently w_max = " + con::FmtF(wmax, 5, 1) +
                   "; the fit needs two points up to w_max where the data differ from the"
                   " estimate."});
   }
   if (!f.solved) {
-    FatalEnd({con::Alert("?-Vu-F-Drude fit of file " + shown + " failed: singular matrix!")});
+    FatalEnd({con::Message("Vu", 'F', "Drude fit of file " + shown + " failed: singular matrix!")});
   }
   if (f.wp < 0.0f) {
-    FatalEnd({con::Alert("?-Vu-F-Negative intercept in 1/sigma plot for file " + shown + "!"),
+    FatalEnd({con::Message("Vu", 'F', "Negative intercept in 1/sigma plot for file " + shown + "!"),
               " Generally caused by too high a conductivity or a Drude term in lowest temp data. "});
   }
   if (f.gamma <= 0.0f) {
-    FatalEnd({con::Alert("?-Vu-F-Negative slope in 1/sigma plot! "),
+    FatalEnd({con::Message("Vu", 'F', "Negative slope in 1/sigma plot! "),
               " Generally caused by too high a conductivity in lowest temp data. "});
   }
   w.rest.resize(sp.x.size());
@@ -303,7 +300,7 @@ void ShowFirstFit(Plot& p, Spectrum& sp, FitWork& w, int nfit, const Set& set, f
   std::vector<float> x(sp.x.begin(), sp.x.begin() + nfit);
   p.Show(x, w.yw, nfit, true);
   p.Show(x, w.model, nfit, false);
-  plat::ClearScreen(plat::kGWindow);
+  plot::ClearTextWindow();
   con::Write("+" + Shown(set));
   con::Write(" If fit is bad, reduce w_max: /w. Presently w_max = " + con::FmtF(wmax, 5, 1));
   con::Prompt(" Type \"Q\" to quit now; <cr> to continue: ");
@@ -338,7 +335,7 @@ void FirstPass(Run& run, const std::string& listname) {
     if (k == kMaxSets) {
       // A list longer than that is cut by the list reader with its warning.
       if (!lines.FromList()) {
-        con::Write(con::Alert("?-Vu-W-At most " + std::to_string(kMaxSets) +
+        con::Write(con::Message("Vu", 'W', "At most " + std::to_string(kMaxSets) +
                               " sets; no further set is read."));
         con::NoteFailure();
       }
@@ -358,7 +355,7 @@ void FirstPass(Run& run, const std::string& listname) {
         combine::ReportNoPoints(set.names.size() > 1 ? "AveIn" : "Vu");
         FatalEnd({});
       }
-      con::Write(con::Alert("?-Vu-W-No points in " + shown + "; the set is left out."));
+      con::Write(con::Message("Vu", 'W', "No points in " + shown + "; the set is left out."));
       con::NoteFailure();
       continue;
     }
@@ -417,7 +414,7 @@ void IterationPasses(Run& run) {
     if (!(change > run.s.tol)) return;
     if (pass == kMaxPasses) {
       plot::RestoreStartMode();
-      con::Write(con::Alert("?-Vu-W-The mean Drude parameters did not settle in " +
+      con::Write(con::Message("Vu", 'W', "The mean Drude parameters did not settle in " +
                             std::to_string(kMaxPasses) + " passes (last relative change " +
                             con::FormatNum(change, 4) + "); the last pass is written."));
       return;
@@ -536,7 +533,7 @@ void VuMain() {
   plot::KeepStartMode();
   std::vector<std::string> files, switches;
   con::ParseCmdLine(files, switches, kMaxFiles, kMaxSwitches);
-  if (con::WantsHelp(files, switches)) HelpAndEnd();
+  if (con::WantsHelp(files, switches)) plot::HelpAndEnd(ShowVuHelp);
   ProcessSwitches(switches, run.s);
   Banner(files.empty());
 

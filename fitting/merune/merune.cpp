@@ -16,6 +16,7 @@
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
 #include "console/spectrum.h"
+#include "console/switches.h"
 #include "console/text.h"
 #include "console/textpage.h"
 #include "fitting/driver.h"
@@ -27,6 +28,7 @@
 #include "optics/prmfile.h"
 #include "platform/screen.h"
 #include "platform/size.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -115,17 +117,10 @@ int CheckedPoints(int n) {
 void ClearScreen() {
   con::EndLine();
   if (plot::GraphicsSetUp()) {
-    plat::ClearScreen(plat::kGWindow);
-    plat::SetTextPosition(1, 1);
+    plot::ClearTextWindow();
   } else {
     plat::ClearScreen(plat::kGClearScreen);
   }
-}
-
-[[noreturn]] void HelpAndEnd() {
-  plot::RestoreStartMode();
-  ShowMeruneHelp();
-  con::Exit();
 }
 
 // ------------------------------------------------------------------ state
@@ -217,7 +212,7 @@ bool TakeFrequencies(Cycle& c) {
     if (con::IsBlank(c.names.data) && !c.s.quick) {
       con::Prompt(" Name of input data file? (Press <RETURN> if none) ");
       const std::string answer = con::Trim(con::ReadLine(con::kPathLen));
-      if (con::IsHelpAnswer(answer)) HelpAndEnd();
+      if (con::IsHelpAnswer(answer)) plot::HelpAndEnd(ShowMeruneHelp);
       c.names.data = answer == "/" ? std::string() : answer;
     }
     if (con::IsBlank(c.names.data)) {
@@ -519,44 +514,74 @@ constexpr std::string_view kPage3[] = {
     "   /RPH or /3 --- Reflectance and phase",
 };
 
+// What the program's switches set.
+struct SwitchTargets {
+  Settings& s;
+  plot::PlotOptionsBlock& o;
+};
+
+void SwitchPoints(const SwitchTargets& t, std::string_view w) {
+  t.s.n = CheckedPoints(fit::PointCount(con::GetNthNum(1, w)));
+}
+
+void SwitchNoComponents(const SwitchTargets& t, std::string_view) { t.s.components = false; }
+
+void SwitchComponents(const SwitchTargets& t, std::string_view) { t.s.force_components = true; }
+
+void SwitchQuick(const SwitchTargets& t, std::string_view) {
+  t.s.quick = true;
+  t.o.XNotAsked = true;
+  t.o.YNotAsked = true;
+}
+
+void SwitchColumns(const SwitchTargets& t, std::string_view w) {
+  t.s.icolx = con::ColumnNumber(con::GetNthNum(1, w));
+  t.s.icoly = con::ColumnNumber(con::GetNthNum(2, w));
+}
+
+void SwitchPhaseFile(const SwitchTargets& t, std::string_view w) {
+  if (w.size() >= 4 && w[3] == 'I') {
+    t.s.icolx = 1;
+    t.s.icoly = 2;
+    t.s.itype = fit::kQReflectance;
+  } else {
+    t.s.itype = fit::kQPhase;
+  }
+}
+
+void SwitchPhase(const SwitchTargets& t, std::string_view) { t.s.itype = fit::kQPhase; }
+
+void SwitchVolume(const SwitchTargets& t, std::string_view w) {
+  t.s.volume = con::GetNthNum(1, w);
+}
+
+void SwitchPlasma(const SwitchTargets& t, std::string_view w) { t.s.wp = con::GetNthNum(1, w); }
+
+// The switches tested before the quantity switches, and those after them.
+constexpr con::Switch<const SwitchTargets> kSwitchesBefore[] = {
+    {"NP", SwitchPoints}, {"NO", SwitchNoComponents}, {"IN", SwitchComponents},
+    {"Q", SwitchQuick},   {"C", SwitchColumns},       {"RPH", SwitchPhaseFile},
+};
+constexpr con::Switch<const SwitchTargets> kSwitchesAfter[] = {
+    {"3", SwitchPhase},
+    {"V", SwitchVolume},
+    {"WP", SwitchPlasma},
+};
+
 }  // namespace
 
 bool ApplySwitch(std::string_view w, Settings& s, plot::PlotOptionsBlock& o) {
   if (const fit::SwitchDef* plot = fit::FindSwitch(fit::kLaterPlotSwitches, w)) {
     fit::ApplyPlotSwitch(plot->action, w, s.xlo, s.xhi, s.ylo, s.yhi, o);
-  } else if (Starts(w, "NP")) {
-    s.n = CheckedPoints(fit::PointCount(con::GetNthNum(1, w)));
-  } else if (Starts(w, "NO")) {
-    s.components = false;
-  } else if (Starts(w, "IN")) {
-    s.force_components = true;
-  } else if (Starts(w, "Q")) {
-    s.quick = true;
-    o.XNotAsked = true;
-    o.YNotAsked = true;
-  } else if (Starts(w, "C")) {
-    s.icolx = con::ColumnNumber(con::GetNthNum(1, w));
-    s.icoly = con::ColumnNumber(con::GetNthNum(2, w));
-  } else if (Starts(w, "RPH")) {
-    if (w.size() >= 4 && w[3] == 'I') {
-      s.icolx = 1;
-      s.icoly = 2;
-      s.itype = fit::kQReflectance;
-    } else {
-      s.itype = fit::kQPhase;
-    }
-  } else if (const int kind = QuantityOfSwitch(w); kind != 0) {
-    s.itype = kind;
-  } else if (Starts(w, "3")) {
-    s.itype = fit::kQPhase;
-  } else if (Starts(w, "V")) {
-    s.volume = con::GetNthNum(1, w);
-  } else if (Starts(w, "WP")) {
-    s.wp = con::GetNthNum(1, w);
-  } else {
-    return false;
+    return true;
   }
-  return true;
+  const SwitchTargets t{s, o};
+  if (con::ApplySwitch<const SwitchTargets>(kSwitchesBefore, t, w)) return true;
+  if (const int kind = QuantityOfSwitch(w); kind != 0) {
+    s.itype = kind;
+    return true;
+  }
+  return con::ApplySwitch<const SwitchTargets>(kSwitchesAfter, t, w);
 }
 
 FileWords FileWordsOf(const std::vector<std::string>& files) {
@@ -617,7 +642,7 @@ void MeruneMain() {
   plot::KeepStartMode();
   std::vector<std::string> files, switches;
   con::ParseCmdLine(files, switches, kMaxFiles, kMaxSwitches);
-  if (con::WantsHelp(files, switches)) HelpAndEnd();
+  if (con::WantsHelp(files, switches)) plot::HelpAndEnd(ShowMeruneHelp);
   for (const std::string& w : switches)
     if (!w.empty() && !ApplySwitch(w, c.s, plot::Session().options))
       con::UnknownSwitch("Merune", w);

@@ -15,6 +15,7 @@
 #include "console/envclock.h"
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
+#include "console/switches.h"
 #include "console/text.h"
 #include "console/textpage.h"
 #include "film.h"
@@ -23,6 +24,7 @@
 #include "phase.h"
 #include "platform/files.h"
 #include "platform/pool.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 #include "trapsum.h"
@@ -58,47 +60,62 @@ struct IxState {
 };
 
 // Help, then the end of the program (the start video mode back first).
-[[noreturn]] void HelpAndEnd() {
-  plot::RestoreStartMode();
-  ShowIxHelp();
-  con::Exit();
+[[noreturn]] void HelpAndEnd() { plot::HelpAndEnd(ShowIxHelp); }
+
+void SwitchQuiet(IxState& s, std::string_view) {
+  s.quiet = true;
+  s.ask_wa = s.ask_de = s.ask_cond = false;
+  plot::Session().options.XNotAsked = true;
+  plot::Session().options.YNotAsked = true;
 }
 
+void SwitchWa(IxState& s, std::string_view word) {
+  s.wa = con::GetNthNum(1, word);
+  s.ask_wa = false;
+}
+
+void SwitchDe(IxState& s, std::string_view word) {
+  s.de = con::GetNthNum(1, word);
+  s.ask_de = false;
+}
+
+void SwitchScaling(IxState& s, std::string_view) { s.ask_scaling = true; }
+
+void SwitchCond(IxState& s, std::string_view word) {
+  s.cond = con::GetNthNum(1, word);
+  s.ask_cond = false;
+}
+
+void SwitchInteractiveTail(IxState& s, std::string_view) { s.tailmode = kTailInteractive; }
+
+void SwitchTransmittance(IxState& s, std::string_view word) {
+  s.trans = true;
+  if (word.starts_with("TPH")) s.keep_trans = true;
+}
+
+void SwitchThickness(IxState& s, std::string_view word) { s.thick = con::GetNthNum(1, word); }
+
+void SwitchScalingFactors(IxState& s, std::string_view word) {
+  s.ask_scaling = true;
+  std::string rest(word.substr(1));
+  con::Parse2Num(rest, s.factr, s.rzero);
+}
+
+constexpr con::Switch<IxState> kSwitches[] = {
+    {"Q", SwitchQuiet},
+    {"W", SwitchWa},
+    {"D", SwitchDe},
+    {"F", SwitchScaling},
+    {"C", SwitchCond},
+    {"I", SwitchInteractiveTail},
+    {"A", SwitchInteractiveTail},
+    {"T", SwitchTransmittance},
+    {"X", SwitchThickness},
+    {"Y", SwitchScalingFactors},
+};
+
 void ProcessSwitches(const std::vector<std::string>& sw, IxState& s) {
-  for (const std::string& word : sw) {
-    if (word.empty()) continue;
-    const char c = word[0];
-    if (c == 'Q') {
-      s.quiet = true;
-      s.ask_wa = s.ask_de = s.ask_cond = false;
-      plot::Session().options.XNotAsked = true;
-      plot::Session().options.YNotAsked = true;
-    } else if (c == 'W') {
-      s.wa = con::GetNthNum(1, word);
-      s.ask_wa = false;
-    } else if (c == 'D') {
-      s.de = con::GetNthNum(1, word);
-      s.ask_de = false;
-    } else if (c == 'F') {
-      s.ask_scaling = true;
-    } else if (c == 'C') {
-      s.cond = con::GetNthNum(1, word);
-      s.ask_cond = false;
-    } else if (c == 'I' || c == 'A') {
-      s.tailmode = kTailInteractive;
-    } else if (c == 'T') {
-      s.trans = true;
-      if (word.compare(0, 3, "TPH") == 0) s.keep_trans = true;
-    } else if (c == 'X') {
-      s.thick = con::GetNthNum(1, word);
-    } else if (c == 'Y') {
-      s.ask_scaling = true;
-      std::string rest = word.substr(1);
-      con::Parse2Num(rest, s.factr, s.rzero);
-    } else {
-      con::UnknownSwitch("Ix", word);
-    }
-  }
+  con::ApplySwitches<IxState>(kSwitches, s, sw, "Ix");
 }
 
 void Banner(const IxState& s, bool no_files) {
@@ -152,7 +169,7 @@ void AskWA(IxState& s, float xend) {
     // In transmittance mode there is no way to leave the tail out: a
     // negative WA is refused like one inside the data.
     if (!(s.wa >= xend)) {
-      con::Write(con::Alert("?-Ix-W-Freq. must be above maximum freq. in data."));
+      con::Write(con::Message("Ix", 'W', "Freq. must be above maximum freq. in data."));
       s.wa = xend;
       continue;
     }
@@ -205,7 +222,8 @@ void AskCond(IxState& s) {
       s.cond = value;
       break;
     }
-    con::Write(con::Alert("?-Ix-E-No such extrapolation procedure; please choose one of the list."));
+    con::Write(con::Message("Ix", 'E',
+                            "No such extrapolation procedure; please choose one of the list."));
   }
   if (s.trans) {
     s.keypar = false;
@@ -231,12 +249,12 @@ void AskThickness(IxState& s) {
     con::Prompt(" Enter film thickness in Angstroms: ");
     std::string answer = con::ReadLine(kAnswerLen);
     if (con::KeepsDefault(answer)) {
-      con::Write(con::Alert("?-Ix-E-I need a finite thickness!"));
+      con::Write(con::Message("Ix", 'E', "I need a finite thickness!"));
       continue;
     }
     s.thick = con::GetNthNum(1, answer);
     if (!(s.thick > 0.0f) || !std::isfinite(s.thick)) {
-      con::Write(con::Alert("?-Ix-E-I need a finite thickness!"));
+      con::Write(con::Message("Ix", 'E', "I need a finite thickness!"));
     }
   }
 }
@@ -401,7 +419,7 @@ void IxMain() {
   if (s.ask_cond) {
     AskCond(s);
   } else if (s.trans ? !IsTransModel(s.cond) : !IsReflModel(s.cond)) {
-    con::Write(con::Alert("?-Ix-W-No extrapolation procedure " + con::FormatNum(s.cond, 7) +
+    con::Write(con::Message("Ix", 'W', "No extrapolation procedure " + con::FormatNum(s.cond, 7) +
                     "; the data are taken as constant to DC."));
     s.cond = 0.0f;
   }

@@ -106,11 +106,11 @@ void GetDLParams(const std::string& inname, DLParams& params) {
       case ParamFileStatus::kTooManyTerms:
         con::FatalStop("No. of terms > 50");
       case ParamFileStatus::kNotFound:
-        con::Prompt(con::Alert("?-OP-W-File not found! "));
+        con::Prompt(con::Message("OP", 'W', "File not found! "));
         con::Pause(con::kRetryPause);
         break;
       case ParamFileStatus::kBadContents:
-        con::Write(con::Alert("?-OP-W-Cannot use " + name + ": " + message + "."));
+        con::Write(con::Message("OP", 'W', "Cannot use " + name + ": " + message + "."));
         break;
     }
     // After a failure a blank answer goes to keyboard entry.

@@ -15,6 +15,7 @@
 #include "console/envclock.h"
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
+#include "console/switches.h"
 #include "console/text.h"
 #include "console/textpage.h"
 #include "engine.h"
@@ -74,42 +75,46 @@ struct IxqState {
   con::Exit();
 }
 
+void SwitchQuiet(IxqState& s, std::string_view) { s.ask_wa = s.ask_de = s.ask_cond = false; }
+
+void SwitchWa(IxqState& s, std::string_view word) {
+  s.wa = con::GetNthNum(1, word);
+  s.ask_wa = false;
+}
+
+void SwitchDe(IxqState& s, std::string_view word) {
+  s.de = con::GetNthNum(1, word);
+  s.ask_de = false;
+}
+
+void SwitchScaling(IxqState& s, std::string_view) { s.ask_scaling = true; }
+
+void SwitchCond(IxqState& s, std::string_view word) {
+  s.cond = con::GetNthNum(1, word);
+  s.ask_cond = false;
+}
+
+// A transformation switch: its first kind, the next one when a "2" follows
+// the letter.
+template <int kind>
+void SwitchPair(IxqState& s, std::string_view word) {
+  s.switch_type = word.size() > 1 && word[1] == '2' ? kind + 1 : kind;
+}
+
+template <int kind>
+void SwitchKind(IxqState& s, std::string_view) {
+  s.switch_type = kind;
+}
+
+constexpr con::Switch<IxqState> kSwitches[] = {
+    {"Q", SwitchQuiet},     {"W", SwitchWa},        {"D", SwitchDe},
+    {"FA", SwitchScaling},  {"C", SwitchCond},      {"S", SwitchPair<1>},
+    {"E", SwitchPair<3>},   {"X", SwitchPair<5>},   {"F", SwitchPair<7>},
+    {"N", SwitchKind<9>},   {"K", SwitchKind<10>},  {"L", SwitchKind<11>},
+};
+
 void ProcessSwitches(const std::vector<std::string>& sw, IxqState& s) {
-  for (const std::string& word : sw) {
-    if (word.empty()) continue;
-    const char c = word[0];
-    const bool two = word.size() > 1 && word[1] == '2';
-    if (c == 'Q') {
-      s.ask_wa = s.ask_de = s.ask_cond = false;
-    } else if (c == 'W') {
-      s.wa = con::GetNthNum(1, word);
-      s.ask_wa = false;
-    } else if (c == 'D') {
-      s.de = con::GetNthNum(1, word);
-      s.ask_de = false;
-    } else if (word.compare(0, 2, "FA") == 0) {
-      s.ask_scaling = true;
-    } else if (c == 'C') {
-      s.cond = con::GetNthNum(1, word);
-      s.ask_cond = false;
-    } else if (c == 'S') {
-      s.switch_type = two ? 2 : 1;
-    } else if (c == 'E') {
-      s.switch_type = two ? 4 : 3;
-    } else if (c == 'X') {
-      s.switch_type = two ? 6 : 5;
-    } else if (c == 'F') {
-      s.switch_type = two ? 8 : 7;
-    } else if (c == 'N') {
-      s.switch_type = 9;
-    } else if (c == 'K') {
-      s.switch_type = 10;
-    } else if (c == 'L') {
-      s.switch_type = 11;
-    } else {
-      con::UnknownSwitch("Ixq", word);
-    }
-  }
+  con::ApplySwitches<IxqState>(kSwitches, s, sw, "Ixq");
 }
 
 void Banner() {
@@ -168,7 +173,7 @@ int Menu(IxqState& s) {
       s.itype = choice;
       return choice;
     }
-    con::Write(con::Alert("?-Ixq-W-No transformation " + std::to_string(choice) +
+    con::Write(con::Message("Ixq", 'W', "No transformation " + std::to_string(choice) +
                     "; enter 1 to 12, 0 to stop or 99 for a new file."));
   }
 }
@@ -180,7 +185,7 @@ void AskWA(IxqState& s, float xend) {
     const std::string answer = con::ReadLine(kAnswerLen);
     if (!con::KeepsDefault(answer)) s.wa = con::GetNthNum(1, answer);
     if (s.wa >= xend) return;
-    con::Write(con::Alert("?-Ixq-W-Freq. must be above maximum freq. in data."));
+    con::Write(con::Message("Ixq", 'W', "Freq. must be above maximum freq. in data."));
     s.wa = xend;
   }
 }

@@ -96,7 +96,8 @@ void EchoHeader(Unit& unit) {
 bool CloseOutput(plat::OutputFile& out, const std::string& oname, int written) {
   if (written == 0) {
     out.Abandon();
-    con::Write(con::Alert("?-Palor-E-No point can be written; " + oname + " is not written."));
+    con::Write(
+        con::Message("Palor", 'E', "No point can be written; " + oname + " is not written."));
     con::NoteFailure();
     return false;
   }
@@ -143,7 +144,7 @@ void Triple(const std::string& tname, const std::string& rname, const std::strin
       out.WriteRecord(record);
       ++written;
     } else {
-      con::Write(con::Alert("?-Palor-W-Point at frequency " + con::FormatNum(tnu, 7) +
+      con::Write(con::Message("Palor", 'W', "Point at frequency " + con::FormatNum(tnu, 7) +
                             (record.empty() ? " left out: no finite n and k."
                                             : " left out: n or k too large for the output's columns.")));
     }

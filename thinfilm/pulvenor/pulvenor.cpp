@@ -20,6 +20,7 @@
 #include "optics/prmfile.h"
 #include "platform/size.h"
 #include "plot/curves.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 #include "thinfilm/gridls2d.h"
@@ -91,29 +92,23 @@ constexpr L kPage3[] = {
     L(""),
 };
 
-[[noreturn]] void HelpAndEnd() {
-  plot::RestoreStartMode();
-  ShowPulvenorHelp();
-  plot::EndProgram();
-}
-
 // ------------------------------------------------------------ switches ---
 
 // The program's own switches; the others are those of both thin-film
 // programs. The Y range given is replaced by the stacked display's.
-const thin::OwnSwitch<Session> kSwitches[] = {
+const con::Switch<Session> kSwitches[] = {
     {"Q",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.fit.quick = plot::Session().options.XNotAsked = plot::Session().options.YNotAsked = true;
        s.ask_thick = false;
      }},
     {"S",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.substrate.thick = true;
        s.ask_thick = false;
      }},
     {"RPH",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.ix = 1;
        s.iy = 2;
      }},
@@ -218,7 +213,7 @@ bool ReadSpectrum(Session& s, Spectrum& sp, std::string name, L question) {
   if (con::IsBlank(name)) {
     con::Prompt(question);
     name = con::Trim(con::ReadLine(con::kPathLen));
-    if (con::IsHelpAnswer(name)) HelpAndEnd();
+    if (con::IsHelpAnswer(name)) plot::HelpAndEnd(ShowPulvenorHelp);
     if (name == "/") name.clear();
   }
   con::ReadResult r = con::ReadResult::kGaveUp;
@@ -234,7 +229,7 @@ bool ReadSpectrum(Session& s, Spectrum& sp, std::string name, L question) {
   }
   if (r != con::ReadResult::kRead) {
     sp.Resize(0);
-    fit::ClearTextWindow();
+    plot::ClearTextWindow();
     return false;
   }
   s.have_data = true;
@@ -283,7 +278,7 @@ void StartUp(Session& s) {
   plot::KeepStartMode();
   std::vector<std::string> switches;
   con::ParseCmdLine(s.words, switches, kMaxFileWords, kMaxSwitchWords);
-  if (con::WantsHelp(s.words, switches)) HelpAndEnd();
+  if (con::WantsHelp(s.words, switches)) plot::HelpAndEnd(ShowPulvenorHelp);
   for (const std::string& w : switches) ApplySwitch(s, w);
   Banner(s.words.empty());
   std::array<std::string, kDataWords> data;
@@ -307,7 +302,7 @@ void ReadLayer(Session& s, int l) {
   std::string& name = m.fnames[ls];
   for (;;) {
     if (con::IsBlank(name)) {
-      fit::ClearTextWindow();
+      plot::ClearTextWindow();
       const std::string def = l == 1 && !con::IsBlank(s.data.name)
                                   ? con::DefaultOutputName(s.data.name, "PRM")
                                   : std::string();
@@ -343,8 +338,8 @@ void ReadLayer(Session& s, int l) {
 // the first display of the three models.
 void PassStart(Session& s) {
   if (!s.newplot) {
-    fit::ClearTextWindow();
-    const char c = fit::AskLetter(" Clear screen (C)?  ");
+    plot::ClearTextWindow();
+    const char c = plot::AskLetter(" Clear screen (C)?  ");
     if (c == 'Y' || c == 'C') {
       plot::PlotOptionsBlock& o = plot::Session().options;
       s.curve = 0;
@@ -356,10 +351,10 @@ void PassStart(Session& s) {
   if (s.newplot && s.have_data)
     for (Spectrum* sp : {&s.trans, &s.refl, &s.back}) Quick(s, *sp, sp->y);
   if (!s.first) return;
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   thin::AskLayerCount(kTag, s.model.nl, s.ask_layers);
   if (s.ask_thick) {
-    fit::ClearTextWindow();
+    plot::ClearTextWindow();
     thin::AskThick(s.model.nl, s.model.substrate);
   }
   thin::FilmModel& m = s.model;
@@ -409,7 +404,7 @@ void TrialPass(Session& s) {
   // treatment included.
   TransmittanceModel(s);
   con::Write(" CHISQ = " + con::FmtG(s.chisq, 10, 2, 1));
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   thin::WriteLayerFiles(m, s.data, true, [&s](int) {
     return std::vector<std::string>{"Sarnel parameters for eyeball fit to data in " +
                                     s.data.Title()};
@@ -440,7 +435,7 @@ bool Fit(Session& s) {
                                     stats};
   });
   s.answer = 'L';
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   return thin::AskAnotherTry();
 }
 

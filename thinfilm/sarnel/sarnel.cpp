@@ -23,6 +23,7 @@
 #include "optics/prmfile.h"
 #include "platform/size.h"
 #include "plot/curves.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 #include "thinfilm/gridls2d.h"
@@ -103,59 +104,53 @@ constexpr L kPage3[] = {
     L("                     least tOl to continue least square fits)"),
 };
 
-[[noreturn]] void HelpAndEnd() {
-  plot::RestoreStartMode();
-  ShowSarnelHelp();
-  con::Exit();
-}
-
 // ------------------------------------------------------------ switches ---
 
 // The program's own switches, in the order they are tested (the first whose
 // letters begin the upper-cased word wins); the others are those of both
 // thin-film programs.
-const thin::OwnSwitch<Session> kSwitches[] = {
+const con::Switch<Session> kSwitches[] = {
     {"Q",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.fit.quick = plot::Session().options.XNotAsked = plot::Session().options.YNotAsked = true;
        s.ask_back = s.ask_thick = false;
        s.model.substrate.subdata = false;
      }},
     {"BN",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.sample.backseen = false;
        s.ask_back = false;
      }},
     {"B",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.sample.backseen = true;
        s.ask_back = false;
      }},
     {"SN",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.substrate.thick = false;
        s.ask_thick = false;
      }},
     {"S",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.substrate.thick = true;
        s.ask_thick = false;
      }},
-    {"D", [](Session& s, const std::string&) { s.model.substrate.subdata = true; }},
+    {"D", [](Session& s, std::string_view) { s.model.substrate.subdata = true; }},
     {"RPH",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.ix = 1;
        s.iy = 2;
        s.model.sample.type = 1;
      }},
-    {"R", [](Session& s, const std::string&) { s.model.sample.type = 1; }},
+    {"R", [](Session& s, std::string_view) { s.model.sample.type = 1; }},
     {"K",
-     [](Session& s, const std::string&) {
+     [](Session& s, std::string_view) {
        s.model.sample.type = 1;
        s.model.sample.backside = s.model.sample.backseen = true;
        s.ask_back = false;
      }},
-    {"T", [](Session& s, const std::string&) { s.model.sample.type = 2; }},
+    {"T", [](Session& s, std::string_view) { s.model.sample.type = 2; }},
 };
 
 void ApplySwitch(Session& s, const std::string& word) {
@@ -235,7 +230,7 @@ bool ReadData(Session& s) {
     if (con::IsBlank(s.data.name)) {
       con::Prompt(" Name of input data file (or LOF file)? (<RETURN>=>none) ");
       const std::string answer = con::Trim(con::ReadLine(con::kPathLen));
-      if (con::IsHelpAnswer(answer)) HelpAndEnd();
+      if (con::IsHelpAnswer(answer)) plot::HelpAndEnd(ShowSarnelHelp);
       if (answer.empty() || answer == "/" || answer == "\\") return false;
       s.data.name = answer;
     }
@@ -245,7 +240,7 @@ bool ReadData(Session& s) {
                              s.data.labels, s.data.name);
     if (r == fit::SpectrumRead::kRead) break;
     if (r == fit::SpectrumRead::kNone) {
-      fit::ClearTextWindow();
+      plot::ClearTextWindow();
       return false;
     }
   }
@@ -289,7 +284,7 @@ void StartUp(Session& s) {
   // data word); their number is the layer count offered.
   const std::size_t layers = s.words.size() - s.layer_word;
   if (layers > 0) s.model.nl = static_cast<int>(layers);
-  if (con::WantsHelp(s.words, switches)) HelpAndEnd();
+  if (con::WantsHelp(s.words, switches)) plot::HelpAndEnd(ShowSarnelHelp);
   for (const std::string& w : switches) ApplySwitch(s, w);
   Banner(s.words.empty());
   if (!ReadData(s)) Grid(s);
@@ -304,7 +299,7 @@ void SampleType(Session& s) {
   con::Write("+Type <1> or <R> for Refl");
   con::Write("      <2> or <B> for Backside Refl");
   con::Write("      <3> or <T> for Trans");
-  const char c = fit::AskLetter("(<cr> ==> Refl): ");
+  const char c = plot::AskLetter("(<cr> ==> Refl): ");
   sample.type = 1;
   if (c == '2' || c == 'B') {
     sample.backside = sample.backseen = true;
@@ -318,7 +313,7 @@ void SampleQuestions(Session& s) {
   SampleType(s);
   thin::AskLayerCount(kTag, s.model.nl, s.ask_layers);
   const bool back = s.ask_back && s.model.sample.type == 1;
-  if (s.ask_thick || back) fit::ClearTextWindow();
+  if (s.ask_thick || back) plot::ClearTextWindow();
   if (s.ask_thick) thin::AskThick(s.model.nl, s.model.substrate);
   if (back) thin::AskFlag(" Do you see the back surface of the substrate? ", s.model.sample.backseen);
 }
@@ -332,7 +327,7 @@ bool SubstrateEps(Session& s, const std::string& name, std::span<const float> fx
   for (std::size_t i = 0; i < Sz(s.n); ++i) {
     const std::complex<float> eps = thin::SubstrateEps(r[i], phi[i]);
     if (!(r[i] >= 0.0f) || !std::isfinite(eps.real()) || !std::isfinite(eps.imag())) {
-      con::Write(con::Alert("?-Sarnel-E-Substrate file " + name + " gives no finite eps at " +
+      con::Write(con::Message("Sarnel", 'E', "Substrate file " + name + " gives no finite eps at " +
                             con::FormatNum(s.x[i], 7) + " cm-1 (R = " + con::FormatNum(r[i], 7) +
                             ", phase = " + con::FormatNum(phi[i], 7) + ")."));
       return false;
@@ -351,7 +346,7 @@ void SubstrateFile(Session& s) {
   std::vector<std::string> head(thin::kHeadLines);
   std::array<std::string, 3> labels;
   // (The question again after a refused file stays below its message.)
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   for (char control = '+';; control = ' ') {
     con::Prompt(control + std::string("File for substrate --- RPH? (Press <RETURN> if none)  "));
     std::string name = con::Trim(con::ReadLine(con::kPathLen));
@@ -400,7 +395,7 @@ void LayerFiles(Session& s) {
   for (int l = 1; l <= np; ++l) {
     std::string& name = m.fnames[Sz(l - 1)];
     if (con::IsBlank(name)) {
-      fit::ClearTextWindow();
+      plot::ClearTextWindow();
       const std::string def =
           l == 1 && s.have_data ? con::DefaultOutputName(s.data.name, "PRM") : std::string();
       name = thin::AskLayerFile(l, def);
@@ -418,8 +413,8 @@ void LayerFiles(Session& s) {
 // on the first pass the sample, the substrate and the layer files.
 void PassStart(Session& s) {
   if (!s.newplot) {
-    fit::ClearTextWindow();
-    const char c = fit::AskLetter(" Change plot parameters (Y) or clear screen (C)?  ");
+    plot::ClearTextWindow();
+    const char c = plot::AskLetter(" Change plot parameters (Y) or clear screen (C)?  ");
     if (c == 'Y' || c == 'C') {
       plot::PlotOptionsBlock& o = plot::Session().options;
       s.curve = 0;
@@ -429,7 +424,7 @@ void PassStart(Session& s) {
     }
   }
   if (s.newplot && s.have_data) Quick(s, s.y);
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   if (!s.first) return;
   SampleQuestions(s);
   if (s.model.substrate.subdata) SubstrateFile(s);
@@ -493,7 +488,7 @@ void TrialPass(Session& s) {
   Evaluate(s);
   s.chisq = ChiSq(s);
   ChiSqLine(s);
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   thin::WriteLayerFiles(m, s.data, true, [&s](int l) {
     std::vector<std::string> notes{"Sarnel parameters for eyeball fit to data in " +
                                    s.data.Title()};
@@ -533,7 +528,7 @@ bool Fit(Session& s) {
   // The statistics belong to this fit alone.
   d.Note(d.nh, "");
   d.Note(d.nh + 1, "");
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   s.answer = 'L';
   return thin::AskAnotherTry();
 }

@@ -11,6 +11,7 @@
 #include "console/fixedfmt.h"
 #include "console/formatnum.h"
 #include "console/spline.h"
+#include "console/switches.h"
 #include "console/text.h"
 #include "console/textpage.h"
 #include "grid.h"
@@ -240,47 +241,47 @@ void AskFactors(char axis, float& a, float& b) {
   }
 }
 
+void SwitchLog(Settings& st, std::string_view) { st.log = true; }
+
+void SwitchLogQuiet(Settings& st, std::string_view) { st.log = st.quiet = true; }
+
+void SwitchRange(Settings& st, std::string_view sw) {
+  if (sw.find(',') == std::string_view::npos) {
+    st.xlo = 0.0f;
+    st.xhi = con::GetNthNum(1, sw);
+  } else {
+    st.xlo = con::GetNthNum(1, sw);
+    st.xhi = con::GetNthNum(2, sw);
+  }
+}
+
+void SwitchNone(Settings&, std::string_view) {}  // accepted, without effect
+
+void SwitchStep(Settings& st, std::string_view sw) { st.delta = st.ratio = con::GetNthNum(1, sw); }
+
+void SwitchColumns(Settings& st, std::string_view sw) {
+  util::ColumnNumbers(std::string(sw), st.ix, st.iy);
+}
+
+void SwitchQuiet(Settings& st, std::string_view) {
+  st.quiet = true;
+  st.ask_rescale = false;
+}
+
+void SwitchRescale(Settings& st, std::string_view) {
+  st.scale_x = st.rescale = true;
+  st.ask_rescale = false;
+}
+
+constexpr con::Switch<Settings> kSwitches[] = {
+    {"XL", SwitchLogQuiet}, {"X", SwitchRange},   {"Y", SwitchNone},  {"D", SwitchStep},
+    {"G", SwitchLog},       {"C", SwitchColumns}, {"Q", SwitchQuiet}, {"S", SwitchRescale},
+};
+
 }  // namespace
 
 bool ApplySwitch(const std::string& sw, Settings& st) {
-  if (sw.empty()) return false;
-  if (sw.rfind("XL", 0) == 0) {
-    st.log = true;
-    st.quiet = true;
-    return true;
-  }
-  switch (sw[0]) {
-    case 'X':
-      if (sw.find(',') == std::string::npos) {
-        st.xlo = 0.0f;
-        st.xhi = con::GetNthNum(1, sw);
-      } else {
-        st.xlo = con::GetNthNum(1, sw);
-        st.xhi = con::GetNthNum(2, sw);
-      }
-      return true;
-    case 'Y':
-      return true;  // accepted, without effect
-    case 'D':
-      st.delta = st.ratio = con::GetNthNum(1, sw);
-      return true;
-    case 'G':
-      st.log = true;
-      return true;
-    case 'C':
-      util::ColumnNumbers(sw, st.ix, st.iy);
-      return true;
-    case 'Q':
-      st.quiet = true;
-      st.ask_rescale = false;
-      return true;
-    case 'S':
-      st.scale_x = st.rescale = true;
-      st.ask_rescale = false;
-      return true;
-    default:
-      return false;
-  }
+  return con::ApplySwitch<Settings>(kSwitches, st, sw);
 }
 
 void MarovelleMain() {

@@ -13,6 +13,7 @@
 #include "platform/mouse.h"
 #include "platform/screen.h"
 #include "plot/curves.h"
+#include "plot/dialogue.h"
 #include "plot/gfxsetup.h"
 #include "plot/qqp.h"
 
@@ -26,11 +27,6 @@ int Bounded(int n, std::size_t a, std::size_t b) {
 }
 
 void OutOfRange() { con::Write(con::Alert("GFACT-F-Data out of range")); }
-
-void ClearTextWindow() {
-  plat::ClearScreen(plat::kGWindow);
-  plat::SetTextPosition(1, 1);
-}
 
 // The colours of the merge plot for a mode of C colours.
 struct MergeColours {
@@ -66,7 +62,7 @@ void DrawSets(std::span<const float> xm, std::span<const float> ym, int nm,
 // The factor dialogue of a later pass. AREA becomes true when the factor is
 // left as it was (or the same number is typed).
 void AskFactor(float& gain, bool& area, bool quick) {
-  ClearTextWindow();
+  plot::ClearTextWindow();
   const float before = gain;
   if (!quick) {
     con::Write("+I used scalefactor " + con::FmtF(gain, 9, 5) +
@@ -83,7 +79,7 @@ void AskFactor(float& gain, bool& area, bool quick) {
 float EndValueFactor(float ym_last, float yn_first) {
   const float gain = ym_last / yn_first;
   if (UsableFactor(gain)) return gain;
-  con::Write(con::Alert("?-MERGEit-W-End values give no scale factor; using 1."));
+  con::Write(con::Message("MERGEit", 'W', "End values give no scale factor; using 1."));
   return 1.0f;
 }
 
@@ -188,7 +184,7 @@ void MergeDialogue::KeepNewSet() {
 void MergeDialogue::ShowOverlap() {
   ov_ = FindOverlap(s_.xm, s_.nm, s_.xn, nn_);
   plat::ClearScreen(plat::kGClearScreen);
-  ClearTextWindow();
+  plot::ClearTextWindow();
   if (ov_.overlap) {
     con::Write(" Overlap region between " + con::FmtF(s_.xm[Z(ov_.i0 - 1)], 10, 3) + " - " +
                con::FmtF(s_.xn[Z(ov_.i1 - 1)], 10, 3));
@@ -225,9 +221,9 @@ bool MergeDialogue::FactorFromAreas() {
   if (err) return false;
   if (!UsableFactor(g)) {
     // A region of no width, or one holding no area in either set.
-    con::Write(con::Alert(ov_.overlap
-                              ? "?-MERGEit-W-No scalefactor from this region; choose another."
-                              : "?-MERGEit-W-No scalefactor from the areas; enter one."));
+    con::Write(con::Message("MERGEit", 'W',
+                              ov_.overlap ? "No scalefactor from this region; choose another."
+                                          : "No scalefactor from the areas; enter one."));
     return false;
   }
   c_.gain = g;
@@ -245,7 +241,7 @@ void MergeDialogue::RestoreMerged(int count, int a) {
 // (no other region to try) the merge is given up.
 MergeDialogue::Pass MergeDialogue::TooLarge(const std::string& message,
                                             const std::string& detail) {
-  ClearTextWindow();
+  plot::ClearTextWindow();
   con::Write(con::Message("MERGEit", 'W', message, '+'));
   con::Write(detail);
   if (!ov_.overlap) return Pass::kGivenUp;
@@ -291,7 +287,7 @@ MergeDialogue::Pass MergeDialogue::Join(int a, int b) {
 MergeDialogue::Pass MergeDialogue::Ask(int nmold, int a) {
   Curve(s_.xm, s_.ym, s_.nm, pw_, 1, col_.result_lines);
   Curve(s_.xm, s_.ym, s_.nm, pw_, 0, col_.result_points);
-  if (ov_.overlap) ClearTextWindow();
+  if (ov_.overlap) plot::ClearTextWindow();
   if (c_.quick) return Pass::kAccepted;
   con::Prompt("+Is this acceptable? (Y) ");
   const std::string answer = con::ReadLine(1);

@@ -270,17 +270,6 @@ void ShowFitterHelp(const FitterDef& def) {
 
 // ---------------------------------------------------------- start-up ---
 
-void ClearTextWindow() {
-  plat::ClearScreen(plat::kGWindow);
-  if (plat::GraphicsOn()) plat::SetTextPosition(1, 1);
-}
-
-char AskLetter(std::string_view prompt) {
-  const std::string answer = Ask(prompt);
-  if (answer.empty()) return ' ';
-  return con::UpCase(answer[0]);
-}
-
 std::vector<std::string> CommandLine(FitSession& s) {
   plot::KeepStartMode();
   std::vector<std::string> files, switches;

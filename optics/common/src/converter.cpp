@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/datafile.h"
 #include "console/driver.h"
+#include "console/switches.h"
 #include "console/fixedfmt.h"
 #include "console/text.h"
 #include "console/textpage.h"
@@ -146,6 +147,50 @@ void ShowConverterHelp(const ConverterDef& def) {
   con::ShowHelpPages(def.help, {.centre = true});
 }
 
+namespace {
+
+// What the switches set.
+struct Switches {
+  bool quiet = true;
+  float wm = 0.0f;
+  bool partial = false;
+  std::string parmfile;
+  float eps_inf = 1.0f;
+};
+
+void SwitchQuiet(Switches& o, std::string_view) { o.quiet = true; }
+
+void SwitchVerbose(Switches& o, std::string_view) { o.quiet = false; }
+
+void SwitchUpTo(Switches& o, std::string_view sw) { o.wm = con::GetNthNum(1, sw); }
+
+void SwitchPartial(Switches& o, std::string_view sw) {
+  o.partial = true;
+  if (con::TrimLen(sw) > 1) o.parmfile = con::Trim(sw.substr(1));
+}
+
+void SwitchEpsInf(Switches& o, std::string_view sw) { o.eps_inf = con::GetNthNum(1, sw); }
+
+constexpr con::Switch<Switches> kSwitches[] = {
+    {"Q", SwitchQuiet},
+    {"V", SwitchVerbose},
+    {"W", SwitchUpTo},
+};
+
+// The switches every converter takes, then /P and /E where DEF has them; an
+// empty switch word is an unknown one.
+Switches SwitchesOf(const ConverterDef& def, const std::vector<std::string>& switches) {
+  std::vector<con::Switch<Switches>> table(std::begin(kSwitches), std::end(kSwitches));
+  if (def.partial) table.push_back({"P", SwitchPartial});
+  if (def.eps_inf) table.push_back({"E", SwitchEpsInf});
+  Switches o;
+  for (const std::string& sw : switches)
+    if (!con::ApplySwitch<Switches>(table, o, sw)) con::UnknownSwitch(def.name, sw);
+  return o;
+}
+
+}  // namespace
+
 void RunConverter(const ConverterDef& def, void (*show_help)()) {
   // Command line.
   std::vector<std::string> files;
@@ -153,28 +198,7 @@ void RunConverter(const ConverterDef& def, void (*show_help)()) {
   con::ParseCmdLine(files, switches, kMaxFileWords, kMaxSwitchWords);
   if (con::WantsHelp(files, switches)) HelpAndEnd(show_help);
 
-  bool quiet = true;
-  float wm = 0.0f;
-  bool partial = false;
-  std::string parmfile;
-  float eps_inf = 1.0f;
-  for (const std::string& sw : switches) {
-    const char letter = sw.empty() ? ' ' : sw[0];
-    if (letter == 'Q') {
-      quiet = true;
-    } else if (letter == 'V') {
-      quiet = false;
-    } else if (letter == 'W') {
-      wm = con::GetNthNum(1, sw);
-    } else if (letter == 'P' && def.partial) {
-      partial = true;
-      if (con::TrimLen(sw) > 1) parmfile = con::Trim(sw.substr(1));
-    } else if (letter == 'E' && def.eps_inf) {
-      eps_inf = con::GetNthNum(1, sw);
-    } else {
-      con::UnknownSwitch(def.name, sw);
-    }
-  }
+  auto [quiet, wm, partial, parmfile, eps_inf] = SwitchesOf(def, switches);
 
   // Banner.
   con::Write(" " + std::string(def.name) + " -- Version " + std::string(def.version));

@@ -13,6 +13,7 @@
 #include "fitting/prm.h"
 #include "fitting/setup.h"
 #include "optics/prmfile.h"
+#include "plot/dialogue.h"
 #include "plot/qqp.h"
 #include "thinfilm/gridls2d.h"
 #include "thinfilm/layerfile.h"
@@ -89,7 +90,7 @@ void Oscillator(FilmModel& m, int l, int k, const LayerDialogue& d) {
   const std::span<float> p = m.P(l);
   const std::span<const float> start = m.start[Slot(l)];
   for (;;) {
-    fit::ClearTextWindow();
+    plot::ClearTextWindow();
     Chi(d, LayerStage::kOscillator);
     con::Write(" Input (Osc. str, Center freq, Line width) no. " + con::FmtI(k, 3) + " for layer" +
                con::FmtI(l, 3));
@@ -106,7 +107,7 @@ void EpsInf(FilmModel& m, int l, const LayerDialogue& d) {
   float& eps = m.P(l)[j];
   if (d.first && d.first_defaults) eps = 2.0f;
   for (;;) {
-    fit::ClearTextWindow();
+    plot::ClearTextWindow();
     Chi(d, LayerStage::kEpsInf);
     con::Write(" Input value for Eps(inf) for layer" + con::FmtI(l, 3));
     const std::string answer = Ask("   Start:  " + con::FmtF(m.start[Slot(l)][j], 9, 3) +
@@ -123,7 +124,7 @@ void LayerThickness(FilmModel& m, int l, const LayerDialogue& d) {
   float& thk = m.thk[Slot(l)];
   if (d.first && d.first_defaults) p = 2000.0f;
   for (;;) {
-    fit::ClearTextWindow();
+    plot::ClearTextWindow();
     Chi(d, LayerStage::kThickness);
     thk = p;
     con::Write(LayerNo(l) + ": Enter thickness in Angstroms  (1 cm = 1.e8 AA)");
@@ -152,7 +153,7 @@ void FixFreeOscillator(FilmModel& m, int l, int k, ZeroFixed zero) {
     if (i) line += ", ";
     line += Marked(fixed, con::FmtG(p[j + i], 12, 7));
   }
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   con::Write(LayerNo(l) + ": Enter 0 to fix, >=1 to free up one of ");
   con::Write("      Osc. str, Center freq, Line width of osc. " + con::FmtI(k, 3));
   std::string answer = Ask(line + "     ");
@@ -169,7 +170,7 @@ void FixFreeOscillator(FilmModel& m, int l, int k, ZeroFixed zero) {
 // The fix/free question of one term: 0 fixes it, another number frees a
 // fixed one with the order number FREED.
 void FixFreeTerm(int& iord, const std::string& prompt, int freed) {
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   const std::string answer = Ask(prompt);
   if (con::KeepsDefault(answer)) return;
   if (optics::IterValue(con::GetNthNum(1, answer)) == 0) {
@@ -184,12 +185,12 @@ void FixFreeLayer(FilmModel& m, int l, bool quick, ZeroFixed zero) {
   const std::span<int> iord = m.Iord(l).first(static_cast<std::size_t>(nt));
   for (int& v : iord) v = std::min(v, nt);
   const auto count = std::count_if(iord.begin(), iord.end(), [](int v) { return v != 0; });
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   char answer = 'N';
   if (!quick) {
     con::Write(" No. of terms for layer " + con::FmtI(l, 2) + " to be fitted = " +
                con::FmtI(count, 5));
-    answer = fit::AskLetter(" Do you wish to fix or free up some parameters (Y) ");
+    answer = plot::AskLetter(" Do you wish to fix or free up some parameters (Y) ");
   }
   if (answer != 'N' && nt >= 2) {
     for (int k = 1; 3 * k + 2 <= nt; ++k) FixFreeOscillator(m, l, k, zero);
@@ -263,70 +264,63 @@ std::string DataNotes::Title() const {
 
 namespace {
 
-void Range(const std::string& word, float& lo, float& hi) {
-  const bool comma = word.find(',') != std::string::npos;
+void Range(std::string_view word, float& lo, float& hi) {
+  const bool comma = word.find(',') != std::string_view::npos;
   lo = comma ? con::GetNthNum(1, word) : 0.0f;
   hi = con::GetNthNum(comma ? 2 : 1, word);
 }
 
-int Integer(const std::string& word) { return optics::IterValue(con::GetNthNum(1, word)); }
+int Integer(std::string_view word) { return optics::IterValue(con::GetNthNum(1, word)); }
 
-struct CommonSwitch {
-  std::string_view letters;
-  void (*apply)(const SwitchTargets& t, const std::string& word);
-};
-
-const CommonSwitch kCommonSwitches[] = {
+const con::Switch<const SwitchTargets> kCommonSwitches[] = {
     {"XL",
-     [](const SwitchTargets& t, const std::string&) {
+     [](const SwitchTargets& t, std::string_view) {
        plot::Session().options.XLog = t.fit.quick = true;
      }},
-    {"XA",
-     [](const SwitchTargets&, const std::string&) { plot::Session().options.XNotAsked = true; }},
+    {"XA", [](const SwitchTargets&, std::string_view) { plot::Session().options.XNotAsked = true; }},
     {"X",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        Range(w, t.xlo, t.xhi);
        plot::Session().options.XFixed = true;
      }},
     {"YL",
-     [](const SwitchTargets& t, const std::string&) {
+     [](const SwitchTargets& t, std::string_view) {
        plot::Session().options.YLog = t.fit.quick = true;
      }},
-    {"YA",
-     [](const SwitchTargets&, const std::string&) { plot::Session().options.YNotAsked = true; }},
+    {"YA", [](const SwitchTargets&, std::string_view) { plot::Session().options.YNotAsked = true; }},
     {"Y",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        Range(w, t.ylo, t.yhi);
        plot::Session().options.YFixed = true;
        plot::Session().options.YNotAsked = false;
      }},
     {"C",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.ix = con::ColumnNumber(con::GetNthNum(1, w));
        t.iy = con::ColumnNumber(con::GetNthNum(2, w));
      }},
     {"L",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.nl = Integer(w);
        t.ask_layers = false;
      }},
     {"M",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.fit.mode = Integer(w);
        t.fit.ask_mode = false;
      }},
     {"F",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.fit.frac = con::GetNthNum(1, w);
        t.fit.ask_frac = false;
      }},
     {"O",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.fit.tol = con::GetNthNum(1, w);
        t.fit.ask_tol = false;
      }},
     {"I",
-     [](const SwitchTargets& t, const std::string& w) {
+     [](const SwitchTargets& t, std::string_view w) {
        t.fit.maxit = Integer(w);
        t.fit.ask_maxit = false;
      }},
@@ -334,14 +328,8 @@ const CommonSwitch kCommonSwitches[] = {
 
 }  // namespace
 
-bool ApplyCommonSwitch(const std::string& word, const SwitchTargets& t) {
-  for (const CommonSwitch& sw : kCommonSwitches) {
-    if (word.compare(0, sw.letters.size(), sw.letters) == 0) {
-      sw.apply(t, word);
-      return true;
-    }
-  }
-  return false;
+bool ApplyCommonSwitch(std::string_view word, const SwitchTargets& t) {
+  return con::ApplySwitch<const SwitchTargets>(kCommonSwitches, t, word);
 }
 
 bool IsLayerFileWord(std::string_view word) {
@@ -407,7 +395,7 @@ void AskZeroThickness(FilmModel& m, int l, bool first) {
 // ------------------------------------------- the keyboard dialogue ---
 
 void KeyboardLayer(FilmModel& m, int l, const LayerDialogue& d) {
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   AskOscillators(d.tag, m, l);
   // The terms of the new count from now on: eps_inf and the thickness are
   // the last two (their values are not moved).
@@ -440,7 +428,7 @@ void WriteLayerFiles(FilmModel& m, DataNotes& notes, bool keyed_only,
 }
 
 Choice AskChoice(FilmModel& m, char& def, bool have_data) {
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   std::string prompt;
   if (have_data) {
     prompt = std::string(" More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [") + def + "] ";
@@ -458,7 +446,7 @@ Choice AskChoice(FilmModel& m, char& def, bool have_data) {
   return c == 'Q' ? Choice::kQuit : Choice::kFit;
 }
 
-bool AskAnotherTry() { return fit::AskLetter(" Another try? (N) ") == 'Y'; }
+bool AskAnotherTry() { return plot::AskLetter(" Another try? (N) ") == 'Y'; }
 
 void RunFilmPasses(std::string_view tag, FilmModel& m, char& answer, bool have_data, int npts,
                    std::span<const float> model, const std::function<void()>& pass,
@@ -496,11 +484,11 @@ void FixFreeLayers(FilmModel& m, bool quick, ZeroFixed zero) {
 void AskFitSettings(std::string_view tag, FitSettings& s, FilmModel& m, const FilmSpectrum& sp,
                     DataNotes& notes, bool drop_leading) {
   if (!s.quick && s.ask_mode) {
-    fit::ClearTextWindow();
+    plot::ClearTextWindow();
     fit::AskFitMode(s.mode);
   }
   if (s.mode == 1) {
-    fit::ClearTextWindow();
+    plot::ClearTextWindow();
     const fit::SigmaDialogue d{.tag = tag,
                                .data_name = notes.name,
                                .max_points = kMaxPoints,
@@ -519,7 +507,7 @@ void AskFitSettings(std::string_view tag, FitSettings& s, FilmModel& m, const Fi
     }
   }
   if (!s.quick && s.ask_frac) {
-    fit::ClearTextWindow();
+    plot::ClearTextWindow();
     fit::AskStepFraction(s.frac, FreeTerms(m),
                          " If you wish to fix each DPARM at a fraction of PARM, ");
   }
@@ -533,7 +521,7 @@ void AskFitSettings(std::string_view tag, FitSettings& s, FilmModel& m, const Fi
     }
   }
   if (!s.quick) {
-    fit::ClearTextWindow();
+    plot::ClearTextWindow();
     fit::AskStopLimits(s.tol, s.maxit, s.ask_tol, s.ask_maxit, ", ");
   }
 }
@@ -546,7 +534,7 @@ fit::PassesDone FitLoop(std::string_view tag, const FitSettings& s, FilmModel& m
   const fit::FitData data{sp.x, sp.y, sp.sigma, s.mode};
   const StackFit stack{m.nl, m.sample, m.substrate, subeps1, subeps2};
   const double chisq = CalcChiSq(sp.y, sp.sigma, npts - m.Terms(m.nl), s.mode, sp.yfit);
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   fit::FitRun run;
   const fit::PassLimits limits{.rule = fit::StopRule::kChange, .tol = s.tol, .maxit = s.maxit};
   const fit::PassesDone done = fit::RunPasses(
@@ -566,13 +554,13 @@ fit::PassesDone FitLoop(std::string_view tag, const FitSettings& s, FilmModel& m
         if (draw) draw();
       });
   const float minutes = con::GetElapsedSec(t0) / 60.0f;
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   fit::ReportPassEnd(tag, done, limits, '+');
   if (done.end == fit::PassEnd::kPerfect)
     con::Write(" Chi-square is 0: the model meets every point; fit ended as converged.");
   con::Write(" Elapsed time = " + con::FmtF(minutes, 13, 2) + " min");
   con::FlushKeys();
-  fit::ClearTextWindow();
+  plot::ClearTextWindow();
   return done;
 }
 

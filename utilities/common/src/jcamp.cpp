@@ -90,7 +90,7 @@ bool SignedValues(std::string line, std::vector<std::string>& values) {
 }
 
 void Unintelligible(int lineno) {
-  con::Write(con::Alert("?-ReadJcamp-W-Unintelligible data in line " + con::FmtI(lineno, 5) +
+  con::Write(con::Message("ReadJcamp", 'W', "Unintelligible data in line " + con::FmtI(lineno, 5) +
                         " of file."));
   con::Write(" Line skipped, continuing.");
   con::NoteFailure();
@@ -139,8 +139,9 @@ bool TakeScale(const std::vector<std::string>& head, int k, JcampScale& scale) {
   scale.deltax_set = scale.deltax_set || deltax;
   scale.yfactor_set = scale.yfactor_set || yfactor;
   if (scale.deltax == 0.0f) {
-    con::Write(con::Alert(deltax ? "?-ReadJcamp-E-DELTAX is 0: all abscissas would be equal."
-                                 : "?-ReadJcamp-E-No DELTAX label: the abscissas are unknown."));
+    con::Write(con::Message("ReadJcamp", 'E',
+                            deltax ? "DELTAX is 0: all abscissas would be equal."
+                                   : "No DELTAX label: the abscissas are unknown."));
     return false;
   }
   auto carried = [](std::string_view label, float value) {
@@ -234,7 +235,8 @@ JcampStatus ReadJcamp(plat::TextFile& unit, std::span<float> x, std::span<float>
       }
       for (const std::string& v : values) {
         if (n >= room) {
-          con::Write(con::Alert("?-ReadJcamp-W-No. of data points exceeds " + con::FmtI(room, 5)));
+          con::Write(
+              con::Message("ReadJcamp", 'W', "No. of data points exceeds " + con::FmtI(room, 5)));
           con::Write(" Returning to main program with first " + con::FmtI(n, 5) + " points");
           return JcampStatus::kFull;
         }
@@ -265,7 +267,7 @@ con::ReadResult ReadJin(std::span<float> x, std::span<float> y, int nmax, int& n
   if (n > 0) return con::ReadResult::kRead;
   // The refusal of a file without a usable scale has said why already.
   if (status != JcampStatus::kNoScale)
-    con::Write(con::Alert("?-ReadJin-E-No readable data point in file " + con::Trim(fname) +
+    con::Write(con::Message("ReadJin", 'E', "No readable data point in file " + con::Trim(fname) +
                           "."));
   con::NoteFailure();
   fname.clear();

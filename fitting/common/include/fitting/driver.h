@@ -25,6 +25,7 @@
 #include "fitting/passes.h"
 #include "fitting/prm.h"
 #include "optics/prmfile.h"
+#include "plot/dialogue.h"
 
 namespace plot {
 struct PlotOptionsBlock;
@@ -420,11 +421,10 @@ ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag);
 // The steps the driver runs, for a program that runs a cycle of its own
 // (Navol). Each works on the session as the driver's cycle does.
 
-// Clears the text window and puts the cursor home (the screen, before
-// graphics are on).
-void ClearTextWindow();
-// The one-letter answer of a question, upper-cased; ' ' for a blank one.
-char AskLetter(std::string_view prompt);
+// The text window cleared and the one-letter question, as every plotting
+// program has them.
+using plot::AskLetter;
+using plot::ClearTextWindow;
 // The command line: help (and the end), the switches. Returns the file words.
 std::vector<std::string> CommandLine(FitSession& s);
 // The data file (asked when there is no name): false when there is none.

@@ -16,6 +16,7 @@
 
 #include "console/datafile.h"
 #include "console/driver.h"
+#include "console/switches.h"
 #include "fitting/passes.h"
 #include "fitting/sigma.h"
 #include "thinfilm/layers.h"
@@ -105,29 +106,17 @@ struct SwitchTargets {
 // asked), M# (the mode), F# (the step fraction), O# (the tolerance), I# (the
 // pass limit), each of the last four then not asked. False when WORD is none
 // of them (no first letter of these is one of a program's own switches).
-bool ApplyCommonSwitch(const std::string& word, const SwitchTargets& t);
-
-// A switch of a program's own: its letters and what it does.
-template <class Session>
-struct OwnSwitch {
-  std::string_view letters;
-  void (*apply)(Session& s, const std::string& word);
-};
+bool ApplyCommonSwitch(std::string_view word, const SwitchTargets& t);
 
 // One switch word: the program's own switches OWN in their order (the first
 // whose letters begin WORD wins), then those of both programs (none of whose
 // first letters is one of OWN's); any other gets the unknown-switch warning
 // of TAG.
 template <class Session>
-void ApplySwitch(std::string_view tag, std::span<const OwnSwitch<Session>> own, Session& s,
-                 const std::string& word, const SwitchTargets& t) {
-  for (const OwnSwitch<Session>& sw : own) {
-    if (word.compare(0, sw.letters.size(), sw.letters) == 0) {
-      sw.apply(s, word);
-      return;
-    }
-  }
-  if (!ApplyCommonSwitch(word, t)) con::UnknownSwitch(tag, word);
+void ApplySwitch(std::string_view tag, std::span<const con::Switch<Session>> own, Session& s,
+                 std::string_view word, const SwitchTargets& t) {
+  if (!con::ApplySwitch(own, s, word) && !ApplyCommonSwitch(word, t))
+    con::UnknownSwitch(tag, word);
 }
 
 // Whether a file word is a layer file: its name (without the path) holds
