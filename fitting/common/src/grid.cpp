@@ -18,7 +18,7 @@ constexpr std::size_t kAnswerLen = 80;
 
 std::string Refusal(const GridRules& rules, std::string_view text) {
   // The grid's refusals keep their own "?-TAG?-E-" form.
-  return con::Alert("?-" + std::string(rules.tag) + "?-E-" + std::string(text));  // lint: allow hand-message
+  return con::Alert("?-" + std::string(rules.tag) + "?-E-" + std::string(text));
 }
 
 float DefaultStep(const GridRules& rules, float vlo, float vhi) {
