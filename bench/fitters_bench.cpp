@@ -39,18 +39,30 @@ std::vector<ModelCase> Models() {
   // reflectance. Coupled: two groups, reflectance. Kivelson-Emery: NOSC 3,
   // sigma1.
   return {
-      {"Rice", gostar::RiceModel({3, fit::kReflectance, 0.0f, 2}),
+      {"Rice",
+       gostar::RiceModel({3, fit::kReflectance, 0.0f, 2}),
        gostar::RicePlainModel({3, fit::kReflectance, 0.0f, 2}),
-       {2000, 300, 80, 0.3f, 150, 8, 0.12f, 420, 15, 900, 800, 40, 600, 1500, 60, 2.5f}, 20, 3000},
-      {"MFL", brenix::MarginalFermiModel({3, brenix::kReflectance, 208.5f, 0}),
+       {2000, 300, 80, 0.3f, 150, 8, 0.12f, 420, 15, 900, 800, 40, 600, 1500, 60, 2.5f},
+       20,
+       3000},
+      {"MFL",
+       brenix::MarginalFermiModel({3, brenix::kReflectance, 208.5f, 0}),
        brenix::MarginalFermiPlainModel({3, brenix::kReflectance, 208.5f, 0}),
-       {8000, 0.4f, 3000, 600, 500, 30, 900, 1200, 80, 4}, 20, 5000},
-      {"coupled", wosek::CoupledOscillatorModel({2, fit::kReflectance, 0.0f, 0}),
+       {8000, 0.4f, 3000, 600, 500, 30, 900, 1200, 80, 4},
+       20,
+       5000},
+      {"coupled",
+       wosek::CoupledOscillatorModel({2, fit::kReflectance, 0.0f, 0}),
        wosek::CoupledOscillatorPlainModel({2, fit::kReflectance, 0.0f, 0}),
-       {300, 10, 200, 5, 500, 20, 450, 8, 5}, 50, 1000},
-      {"Kivelson-Emery", navol::KivelsonEmeryModel({3, fit::kSigma1, 0.0f, 0}),
+       {300, 10, 200, 5, 500, 20, 450, 8, 5},
+       50,
+       1000},
+      {"Kivelson-Emery",
+       navol::KivelsonEmeryModel({3, fit::kSigma1, 0.0f, 0}),
        navol::KivelsonEmeryPlainModel({3, fit::kSigma1, 0.0f, 0}),
-       {1000, 100, 500, 2000, 400, 50, 900, 1500, 120, 300}, 20, 4000},
+       {1000, 100, 500, 2000, 400, 50, 900, 1500, 120, 300},
+       20,
+       4000},
   };
 }
 
@@ -128,23 +140,29 @@ void BM_ModelPassPlain(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Pass(model, size, true, 1).chisq);
   state.SetLabel(Label(model, size));
 }
-BENCHMARK(BM_ModelPassPlain)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ModelPassPlain)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ModelPass(benchmark::State& state) {
   const int model = static_cast<int>(state.range(0)), size = static_cast<int>(state.range(1));
   for (auto _ : state) benchmark::DoNotOptimize(Pass(model, size, false, 0).chisq);
   state.SetLabel(Label(model, size) + ", all cores");
 }
-BENCHMARK(BM_ModelPass)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
-
+BENCHMARK(BM_ModelPass)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!bench::RunTables(argc, argv)) return 1;
 
-  std::printf("\nGRIDLS with the later fitters' models, one pass, %u usable CPUs (best of several runs):\n",
-              plat::UsableCpus());
+  std::printf(
+      "\nGRIDLS with the later fitters' models, one pass, %u usable CPUs (best of several runs):\n",
+      plat::UsableCpus());
   bool all_same = true;
   for (int model = 0; model < 4; ++model) {
     for (int size = 0; size < 2; ++size) {

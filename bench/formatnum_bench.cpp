@@ -26,7 +26,7 @@ const std::vector<float>& Values() {
     std::vector<float> out;
     for (int i = 0; i < 4096; ++i) {
       out.push_back(10.0f * std::pow(1.0e6f, u(gen)));  // frequency
-      out.push_back(u(gen));                             // reflectance
+      out.push_back(u(gen));                            // reflectance
     }
     return out;
   }();
@@ -73,8 +73,8 @@ double NsPerNumber(F f) {
   const auto& v = Values();
   std::size_t sink = 0;
   const double ms = 1e3 * bench::BestSeconds(7, [&] {
-    for (float x : v) sink += f(x);
-  });
+                      for (float x : v) sink += f(x);
+                    });
   benchmark::DoNotOptimize(sink);
   return ms * 1e6 / static_cast<double>(v.size());
 }
@@ -84,10 +84,12 @@ double NsPerNumber(F f) {
 int main(int argc, char** argv) {
   if (!bench::RunTables(argc, argv)) return 1;
 
-  const double ref = NsPerNumber([](float x) { return reference::ReferenceFormatNum(x, 7).size(); });
+  const double ref =
+      NsPerNumber([](float x) { return reference::ReferenceFormatNum(x, 7).size(); });
   const double fast = NsPerNumber([](float x) { return con::FormatNum(x, 7).size(); });
   bool same = true;
-  for (float x : Values()) same = same && reference::ReferenceFormatNum(x, 7) == con::FormatNum(x, 7);
+  for (float x : Values())
+    same = same && reference::ReferenceFormatNum(x, 7) == con::FormatNum(x, 7);
   std::printf("\nFormatNum, seven digits (best of several runs):\n");
   std::printf("  first form (pow, snprintf)  %7.1f ns per number\n", ref);
   std::printf("  FormatNum                   %7.1f ns per number   %5.1fx\n", fast, ref / fast);

@@ -123,7 +123,6 @@ BENCHMARK(BM_GridPass)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-
 double Seconds(int c, bool plain, unsigned threads, int reps, Outcome& out) {
   return bench::BestSeconds(reps, [&] { out = Pass(c, plain, threads); });
 }
@@ -142,11 +141,12 @@ int main(int argc, char** argv) {
     const double ta = Seconds(c, false, 0, 10, all);
     const bool same = bench::SameBits(plain, one) && bench::SameBits(plain, all);
     all_same = all_same && same;
-    std::printf("  %-30s plain %8.2f ms | 1 thread %7.2f ms %5.1fx | all %7.2f ms %5.1fx | %s | "
-                "target %.0fx %s\n",
-                kCases[c].name, tp * 1e3, t1 * 1e3, tp / t1, ta * 1e3, tp / ta,
-                same ? "bit-identical" : "DIFFERENT", kCases[c].target,
-                tp / ta >= kCases[c].target ? "met" : "NOT met");
+    std::printf(
+        "  %-30s plain %8.2f ms | 1 thread %7.2f ms %5.1fx | all %7.2f ms %5.1fx | %s | "
+        "target %.0fx %s\n",
+        kCases[c].name, tp * 1e3, t1 * 1e3, tp / t1, ta * 1e3, tp / ta,
+        same ? "bit-identical" : "DIFFERENT", kCases[c].target,
+        tp / ta >= kCases[c].target ? "met" : "NOT met");
   }
   return all_same ? 0 : 1;
 }

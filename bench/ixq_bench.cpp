@@ -32,8 +32,8 @@ const Grid& TheGrid() {
     for (int i = 0; i < kData; ++i) {
       const float w = 10.0f * std::pow(3000.0f, static_cast<float>(i) / (kData - 1));
       d.x.push_back(w);
-      const float y = 1000.0f * w * 100.0f /
-                      ((w * w - 250000.0f) * (w * w - 250000.0f) / (w * w) + 10000.0f);
+      const float y =
+          1000.0f * w * 100.0f / ((w * w - 250000.0f) * (w * w - 250000.0f) / (w * w) + 10000.0f);
       d.g.push_back(ixq::TransformVariable(4, w, y));
     }
     ixq::ExtendSpectrumTails(d.x, d.g, kData, false, false, 4, 1.0, d.t);

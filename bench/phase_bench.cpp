@@ -129,8 +129,7 @@ int main(int argc, char** argv) {
   std::printf("  plain serial loop      %9.1f ms\n", serial);
   std::printf("  vectorised, 1 thread   %9.1f ms   %6.1fx\n", one, serial / one);
   std::printf("  vectorised, pool       %9.1f ms   %6.1fx\n", all, serial / all);
-  std::printf("  phases bit-identical to the serial loop: %s\n",
-              same && same1 ? "yes" : "NO");
+  std::printf("  phases bit-identical to the serial loop: %s\n", same && same1 ? "yes" : "NO");
   std::printf("  target (at least 20x): %s\n", serial / all >= 20.0 ? "met" : "NOT met");
   return same && same1 ? 0 : 1;
 }

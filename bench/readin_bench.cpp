@@ -65,7 +65,9 @@ void ReadReference(Points& p) {
   std::FILE* f = std::fopen(File().c_str(), "rb");
   bool at_end = false;
   std::string line;
-  auto marker = [](const std::string& l) { return l.rfind("/*", 0) == 0 || l.rfind("  ==", 0) == 0; };
+  auto marker = [](const std::string& l) {
+    return l.rfind("/*", 0) == 0 || l.rfind("  ==", 0) == 0;
+  };
   // The columns: up to the marker, the first record, then back to the start.
   while (ReferenceReadLine(f, at_end, line) && !marker(line)) {
   }

@@ -30,10 +30,10 @@ struct Problem {
       x.push_back(50.0f * std::pow(400.0f, static_cast<float>(i) / (kPoints - 1)));
     for (int l = 0; l < kLayers; ++l) {
       auto& p = tables.p[static_cast<std::size_t>(l)];
-      p[0] = 800.0f + 300.0f * l;    // strength
-      p[1] = 200.0f + 450.0f * l;    // centre
-      p[2] = 20.0f + 15.0f * l;      // width
-      p[3] = 2.0f + 0.4f * l;        // eps_inf
+      p[0] = 800.0f + 300.0f * l;                            // strength
+      p[1] = 200.0f + 450.0f * l;                            // centre
+      p[2] = 20.0f + 15.0f * l;                              // width
+      p[3] = 2.0f + 0.4f * l;                                // eps_inf
       p[4] = l + 1 < kLayers ? 1500.0f + 700.0f * l : 5e6f;  // thickness
       tables.nt[static_cast<std::size_t>(l)] = 5;
       tables.nosc[static_cast<std::size_t>(l)] = 1;
@@ -124,10 +124,11 @@ int main(int argc, char** argv) {
     const double fast = bench::BestSeconds(50, [&] { Fast(b, thick, 0); }) * 1e3;
     const bool same = std::memcmp(a.data(), b.data(), sizeof(float) * kPoints) == 0;
     identical = identical && same;
-    std::printf("  %-18s serial loop %6.2f ms | StackResponses %6.3f ms %5.1fx | %s | target %.0fx %s\n",
-                thick ? "thick substrate" : "back surface seen", serial, fast, serial / fast,
-                same ? "bit-identical" : "DIFFERENT", kTarget,
-                serial / fast >= kTarget ? "met" : "NOT met");
+    std::printf(
+        "  %-18s serial loop %6.2f ms | StackResponses %6.3f ms %5.1fx | %s | target %.0fx %s\n",
+        thick ? "thick substrate" : "back surface seen", serial, fast, serial / fast,
+        same ? "bit-identical" : "DIFFERENT", kTarget,
+        serial / fast >= kTarget ? "met" : "NOT met");
   }
   return identical ? 0 : 1;
 }

@@ -12,10 +12,10 @@
 //    window: nothing is drawn) beside the same run with a snapshot directory
 //    (every curve drawn, a picture written at every keyboard wait).
 // Every process runs with its input from /dev/null (the fits: from a file of
-// their answers) and its console output thrown away; the programs' own files are removed before each run. After
-// the timed runs the program repeats each a few times, in rounds of one run
-// of each so that a change in the machine's load meets all of them alike,
-// and prints the figures and whether the targets are met.
+// their answers) and its console output thrown away; the programs' own files are removed before
+// each run. After the timed runs the program repeats each a few times, in rounds of one run of each
+// so that a change in the machine's load meets all of them alike, and prints the figures and
+// whether the targets are met.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -79,13 +79,14 @@ double GostarModel(double w) {
   const double* p = kGostarTruth;
   const std::complex<double> s =
       p[3] * p[4] * p[4] / std::complex<double>(p[4] * p[4] - w * w, -p[5] * w);
-  std::complex<double> eps = p[12] + p[0] * p[0] / (p[1] * p[1] * (1.0 - s) - w * w -
-                                                   std::complex<double>(0.0, p[2] * w));
+  std::complex<double> eps =
+      p[12] + p[0] * p[0] / (p[1] * p[1] * (1.0 - s) - w * w - std::complex<double>(0.0, p[2] * w));
   eps += Term(p[6], p[7], p[8], w) + Term(p[9], p[10], p[11], w);
   return Reflectance(eps);
 }
 
-void WriteSpectrum(const fs::path& path, int points, double lo, double hi, double (*model)(double)) {
+void WriteSpectrum(const fs::path& path, int points, double lo, double hi,
+                   double (*model)(double)) {
   std::mt19937 random(17);
   std::normal_distribution<double> noise(0.0, 0.003);
   std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -176,8 +177,8 @@ std::string Program(const char* name) { return std::string(SOLIDSPEC_BIN_DIR) + 
 struct Launch {
   std::vector<std::string> argv;
   fs::path in = "/dev/null", out = "/dev/null";
-  bool one_cpu = false;     // held to the first CPU of the process
-  bool snapshots = false;   // SOLIDSPEC_SNAPSHOTS set to a directory
+  bool one_cpu = false;    // held to the first CPU of the process
+  bool snapshots = false;  // SOLIDSPEC_SNAPSHOTS set to a directory
 };
 
 // What a run took, in seconds.
@@ -273,7 +274,10 @@ void BM_Run(benchmark::State& state) {
   for (auto _ : state)
     if (!Run()) state.SkipWithError("the run failed");
 }
-BENCHMARK(BM_Run<RunSerialSum>)->Name("IxPhaseSumSerialLoop")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Run<RunSerialSum>)
+    ->Name("IxPhaseSumSerialLoop")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Run<RunIx>)->Name("IxProcess")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Run<RunAwk>)->Name("AwkConversion")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Run<RunQenuf>)->Name("QenufProcess")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -381,8 +385,10 @@ std::vector<Pair> BuildPairs() {
 
 // The pairs, ROUNDS rounds of one run of each; false when a run failed.
 bool ComparePairs(int rounds) {
-  std::printf("\nThe pool (every usable CPU beside one) and drawing (nothing to show it beside a "
-              "snapshot directory), medians of %d rounds:\n", rounds);
+  std::printf(
+      "\nThe pool (every usable CPU beside one) and drawing (nothing to show it beside a "
+      "snapshot directory), medians of %d rounds:\n",
+      rounds);
   bool all_met = true;
   std::vector<Pair> pairs = Pairs();
   const std::vector<Pair> builds = BuildPairs();
@@ -414,14 +420,16 @@ bool ComparePairs(int rounds) {
     }
     std::printf("\n");
   }
-  std::printf("  bound: a run's CPU time at most 1.5 x its wall time unless the pool makes it at "
-              "least 1.5 x faster than on one CPU: %s\n",
-              all_met ? "met" : "NOT met");
+  std::printf(
+      "  bound: a run's CPU time at most 1.5 x its wall time unless the pool makes it at "
+      "least 1.5 x faster than on one CPU: %s\n",
+      all_met ? "met" : "NOT met");
   if (builds.empty()) {
     std::printf("  (the fits of the everyday build beside this one: make build first)\n");
   } else {
-    std::printf("  Release, everyday: the programs of this build and of the everyday build "
-                "(RelWithDebInfo; its fitting libraries at -O3, so that the models vectorise)\n");
+    std::printf(
+        "  Release, everyday: the programs of this build and of the everyday build "
+        "(RelWithDebInfo; its fitting libraries at -O3, so that the models vectorise)\n");
   }
   return true;
 }

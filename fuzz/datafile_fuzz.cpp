@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mode & 0x08) nmax = -nmax;
   // The arrays may be smaller than |NMAX| says: the reader must keep to them.
   const std::size_t cap = (mode & 0x20) ? 24 : 400;
-  const int bound = static_cast<int>(std::min<std::size_t>(cap, static_cast<std::size_t>(std::abs(nmax))));
+  const int bound =
+      static_cast<int>(std::min<std::size_t>(cap, static_cast<std::size_t>(std::abs(nmax))));
   const std::size_t nhead = (mode & 0x40) ? 3 : 60;
   std::vector<float> x(cap, 0.0f), y(cap, 0.0f), y2(cap, 0.0f);
   std::vector<std::string> head(nhead);

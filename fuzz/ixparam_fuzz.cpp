@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (st == ix::ParamFileStatus::kOk) {
     Check(params.nosc >= 0 && params.nosc <= ix::DLParams::kMaxOsc);
     Check(params.npar == 3 * params.nosc + 1);
-    for (int j = 0; j < params.npar; ++j) Check(std::isfinite(params.p[static_cast<std::size_t>(j)]));
+    for (int j = 0; j < params.npar; ++j)
+      Check(std::isfinite(params.p[static_cast<std::size_t>(j)]));
     // The model is evaluated where the extrapolation needs it; it may
     // overflow for absurd parameters but must not fault.
     for (float w : {0.5f, 10.0f, 1000.0f}) (void)ix::ModelReflectance(w, params);

@@ -20,8 +20,8 @@ namespace {
 using fuzz::Check;
 
 bool SafeRecordChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-         c == ' ' || c == '.' || c == '/' || c == '_' || c == '-' || c == ':';
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' ||
+         c == '.' || c == '/' || c == '_' || c == '-' || c == ':';
 }
 
 }  // namespace

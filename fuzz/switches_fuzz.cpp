@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   con::READIN(x, y, 8, n, s.ix, s.iy, head, labels, fname);
   Check(n >= 0 && n <= 3);
   for (int i = 0; i < n; ++i)
-    Check(std::isfinite(x[static_cast<std::size_t>(i)]) && std::isfinite(y[static_cast<std::size_t>(i)]));
+    Check(std::isfinite(x[static_cast<std::size_t>(i)]) &&
+          std::isfinite(y[static_cast<std::size_t>(i)]));
   return 0;
 }

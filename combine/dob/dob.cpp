@@ -38,7 +38,7 @@ struct Settings {
   bool quick = false;
   bool cumul = false;
   bool spread = false;
-  bool fixed = false;   // the columns IX, IY hold for every file
+  bool fixed = false;  // the columns IX, IY hold for every file
   int ix = 0, iy = 0;
 };
 
@@ -240,8 +240,8 @@ struct MergeRun {
 
 // The next line of set names: from the list file while it lasts, then asked
 // for. False at the end of the sets.
-bool NextSetLine(const std::vector<std::string>& list, int nlist, int& listed,
-                 const MergeRun& run, std::string& line) {
+bool NextSetLine(const std::vector<std::string>& list, int nlist, int& listed, const MergeRun& run,
+                 std::string& line) {
   if (listed < nlist) {
     line = list[static_cast<std::size_t>(listed++)];
     return true;
@@ -269,10 +269,8 @@ int ReadSet(Settings& s, std::vector<std::string>& names, MergeRun& run,
     if (!s.fixed) s.ix = s.iy = 0;
     std::string name = names[0];
     con::READIN(run.xn, run.yn, kMaxIn, n, s.ix, s.iy, set_head, set_labels, name);
-    if (con::IsBlank(name))
-      n = 0;
-    else
-      names[0] = name;
+    if (con::IsBlank(name)) n = 0;
+    else names[0] = name;
     std::fill_n(run.spread.begin(), std::max(n, 0), 0.0f);
     return n;
   }
@@ -304,8 +302,15 @@ bool MergeSet(const Settings& s, const std::string& line, int n, MergeRun& run) 
     run.rows.push_back({line, run.xn[0], run.xn[last], 1.0f});
     return true;
   }
-  combine::MergeSets sets{.xn = run.xn, .yn = run.yn, .nn = n, .xm = run.xm, .ym = run.ym,
-                          .nm = run.nm, .maxm = kMaxOut, .wx = run.wx, .wy = run.wy,
+  combine::MergeSets sets{.xn = run.xn,
+                          .yn = run.yn,
+                          .nn = n,
+                          .xm = run.xm,
+                          .ym = run.ym,
+                          .nm = run.nm,
+                          .maxm = kMaxOut,
+                          .wx = run.wx,
+                          .wy = run.wy,
                           .maxt = kMaxIn};
   combine::MergeChoice choice{.gain = run.gain, .quick = s.quick, .cumul = s.cumul};
   const combine::MergeOutcome merged = combine::MERGEit(sets, choice);
@@ -411,10 +416,8 @@ void DobMain() {
   }
   WriteMerged(s, run, outname);
   plot::RestoreStartMode();
-  if (con::IsBlank(outname) || con::KeepsDefault(outname))
-    con::Write(" No output.");
-  else
-    con::Write(" Done. File is in " + con::Trim(outname));
+  if (con::IsBlank(outname) || con::KeepsDefault(outname)) con::Write(" No output.");
+  else con::Write(" Done. File is in " + con::Trim(outname));
   con::Exit();
 }
 

@@ -35,10 +35,10 @@ constexpr std::size_t kMaxFiles = 10;
 constexpr std::size_t kMaxSwitches = 20;
 
 struct Settings {
-  int ncoef = 2;               // coefficients: the order + 1
+  int ncoef = 2;                 // coefficients: the order + 1
   float xlo = 0.0f, xhi = 0.0f;  // the data window; none when equal
-  int limit = -kMaxPoints;     // the reader's limit: equal frequencies kept
-  int ix = 0, iy = 0;          // data columns (0: chosen by the reader)
+  int limit = -kMaxPoints;       // the reader's limit: equal frequencies kept
+  int ix = 0, iy = 0;            // data columns (0: chosen by the reader)
   bool quick = false;
 };
 
@@ -81,8 +81,8 @@ void SwitchRange(Settings& s, std::string_view word) {
 }
 
 constexpr con::Switch<Settings> kSwitches[] = {
-    {"Q", SwitchQuick},  {"OM", SwitchAverageEqual}, {"E", SwitchKeepEqual},
-    {"O", SwitchOrder},  {"CO", SwitchColumns},   {"X", SwitchRange},
+    {"Q", SwitchQuick}, {"OM", SwitchAverageEqual}, {"E", SwitchKeepEqual},
+    {"O", SwitchOrder}, {"CO", SwitchColumns},      {"X", SwitchRange},
 };
 
 void ProcessSwitches(const std::vector<std::string>& sw, Settings& s) {

@@ -15,10 +15,10 @@ float SigmaDC(float wp, float gamma);
 float RhoDC(float wp, float gamma);
 
 struct DrudeFit {
-  float wp = 0;       // -1: the intercept of the 1/sigma plot was not positive
-  float gamma = 0;    // -1: its slope was not positive
-  int used = 0;       // points in the fit
-  int left_out = 0;   // points where the spectrum meets the estimate
+  float wp = 0;         // -1: the intercept of the 1/sigma plot was not positive
+  float gamma = 0;      // -1: its slope was not positive
+  int used = 0;         // points in the fit
+  int left_out = 0;     // points where the spectrum meets the estimate
   bool solved = false;  // false: fewer than two points, or a singular system
 };
 

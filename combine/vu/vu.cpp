@@ -65,9 +65,9 @@ struct FitWork {
 struct Run {
   Settings s;
   std::array<std::string, 2> labels;
-  std::vector<Set> sets;          // sets[0] is set 1
-  std::vector<std::string> head1; // set 1's header lines
-  std::vector<float> x2, average; // set 2's frequencies and the mid-infrared average
+  std::vector<Set> sets;           // sets[0] is set 1
+  std::vector<std::string> head1;  // set 1's header lines
+  std::vector<float> x2, average;  // set 2's frequencies and the mid-infrared average
 };
 
 using plat::Sz;
@@ -184,8 +184,8 @@ bool ReadSet(Set& set, Spectrum& sp, std::array<std::string, 2>& labels, bool pl
     std::vector<float> unused;
     int ix = 0, iy = 0, n = 0;
     sp.Resize(kMaxPoints);
-    combine::AverageFiles(set.names, sp.x, sp.y, unused, kMaxPoints, n, ix, iy, sp.head,
-                          sp.labels, opt);
+    combine::AverageFiles(set.names, sp.x, sp.y, unused, kMaxPoints, n, ix, iy, sp.head, sp.labels,
+                          opt);
     sp.Resize(n);
   }
   labels = sp.labels;
@@ -226,31 +226,31 @@ DrudeFit FitSet(const Set& set, const Spectrum& sp, const Estimate& est, float w
   const DrudeFit f = FitDrude(sp.X(), sp.Y(), w.smir, nfit, w.w2, w.yw, w.model);
   const std::string shown = Shown(set);
   if (f.left_out > 0) {
-    con::Write(con::Message("Vu", 'W', std::to_string(f.left_out) +
-                          " point(s) of " + shown +
-                          " equal to the mid-IR estimate left out of the Drude fit."));
+    con::Write(con::Message("Vu", 'W',
+                            std::to_string(f.left_out) + " point(s) of " + shown +
+                                " equal to the mid-IR estimate left out of the Drude fit."));
   }
   if (f.used < 2) {
-    FatalEnd({con::Message("Vu", 'F', "Fewer than two points for the Drude fit of file " + shown +
-                         "!"),
-              " Presently w_max = " + con::FmtF(wmax, 5, 1) +
-                  "; the fit needs two points up to w_max where the data differ from the"
-                  " estimate."});
+    FatalEnd(
+        {con::Message("Vu", 'F', "Fewer than two points for the Drude fit of file " + shown + "!"),
+         " Presently w_max = " + con::FmtF(wmax, 5, 1) +
+             "; the fit needs two points up to w_max where the data differ from the"
+             " estimate."});
   }
   if (!f.solved) {
     FatalEnd({con::Message("Vu", 'F', "Drude fit of file " + shown + " failed: singular matrix!")});
   }
   if (f.wp < 0.0f) {
-    FatalEnd({con::Message("Vu", 'F', "Negative intercept in 1/sigma plot for file " + shown + "!"),
-              " Generally caused by too high a conductivity or a Drude term in lowest temp data. "});
+    FatalEnd(
+        {con::Message("Vu", 'F', "Negative intercept in 1/sigma plot for file " + shown + "!"),
+         " Generally caused by too high a conductivity or a Drude term in lowest temp data. "});
   }
   if (f.gamma <= 0.0f) {
     FatalEnd({con::Message("Vu", 'F', "Negative slope in 1/sigma plot! "),
               " Generally caused by too high a conductivity in lowest temp data. "});
   }
   w.rest.resize(sp.x.size());
-  for (int i = 0; i < n; ++i)
-    w.rest[Sz(i)] = sp.y[Sz(i)] - DrudeSigma(sp.x[Sz(i)], f.wp, f.gamma);
+  for (int i = 0; i < n; ++i) w.rest[Sz(i)] = sp.y[Sz(i)] - DrudeSigma(sp.x[Sz(i)], f.wp, f.gamma);
   return f;
 }
 
@@ -335,8 +335,8 @@ void FirstPass(Run& run, const std::string& listname) {
     if (k == kMaxSets) {
       // A list longer than that is cut by the list reader with its warning.
       if (!lines.FromList()) {
-        con::Write(con::Message("Vu", 'W', "At most " + std::to_string(kMaxSets) +
-                              " sets; no further set is read."));
+        con::Write(con::Message(
+            "Vu", 'W', "At most " + std::to_string(kMaxSets) + " sets; no further set is read."));
         con::NoteFailure();
       }
       break;
@@ -377,8 +377,9 @@ void FirstPass(Run& run, const std::string& listname) {
   }
   if (run.sets.size() < 2) {
     plot::RestoreStartMode();
-    con::RefuseInput("Vu", "At least two sets are needed: the lowest temperature data and one to"
-                           " decompose.");
+    con::RefuseInput("Vu",
+                     "At least two sets are needed: the lowest temperature data and one to"
+                     " decompose.");
   }
   const float count = static_cast<float>(run.sets.size() - 1);
   run.average = sum;
@@ -414,9 +415,10 @@ void IterationPasses(Run& run) {
     if (!(change > run.s.tol)) return;
     if (pass == kMaxPasses) {
       plot::RestoreStartMode();
-      con::Write(con::Message("Vu", 'W', "The mean Drude parameters did not settle in " +
-                            std::to_string(kMaxPasses) + " passes (last relative change " +
-                            con::FormatNum(change, 4) + "); the last pass is written."));
+      con::Write(con::Message("Vu", 'W',
+                              "The mean Drude parameters did not settle in " +
+                                  std::to_string(kMaxPasses) + " passes (last relative change " +
+                                  con::FormatNum(change, 4) + "); the last pass is written."));
       return;
     }
     old = now;
@@ -475,12 +477,13 @@ void WriteParts(Run& run) {
     const std::vector<float> mir =
         con::SplineResampled(mia.x, mia.y, static_cast<int>(mia.x.size()), sp.X(), sp.N());
     for (int i = 0; i < sp.N(); ++i) part[Sz(i)] = sp.y[Sz(i)] - mir[Sz(i)];
-    const std::string dc = "Sigma_dc = " + con::FormatFileNum(SigmaDC(set.wp, set.gamma), 7) +
-                           " Ohm-1 cm-1.  Rho_dc = " +
-                           con::FormatFileNum(RhoDC(set.wp, set.gamma), 7) + " uOhmCm.";
+    const std::string dc =
+        "Sigma_dc = " + con::FormatFileNum(SigmaDC(set.wp, set.gamma), 7) +
+        " Ohm-1 cm-1.  Rho_dc = " + con::FormatFileNum(RhoDC(set.wp, set.gamma), 7) + " uOhmCm.";
     name.clear();
     con::Putout(inname, name, "DRU", sp.X(), part, sp.N(),
-                WithLines(sp.head, {"Drude part from two component analysis.", WpGammaLine(set), dc}),
+                WithLines(sp.head,
+                          {"Drude part from two component analysis.", WpGammaLine(set), dc}),
                 run.labels, run.s.quick, true);
   }
 }

@@ -39,7 +39,7 @@ struct Block {
   enum Kind { kRun, kSetup, kOutput, kUnmarked } kind = kUnmarked;
   std::string info;  // the fence's info string ("sh", "text", ...)
   std::string text;
-  int line = 0;      // line of the opening fence
+  int line = 0;  // line of the opening fence
 };
 
 // A row of the tolerance table.
@@ -153,15 +153,17 @@ std::vector<std::string> CheckTolerances(const Guide& g, const fs::path& dir, bo
       if (all) ADD_FAILURE() << tol.file << " was not written by the guide's commands: " << tol.row;
       continue;
     }
-    const std::optional<example::Model> m = example::ReadModel((kSource / "examples" / tol.model).string());
+    const std::optional<example::Model> m =
+        example::ReadModel((kSource / "examples" / tol.model).string());
     if (!m) {
       ADD_FAILURE() << "no model " << tol.model << ": " << tol.row;
       continue;
     }
     int count = 0;
     const double err = Error(tol, e2e::Unix(e2e::ReadFile(dir / tol.file)), *m, count);
-    std::printf("%-24s %-7s %7g - %-7g measured %.3g, guide %.3g, tolerance %.3g\n", tol.file.c_str(),
-                tol.quantity.c_str(), tol.from, tol.to, err, tol.measured, tol.tolerance);
+    std::printf("%-24s %-7s %7g - %-7g measured %.3g, guide %.3g, tolerance %.3g\n",
+                tol.file.c_str(), tol.quantity.c_str(), tol.from, tol.to, err, tol.measured,
+                tol.tolerance);
     EXPECT_GT(count, 0) << "no point in the range: " << tol.row;
     EXPECT_LE(err, tol.tolerance) << tol.row;
     // The "Measured" column is a claim of the guide too.
@@ -187,8 +189,8 @@ e2e::Result Shell(const fs::path& dir, const std::string& script,
                   std::map<std::string, std::string> env = {}) {
   env["SOLIDSPEC_WINDOW"] = "0";
   const std::string prelude = "PATH='" + e2e::BinDir().string() + "':\"$PATH\"; export PATH\n";
-  return e2e::ExecuteIn(dir, {"/bin/sh", {"-ec", prelude + script}, "", env, {},
-                              std::chrono::seconds(300)});
+  return e2e::ExecuteIn(
+      dir, {"/bin/sh", {"-ec", prelude + script}, "", env, {}, std::chrono::seconds(300)});
 }
 
 // The guide's commands, run once for all the tests below.
@@ -222,14 +224,16 @@ TEST_F(GuideRun, EveryCommandBlockIsMarkedAndEveryTranscriptFollowsARun) {
   bool after_run = false;
   for (const Block& b : guide_->blocks) {
     EXPECT_TRUE(b.info == "sh" || b.info == "text")
-        << "guide.md line " << b.line << ": a block is ```sh (commands, run) or ```text, not ```" << b.info;
+        << "guide.md line " << b.line << ": a block is ```sh (commands, run) or ```text, not ```"
+        << b.info;
     if (b.info == "sh") {
       EXPECT_TRUE(b.kind == Block::kRun || b.kind == Block::kSetup)
           << "guide.md line " << b.line << ": a command block without <!-- guide-run --> or "
           << "<!-- guide-setup --> before it";
     }
     if (b.kind == Block::kOutput) {
-      EXPECT_TRUE(after_run) << "guide.md line " << b.line << ": a transcript with no command before it";
+      EXPECT_TRUE(after_run) << "guide.md line " << b.line
+                             << ": a transcript with no command before it";
     }
     if (b.kind == Block::kRun) ++runs;
     after_run = b.kind == Block::kRun || (after_run && b.kind == Block::kOutput);
@@ -285,7 +289,8 @@ TEST_F(GuideRun, Sigma2FromSigma1LacksExactlyTheSuperfluid) {
   int checked = 0;
   for (std::size_t i = 1; i < phase.size() && phase[i][0] <= 3000; ++i) {
     ASSERT_NEAR(phase[i][0], kk[i][0], 1e-6 * phase[i][0]);
-    EXPECT_NEAR(60 * phase[i][0] * (phase[i][2] - kk[i][2]), s2, 0.002 * s2) << "at " << phase[i][0];
+    EXPECT_NEAR(60 * phase[i][0] * (phase[i][2] - kk[i][2]), s2, 0.002 * s2)
+        << "at " << phase[i][0];
     ++checked;
   }
   EXPECT_GT(checked, 100);
@@ -339,7 +344,8 @@ std::pair<int, int> PngSize(const fs::path& p) {
   const std::string s = e2e::ReadFile(p);
   if (s.size() < 24 || s.compare(1, 3, "PNG") != 0) return {0, 0};
   auto be32 = [&](std::size_t at) {
-    return (static_cast<unsigned char>(s[at]) << 24) | (static_cast<unsigned char>(s[at + 1]) << 16) |
+    return (static_cast<unsigned char>(s[at]) << 24) |
+           (static_cast<unsigned char>(s[at + 1]) << 16) |
            (static_cast<unsigned char>(s[at + 2]) << 8) | static_cast<unsigned char>(s[at + 3]);
   };
   return {static_cast<int>(be32(16)), static_cast<int>(be32(20))};
@@ -348,7 +354,9 @@ std::pair<int, int> PngSize(const fs::path& p) {
 // Runs one of the scripts in scripts/ with the programs' directory as its
 // first argument, in DIR, which is also its TMPDIR.
 e2e::Result Script(const fs::path& dir, const std::string& name, const std::string& more = "") {
-  return Shell(dir, "'" + (kSource / "scripts" / name).string() + "' '" + e2e::BinDir().string() + "' " + more,
+  return Shell(dir,
+               "'" + (kSource / "scripts" / name).string() + "' '" + e2e::BinDir().string() + "' " +
+                   more,
                {{"TMPDIR", dir.string()}});
 }
 

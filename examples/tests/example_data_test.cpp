@@ -52,17 +52,20 @@ TEST(ExampleData, EveryFileHoldsItsModel) {
 }
 
 TEST(ExampleData, ModelsReadAsTheReadmeDescribesThem) {
-  const std::optional<example::Model> metal = example::ReadModel((kExamples / "metal.prm").string());
+  const std::optional<example::Model> metal =
+      example::ReadModel((kExamples / "metal.prm").string());
   ASSERT_TRUE(metal.has_value());
   ASSERT_EQ(metal->osc.size(), 3u);
   // The Drude term's DC conductivity S^2 / (60 g).
   EXPECT_NEAR(metal->osc[0].s * metal->osc[0].s / (60 * metal->osc[0].g), 21600, 1e-6);
   EXPECT_EQ(metal->eps_inf, 1);
-  const std::optional<example::Model> ins = example::ReadModel((kExamples / "insulator.prm").string());
+  const std::optional<example::Model> ins =
+      example::ReadModel((kExamples / "insulator.prm").string());
   ASSERT_TRUE(ins.has_value());
   // The static dielectric constant.
   EXPECT_NEAR(example::Eps(*ins, 1e-3).real(), 9.15, 0.01);
-  const std::optional<example::Model> sc = example::ReadModel((kExamples / "superconductor.prm").string());
+  const std::optional<example::Model> sc =
+      example::ReadModel((kExamples / "superconductor.prm").string());
   ASSERT_TRUE(sc.has_value());
   // The superfluid: eps1 = -S^2 / w^2 at low frequency, no absorption from it.
   EXPECT_EQ(sc->osc[0].w0, 0);

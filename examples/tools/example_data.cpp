@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
   std::vector<float> x(count), y(count);
   for (int i = 0; i < count; ++i) {
     const double f = static_cast<double>(i) / (count - 1);
-    const double w = spacing == "lin" ? first + (last - first) * f : first * std::pow(last / first, f);
+    const double w =
+        spacing == "lin" ? first + (last - first) * f : first * std::pow(last / first, f);
     x[i] = static_cast<float>(w);
     // The value belongs to the frequency as it is stored.
     y[i] = static_cast<float>(film ? example::FilmTransmittance(*model, x[i], thickness)

@@ -89,14 +89,10 @@ constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, kPage3};
 // "R" and "RPH" select the reflectance and "L" the real self-energy, as the
 // help says.
 constexpr fit::SwitchDef kTypeSwitches[] = {
-    {"RPH", SwitchDo::kPhaseFile, kReflectance},
-    {"K", SwitchDo::kProgram},
-    {"E", SwitchDo::kQuantity, kEps1},
-    {"S", SwitchDo::kQuantity, kSigma1},
-    {"L", SwitchDo::kQuantity, kReSigma},
-    {"R", SwitchDo::kQuantity, kReflectance},
-    {"N", SwitchDo::kQuantity, kMinusImSigma},
-    {"A", SwitchDo::kQuantity, kMass},
+    {"RPH", SwitchDo::kPhaseFile, kReflectance}, {"K", SwitchDo::kProgram},
+    {"E", SwitchDo::kQuantity, kEps1},           {"S", SwitchDo::kQuantity, kSigma1},
+    {"L", SwitchDo::kQuantity, kReSigma},        {"R", SwitchDo::kQuantity, kReflectance},
+    {"N", SwitchDo::kQuantity, kMinusImSigma},   {"A", SwitchDo::kQuantity, kMass},
 };
 constexpr auto kSwitches =
     fit::JoinSwitches(fit::kLaterPlotSwitches, fit::kOlderFitSwitches, kTypeSwitches);

@@ -46,8 +46,7 @@ inline void SelfEnergy(float w, const Carriers& c, float& sr, float& si) {
   si = f * (2.0f * x * li - kPi);
 }
 
-inline void SubtractCarriers(float w, const Carriers& c, float sr, float si, float& re,
-                             float& im) {
+inline void SubtractCarriers(float w, const Carriers& c, float sr, float si, float& re, float& im) {
   const float dr = w * (w - 2.0f * sr);
   const float di = w * (0.0f - 2.0f * si);
   const float dd = dr * dr + di * di;
@@ -83,8 +82,8 @@ void CarriersBlock(const float* w, std::size_t n, const Carriers& c, float* sr, 
   }
 }
 
-void ValuesBlock(const float* w, std::size_t n, const float* p, int nosc, float eps_inf,
-                 float temp, int itype, float* y) {
+void ValuesBlock(const float* w, std::size_t n, const float* p, int nosc, float eps_inf, float temp,
+                 int itype, float* y) {
   alignas(64) float re[fit::kModelBlock];
   alignas(64) float im[fit::kModelBlock];
   alignas(64) float sr[fit::kModelBlock];
@@ -103,7 +102,8 @@ void ValuesBlock(const float* w, std::size_t n, const float* p, int nosc, float 
       fit::EpsQuantityBlock(re, im, w, n, fit::kReflectance, y);
       break;
     default:
-      for (std::size_t i = 0; i < n; ++i) y[i] = QuantityOf(itype, re[i], im[i], sr[i], si[i], w[i]);
+      for (std::size_t i = 0; i < n; ++i)
+        y[i] = QuantityOf(itype, re[i], im[i], sr[i], si[i], w[i]);
       break;
   }
 }

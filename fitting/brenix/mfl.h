@@ -20,11 +20,11 @@ namespace brenix {
 
 // The quantities (FitModelBlock::itype); any other value is eps1.
 inline constexpr int kEps1 = 1;
-inline constexpr int kSigma1 = 2;       // W Im eps / 60
-inline constexpr int kReflectance = 3;  // |(N - 1) / (N + 1)|^2
-inline constexpr int kReSigma = 4;      // Re Sigma, cm-1
-inline constexpr int kMinusImSigma = 5; // -Im Sigma, cm-1
-inline constexpr int kMass = 6;         // M*/M = 1 - Re Sigma / W
+inline constexpr int kSigma1 = 2;        // W Im eps / 60
+inline constexpr int kReflectance = 3;   // |(N - 1) / (N + 1)|^2
+inline constexpr int kReSigma = 4;       // Re Sigma, cm-1
+inline constexpr int kMinusImSigma = 5;  // -Im Sigma, cm-1
+inline constexpr int kMass = 6;          // M*/M = 1 - Re Sigma / W
 
 // The model function at one frequency: P(1) .. P(NPAR) made non-negative in
 // place, then the quantity BLOCK.itype with BLOCK.nosc groups at the

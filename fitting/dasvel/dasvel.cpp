@@ -77,8 +77,8 @@ ParamSums::ParamSums(int capacity)
       files(static_cast<std::size_t>(capacity)) {}
 
 void ParamSums::Add(const optics::ParamTable& t) {
-  const std::size_t n = std::min({static_cast<std::size_t>(std::max(t.npar, 0)), parm.size(),
-                                  t.parm.size()});
+  const std::size_t n =
+      std::min({static_cast<std::size_t>(std::max(t.npar, 0)), parm.size(), t.parm.size()});
   for (std::size_t i = 0; i < n; ++i) {
     iter[i] += t.iter[i];
     parm[i] += t.parm[i];

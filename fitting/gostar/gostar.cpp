@@ -87,8 +87,8 @@ std::string GroupLabel(int k, const fit::FitSession& s) {
 void StartTable(fit::FitSession& s) { s.extra_groups = 1; }
 
 void AskPhonons(fit::FitSession& s) {
-  s.extra_groups = fit::AskCount(s, " How many phonons coupled to band 1? (/ ==> ",
-                                 s.extra_groups, 0, kMostGroups - s.table.nosc, "phonons");
+  s.extra_groups = fit::AskCount(s, " How many phonons coupled to band 1? (/ ==> ", s.extra_groups,
+                                 0, kMostGroups - s.table.nosc, "phonons");
 }
 
 // ReadPRM, then NPH = NPAR / 3 - NOSC. A file with more oscillators than its

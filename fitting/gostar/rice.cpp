@@ -53,9 +53,9 @@ inline void AddBand(float w, float wp2, float w02, float g, float sr, float si, 
 // has eps2 as 7).
 int Quantity(int itype) { return itype == fit::kEps2 ? fit::kEps1 : itype; }
 
-__attribute__((target_clones("avx512f", "avx2", "default")))
-void PhononsAndBand(const float* __restrict w, std::size_t n, const float* __restrict p, int nph,
-                    float* __restrict re, float* __restrict im) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void PhononsAndBand(
+    const float* __restrict w, std::size_t n, const float* __restrict p, int nph,
+    float* __restrict re, float* __restrict im) {
   alignas(64) float sr[fit::kModelBlock];
   alignas(64) float si[fit::kModelBlock];
   for (std::size_t i = 0; i < n; ++i) {
@@ -87,8 +87,7 @@ void ValuesBlock(const float* w, std::size_t n, const float* p, Shape shape, flo
 }
 
 // One point, the plain way. Kept out of line: the reference of the blocks.
-__attribute__((noinline)) float ValueAt(float w, std::span<const float> p, Shape shape,
-                                        int itype) {
+__attribute__((noinline)) float ValueAt(float w, std::span<const float> p, Shape shape, int itype) {
   float re = p[Sz(3 * (shape.nosc + shape.nph))];
   float im = 0.0f;
   if (shape.nosc >= 1) {
@@ -115,8 +114,8 @@ float EvalRiceModel(float w, std::span<float> p, int npar, const fit::FitModelBl
   return ValueAt(w, p, ShapeOf(block.nosc, nph, p.size()), block.itype);
 }
 
-void RiceValues(std::span<const float> x, std::span<const float> p,
-                const fit::FitModelBlock& block, std::span<float> y) {
+void RiceValues(std::span<const float> x, std::span<const float> p, const fit::FitModelBlock& block,
+                std::span<float> y) {
   const std::size_t n = std::min(x.size(), y.size());
   const Shape shape = ShapeOf(block.nosc, block.nph, p.size());
   if (p.empty()) return;
@@ -135,7 +134,9 @@ void RicePlainValues(std::span<const float> x, std::span<const float> p,
   for (std::size_t i = 0; i < n; ++i) y[i] = ValueAt(x[i], p, shape, block.itype);
 }
 
-fit::Model RiceModel(const fit::FitModelBlock& block) { return fit::Model{RiceValues, block, true}; }
+fit::Model RiceModel(const fit::FitModelBlock& block) {
+  return fit::Model{RiceValues, block, true};
+}
 
 fit::Model RicePlainModel(const fit::FitModelBlock& block) {
   return fit::Model{RicePlainValues, block, true};

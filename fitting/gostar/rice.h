@@ -30,8 +30,8 @@ float EvalRiceModel(float w, std::span<float> p, int npar, const fit::FitModelBl
 // At every point of X (P already non-negative), the phonons BLOCK.nph: the
 // fitter's binding, vectorised across the points, and the same one point at
 // a time (the reference it gives the bits of).
-void RiceValues(std::span<const float> x, std::span<const float> p,
-                const fit::FitModelBlock& block, std::span<float> y);
+void RiceValues(std::span<const float> x, std::span<const float> p, const fit::FitModelBlock& block,
+                std::span<float> y);
 void RicePlainValues(std::span<const float> x, std::span<const float> p,
                      const fit::FitModelBlock& block, std::span<float> y);
 

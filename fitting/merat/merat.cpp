@@ -83,23 +83,14 @@ constexpr fit::HelpLines kHelp[] = {kPage1, kPage2, kPage3};
 // The switches in the order they are tested: the plot switches, these,
 // then the data types.
 constexpr fit::SwitchDef kFitSwitches[] = {
-    {"C", SwitchDo::kColumns},
-    {"Q", SwitchDo::kQuick},
-    {"P", SwitchDo::kPartial},
-    {"M", SwitchDo::kMode},
-    {"D", SwitchDo::kSigmaFile},
-    {"F", SwitchDo::kFraction},
-    {"T", SwitchDo::kTolerance},
-    {"Z", SwitchDo::kNoFixFree},
-    {"I", SwitchDo::kMaxPasses},
+    {"C", SwitchDo::kColumns},   {"Q", SwitchDo::kQuick},     {"P", SwitchDo::kPartial},
+    {"M", SwitchDo::kMode},      {"D", SwitchDo::kSigmaFile}, {"F", SwitchDo::kFraction},
+    {"T", SwitchDo::kTolerance}, {"Z", SwitchDo::kNoFixFree}, {"I", SwitchDo::kMaxPasses},
 };
 constexpr fit::SwitchDef kTypeSwitches[] = {
-    {"RPH", SwitchDo::kPhaseFile, fit::kReflectance},
-    {"E", SwitchDo::kEpsilon},
-    {"S", SwitchDo::kQuantity, fit::kSigma1},
-    {"L", SwitchDo::kQuantity, fit::kLoss},
-    {"R", SwitchDo::kQuantity, fit::kReflectance},
-    {"N", SwitchDo::kQuantity, fit::kIndexN},
+    {"RPH", SwitchDo::kPhaseFile, fit::kReflectance}, {"E", SwitchDo::kEpsilon},
+    {"S", SwitchDo::kQuantity, fit::kSigma1},         {"L", SwitchDo::kQuantity, fit::kLoss},
+    {"R", SwitchDo::kQuantity, fit::kReflectance},    {"N", SwitchDo::kQuantity, fit::kIndexN},
     {"A", SwitchDo::kQuantity, fit::kAlpha},
 };
 constexpr auto kSwitches = fit::JoinSwitches(fit::kPlotSwitches, kFitSwitches, kTypeSwitches);

@@ -285,10 +285,8 @@ void ReadParameters(Cycle& c) {
       ClearScreen();
       const std::string def =
           con::IsBlank(c.names.data) ? std::string() : con::DefaultOutputName(c.names.data, "PRM");
-      if (def.empty())
-        con::Prompt(" File for parameter input? ");
-      else
-        con::Prompt(" File for parameter input? (<cr> = " + con::Cut(def, con::kNameLen) + ")");
+      if (def.empty()) con::Prompt(" File for parameter input? ");
+      else con::Prompt(" File for parameter input? (<cr> = " + con::Cut(def, con::kNameLen) + ")");
       const std::string answer = con::Trim(con::ReadLine(con::kPathLen));
       name = con::KeepsDefault(answer) ? def : answer;
     }
@@ -551,9 +549,7 @@ void SwitchPhaseFile(const SwitchTargets& t, std::string_view w) {
 
 void SwitchPhase(const SwitchTargets& t, std::string_view) { t.s.itype = fit::kQPhase; }
 
-void SwitchVolume(const SwitchTargets& t, std::string_view w) {
-  t.s.volume = con::GetNthNum(1, w);
-}
+void SwitchVolume(const SwitchTargets& t, std::string_view w) { t.s.volume = con::GetNthNum(1, w); }
 
 void SwitchPlasma(const SwitchTargets& t, std::string_view w) { t.s.wp = con::GetNthNum(1, w); }
 

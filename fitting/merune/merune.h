@@ -19,16 +19,16 @@ using con::kHeadLines;
 
 // What the switches set.
 struct Settings {
-  int n = 1000;                   // grid points of an X range (NP)
-  int itype = 0;                  // the quantity; 0: asked
+  int n = 1000;   // grid points of an X range (NP)
+  int itype = 0;  // the quantity; 0: asked
   bool quick = false;
   bool components = true;         // NO clears it
   bool force_components = false;  // IN
   int icolx = 0, icoly = 0;       // data columns
   float xlo = 0.0f, xhi = 0.0f;   // X plot range, and the range of a grid
   float ylo = 0.0f, yhi = 0.0f;
-  float volume = 0.0f;            // per electron, cubic Angstrom
-  float wp = 0.0f;                // plasma frequency, cm-1
+  float volume = 0.0f;  // per electron, cubic Angstrom
+  float wp = 0.0f;      // plasma frequency, cm-1
 };
 
 // One switch word (upper-cased, without its "/" or "-"), tested against the

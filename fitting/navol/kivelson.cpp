@@ -74,7 +74,8 @@ void KivelsonEmeryValues(std::span<const float> x, std::span<const float> p,
   }
   const float temp = p[Sz(3 * nosc)];
   for (std::size_t b = 0; b < n; b += fit::kModelBlock)
-    ValuesBlock(x.data() + b, std::min(fit::kModelBlock, n - b), p.data(), nosc, temp, y.data() + b);
+    ValuesBlock(x.data() + b, std::min(fit::kModelBlock, n - b), p.data(), nosc, temp,
+                y.data() + b);
 }
 
 void KivelsonEmeryPlainValues(std::span<const float> x, std::span<const float> p,

@@ -167,9 +167,9 @@ void TrialOutputs(fit::FitSession& s) {
 // the written spectrum reduced by N - NFIT, and that times N - NFIT.
 void FitOutputs(fit::FitSession& s) {
   const int ndf = s.n - s.nfit;
-  const std::string note = " " + con::FmtI(s.n, 5) + " pts. Chisq = " +
-                           con::FmtD(s.chisq, 13, 3, 1) + "  N*Chisq = " +
-                           con::FmtD(s.chisq * ndf, 13, 3, 1);
+  const std::string note = " " + con::FmtI(s.n, 5) +
+                           " pts. Chisq = " + con::FmtD(s.chisq, 13, 3, 1) +
+                           "  N*Chisq = " + con::FmtD(s.chisq * ndf, 13, 3, 1);
   s.Note(s.Notes(s.nh, kFitPrmNote), note);
   fit::CompleteSet(s);
   fit::WritParm(s.table, s.head, s.prm_out, s.prm_default, 3);

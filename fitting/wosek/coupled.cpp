@@ -42,9 +42,9 @@ inline float AlphaOf(float re, float im, float w) {
 // numbering has eps2 as 7).
 int Quantity(int itype) { return itype == fit::kEps2 ? fit::kEps1 : itype; }
 
-__attribute__((target_clones("avx512f", "avx2", "default")))
-void FactorsBlock(const float* __restrict w, std::size_t n, const float* __restrict p, int nosc,
-                  float eps_inf, int itype, float* __restrict y) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void FactorsBlock(
+    const float* __restrict w, std::size_t n, const float* __restrict p, int nosc, float eps_inf,
+    int itype, float* __restrict y) {
   alignas(64) float re[fit::kModelBlock];
   alignas(64) float im[fit::kModelBlock];
   for (std::size_t i = 0; i < n; ++i) {

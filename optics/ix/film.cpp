@@ -38,10 +38,9 @@ enum class Attempt { kDone, kRestart };
 
 }  // namespace
 
-void TransPhase(int ntot, std::span<const float> t, std::span<float> ph,
-                std::span<const float> w, float wa, float de, float cond, bool keypar,
-                float a, std::span<float> dw, std::span<float> l,
-                const SumProgress& progress, unsigned threads) {
+void TransPhase(int ntot, std::span<const float> t, std::span<float> ph, std::span<const float> w,
+                float wa, float de, float cond, bool keypar, float a, std::span<float> dw,
+                std::span<float> l, const SumProgress& progress, unsigned threads) {
   if (ntot < 3) return;
   for (int i = 0; i + 1 < ntot; ++i) dw[i] = w[i + 1] - w[i];
   dw[ntot - 1] = 0.0f;
@@ -52,8 +51,7 @@ void TransPhase(int ntot, std::span<const float> t, std::span<float> ph,
   if (keypar && cond == kCondTransSuper) lfirst = std::log(std::max(a * (w1 * w1), kFloor));
 
   TrapezoidSums(w.first(ntot), std::span<const float>(l.data(), ntot),
-                std::span<const float>(dw.data(), ntot), lfirst, ph.first(ntot), progress,
-                threads);
+                std::span<const float>(dw.data(), ntot), lfirst, ph.first(ntot), progress, threads);
 
   const float twopi = 2.0f * kPi;
   const float tt = 1.0f - t[ntot - 1];
@@ -101,8 +99,8 @@ void TransPhase(int ntot, std::span<const float> t, std::span<float> ph,
 }
 
 void PhaseFromTrans(int ntot, std::span<const float> t, std::span<float> ph,
-                    std::span<const float> w, float wa, float de, float cond, bool keypar,
-                    float a, std::span<float> dw, std::span<float> l) {
+                    std::span<const float> w, float wa, float de, float cond, bool keypar, float a,
+                    std::span<float> dw, std::span<float> l) {
   con::Write("  Now Ix transforming transmittance");
   int next_spin = 10;
   auto progress = [&](int done) {
@@ -137,8 +135,8 @@ Complex FilmTransMismatch(Complex nf) {
   return Complex(static_cast<float>(diff.real()), static_cast<float>(diff.imag()));
 }
 
-void SolveMuller(int nprev, int nroots, std::span<Complex> zeros, int maxit, float ep1,
-                 float ep2, const ComplexFn& fn, bool fnreal, std::span<int> niter) {
+void SolveMuller(int nprev, int nroots, std::span<Complex> zeros, int maxit, float ep1, float ep2,
+                 const ComplexFn& fn, bool fnreal, std::span<int> niter) {
   const float eps1 = std::max(ep1, 1e-12f);
   const float eps2 = std::max(ep2, 1e-20f);
   // Halvings after a diverging step are not counted against MAXIT; this
@@ -197,8 +195,7 @@ void SolveMuller(int nprev, int nroots, std::span<Complex> zeros, int maxit, flo
         Complex fz, fdz;
         if (!eval(z, fz, fdz)) return Attempt::kRestart;
         for (;;) {
-          if (std::abs(h) < eps1 * std::abs(z) ||
-              std::max(std::abs(fdz), std::abs(fz)) < eps2) {
+          if (std::abs(h) < eps1 * std::abs(z) || std::max(std::abs(fdz), std::abs(fz)) < eps2) {
             return Attempt::kDone;
           }
           if (std::abs(fdz) >= 10.0f * std::abs(fprev) && k <= hard_limit) {
@@ -287,14 +284,14 @@ void FilmToRefl(int ntot, std::span<float> t, std::span<float> ph, std::span<con
               ") ");
   std::string answer = con::ReadLine(kAnswerLen);
   if (!con::KeepsDefault(answer)) settings.rel_tol = con::GetNthNum(1, answer);
-  con::Prompt(" Enter tolerance for function value (/ ==> " +
-              con::FmtE(settings.fn_tol, 13, 6, 1) + ") ");
+  con::Prompt(" Enter tolerance for function value (/ ==> " + con::FmtE(settings.fn_tol, 13, 6, 1) +
+              ") ");
   answer = con::ReadLine(kAnswerLen);
   if (!con::KeepsDefault(answer)) settings.fn_tol = con::GetNthNum(1, answer);
 
   settings.start = w[0];
-  con::Write("0Data runs from " + con::FmtF(w[0], 12, 2) + " to " +
-             con::FmtF(w[ntot - 1], 12, 2) + " cm-1;");
+  con::Write("0Data runs from " + con::FmtF(w[0], 12, 2) + " to " + con::FmtF(w[ntot - 1], 12, 2) +
+             " cm-1;");
   con::Prompt(" Enter starting frequency (/ ==> " + con::FmtF(settings.start, 12, 2) + ") ");
   answer = con::ReadLine(kAnswerLen);
   if (!con::KeepsDefault(answer)) settings.start = con::GetNthNum(1, answer);

@@ -20,20 +20,19 @@ using optics::Complex;
 // series of a transmittance A w^2 below W(1), and with KEYPAR the model
 // value ln(A W(1)^2) replaces ln T(1) (floored at 1E-9 like the data).
 // DW and L are work arrays (L = ln T on return).
-void TransPhase(int ntot, std::span<const float> t, std::span<float> ph,
-                std::span<const float> w, float wa, float de, float cond, bool keypar,
-                float a, std::span<float> dw, std::span<float> l,
-                const SumProgress& progress = {}, unsigned threads = 0);
+void TransPhase(int ntot, std::span<const float> t, std::span<float> ph, std::span<const float> w,
+                float wa, float de, float cond, bool keypar, float a, std::span<float> dw,
+                std::span<float> l, const SumProgress& progress = {}, unsigned threads = 0);
 
 // The program's routine: announces the transform, shows its spinner and
 // ends with " Finished.".
 void PhaseFromTrans(int ntot, std::span<const float> t, std::span<float> ph,
-                    std::span<const float> w, float wa, float de, float cond, bool keypar,
-                    float a, std::span<float> dw, std::span<float> l);
+                    std::span<const float> w, float wa, float de, float cond, bool keypar, float a,
+                    std::span<float> dw, std::span<float> l);
 
 // The point that FilmTransMismatch compares against.
 struct FilmMatchBlock {
-  Complex t{0.0f, 0.0f};  // measured amplitude sqrt(T) e^(i phi')
+  Complex t{0.0f, 0.0f};   // measured amplitude sqrt(T) e^(i phi')
   float frequency = 0.0f;  // cm-1
   float thickness = 0.0f;  // cm
 };
@@ -50,8 +49,8 @@ Complex FilmTransMismatch(Complex n);
 // function tolerance (at least 1E-20). With FNREAL a negative discriminant
 // is taken as zero.
 using ComplexFn = std::function<Complex(Complex)>;
-void SolveMuller(int nprev, int nroots, std::span<Complex> zeros, int maxit, float ep1,
-                 float ep2, const ComplexFn& fn, bool fnreal, std::span<int> niter);
+void SolveMuller(int nprev, int nroots, std::span<Complex> zeros, int maxit, float ep1, float ep2,
+                 const ComplexFn& fn, bool fnreal, std::span<int> niter);
 
 // Settings of the film conversion (asked for in FilmToRefl).
 struct FilmSettings {

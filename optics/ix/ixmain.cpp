@@ -138,12 +138,12 @@ void CheckFrequencies(std::span<const float> x, int n) {
   for (int i = 0; i < n; ++i) {
     if (!std::isfinite(x[i]) || x[i] < 0.0f || (i > 0 && x[i] == 0.0f)) {
       con::RefuseInput("Ix", "Frequencies must be positive: data point " + std::to_string(i + 1) +
-                  " has frequency " + con::FormatNum(x[i], 7));
+                                 " has frequency " + con::FormatNum(x[i], 7));
     }
     if (i > 0 && !(x[i] > x[i - 1])) {
       con::RefuseInput("Ix", "Frequencies must rise strictly: data point " + std::to_string(i + 1) +
-                  " (" + con::FormatNum(x[i], 7) + ") is not above point " +
-                  std::to_string(i) + " (" + con::FormatNum(x[i - 1], 7) + ")");
+                                 " (" + con::FormatNum(x[i], 7) + ") is not above point " +
+                                 std::to_string(i) + " (" + con::FormatNum(x[i - 1], 7) + ")");
     }
   }
 }
@@ -151,7 +151,7 @@ void CheckFrequencies(std::span<const float> x, int n) {
 void CheckCount(int have, int need, const std::string& what) {
   if (have < need) {
     con::RefuseInput("Ix", "Too few data points: " + std::to_string(have) + " given, " +
-                std::to_string(need) + " needed for " + what);
+                               std::to_string(need) + " needed for " + what);
   }
 }
 
@@ -222,8 +222,8 @@ void AskCond(IxState& s) {
       s.cond = value;
       break;
     }
-    con::Write(con::Message("Ix", 'E',
-                            "No such extrapolation procedure; please choose one of the list."));
+    con::Write(
+        con::Message("Ix", 'E', "No such extrapolation procedure; please choose one of the list."));
   }
   if (s.trans) {
     s.keypar = false;
@@ -266,9 +266,9 @@ void AddHeaderLines(std::vector<std::string>& head, const IxState& s, const std:
   } else {
     con::AppendHeaderLine(head, "Ix transform of reflectance from " + con::Trim(inname));
   }
-  con::AppendHeaderLine(head, "Extrapolation: WA = " + con::FormatFileNum(s.wa, 7) + ", De = " +
-                                  con::FormatFileNum(s.de, 7) + ", Cond = " +
-                                  con::FormatFileNum(s.cond, 7));
+  con::AppendHeaderLine(head, "Extrapolation: WA = " + con::FormatFileNum(s.wa, 7) +
+                                  ", De = " + con::FormatFileNum(s.de, 7) +
+                                  ", Cond = " + con::FormatFileNum(s.cond, 7));
 }
 
 bool AllFinite(std::span<const float> v, int n) {
@@ -363,8 +363,7 @@ void StartPoolForLargeInput(const std::string& inname) {
   std::uintmax_t points = 1;
   while (static_cast<long long>(points * points) < kPoolBreakEven) ++points;
   std::error_code ec;
-  const std::uintmax_t bytes =
-      std::filesystem::file_size(plat::ResolveName(con::Trim(inname)), ec);
+  const std::uintmax_t bytes = std::filesystem::file_size(plat::ResolveName(con::Trim(inname)), ec);
   if (!ec && bytes >= points * kLineBytes) plat::StartPool();
 }
 
@@ -419,15 +418,17 @@ void IxMain() {
   if (s.ask_cond) {
     AskCond(s);
   } else if (s.trans ? !IsTransModel(s.cond) : !IsReflModel(s.cond)) {
-    con::Write(con::Message("Ix", 'W', "No extrapolation procedure " + con::FormatNum(s.cond, 7) +
-                    "; the data are taken as constant to DC."));
+    con::Write(con::Message("Ix", 'W',
+                            "No extrapolation procedure " + con::FormatNum(s.cond, 7) +
+                                "; the data are taken as constant to DC."));
     s.cond = 0.0f;
   }
   if (s.trans) {
     if (s.cond == kCondTransSuper) {
       if (zero_first) {
-        con::RefuseInput("Ix", "Frequencies must be positive: with T = A w^2 below the data no points "
-                    "are added, so data point 1 at frequency 0. cannot be used");
+        con::RefuseInput("Ix",
+                         "Frequencies must be positive: with T = A w^2 below the data no points "
+                         "are added, so data point 1 at frequency 0. cannot be used");
       }
     } else {
       CheckCount(n - zero_first, 5, "the low-frequency transmittance fit");
@@ -437,8 +438,7 @@ void IxMain() {
   ScaleAndClip(y, n, s.factr, s.rzero);
 
   // Ten points below the data.
-  std::vector<float> xx(kArraySize), vv(kArraySize), ph(kArraySize), dw(kArraySize),
-      l(kArraySize);
+  std::vector<float> xx(kArraySize), vv(kArraySize), ph(kArraySize), dw(kArraySize), l(kArraySize);
   int ntot = 0;
   if (s.trans) {
     ExtendLowTrans(x, y, n, xx, vv, ntot, s.cond, s.keypar, s.a, s.b);
@@ -460,15 +460,16 @@ void IxMain() {
 
   // Nothing that is not a number leaves the program as a result.
   if (!AllFinite(vv, ntot) || !AllFinite(ph, ntot)) {
-    con::RefuseInput("Ix", 
-        "The transform gave values that are not numbers; check the extrapolation "
-        "settings (WA, DE, COND)");
+    con::RefuseInput("Ix",
+                     "The transform gave values that are not numbers; check the extrapolation "
+                     "settings (WA, DE, COND)");
   }
 
   AddHeaderLines(head, s, inname);
   const std::array<std::string, 3> titles = {"Freq", s.keep_trans ? "Transm" : "Refl", "Phase"};
   const std::string_view defext = s.keep_trans ? "TPH" : "RPH";
-  const std::string outname = optics::AskOutputName("Ix", ".RPH", files, inname, defext, HelpAndEnd);
+  const std::string outname =
+      optics::AskOutputName("Ix", ".RPH", files, inname, defext, HelpAndEnd);
   if (outname.empty()) con::Exit();
   con::Write3Cols(xx, vv, ph, ntot, head, titles, outname);
   if (s.trans) {

@@ -23,9 +23,7 @@ bool IsWhole(float v) { return std::floor(v) == v; }
 
 }  // namespace
 
-bool IsReflModel(float cond) {
-  return cond > 0.0f || (cond >= -5.0f && IsWhole(cond));
-}
+bool IsReflModel(float cond) { return cond > 0.0f || (cond >= -5.0f && IsWhole(cond)); }
 
 bool IsTransModel(float cond) { return cond == 0.0f || cond == -1.0f || cond == -2.0f; }
 
@@ -155,9 +153,8 @@ void ExtendLowReflWith(std::span<const float> x, std::span<const float> y, int n
   }
 }
 
-void ExtendLowRefl(std::span<const float> x, std::span<const float> y, int n,
-                   std::span<float> xx, std::span<float> rr, int& ntot, float cond,
-                   const std::string& inname) {
+void ExtendLowRefl(std::span<const float> x, std::span<const float> y, int n, std::span<float> xx,
+                   std::span<float> rr, int& ntot, float cond, const std::string& inname) {
   // The table and its oscillator count are kept for the run.
   static DLParams params;  // lint: allow mutable-static
   if (cond == kCondFit) GetDLParams(inname, params);
@@ -192,9 +189,8 @@ void FitLowTrans(std::span<const float> xx, std::span<const float> tt, int istar
   b = (sxy * s0 - sy * s1) / det;
 }
 
-void ExtendLowTrans(std::span<const float> x, std::span<const float> y, int n,
-                    std::span<float> xx, std::span<float> tt, int& ntot, float cond,
-                    bool keypar, float& a, float& b) {
+void ExtendLowTrans(std::span<const float> x, std::span<const float> y, int n, std::span<float> xx,
+                    std::span<float> tt, int& ntot, float cond, bool keypar, float& a, float& b) {
   const int nadd = AddedPoints(x[0], true, cond);
   ntot = ShiftAndExtend(x, y, n, nadd, xx, tt);
   if (cond == kCondTransSuper) {

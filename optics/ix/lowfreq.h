@@ -22,11 +22,11 @@ inline constexpr float kFloor = 1e-9f;
 
 // Reflectance models (COND).
 inline constexpr float kCondConstant = 0.0f;
-inline constexpr float kCondMetal = -1.0f;        // R = 1 - A w^(1/2)
-inline constexpr float kCondTwoFluid = -2.0f;     // R = 1 - A w^2
-inline constexpr float kCondMarginal = -3.0f;     // R = 1 - A w
-inline constexpr float kCondSuper = -4.0f;        // R = 1 - A w^4
-inline constexpr float kCondFit = -5.0f;          // Drude-Lorentz parameters
+inline constexpr float kCondMetal = -1.0f;     // R = 1 - A w^(1/2)
+inline constexpr float kCondTwoFluid = -2.0f;  // R = 1 - A w^2
+inline constexpr float kCondMarginal = -3.0f;  // R = 1 - A w
+inline constexpr float kCondSuper = -4.0f;     // R = 1 - A w^4
+inline constexpr float kCondFit = -5.0f;       // Drude-Lorentz parameters
 // Transmittance models: 0 constant, -1 T = A + B w^2, -2 T = A w^2 (no points).
 inline constexpr float kCondTransMetal = -1.0f;
 inline constexpr float kCondTransSuper = -2.0f;
@@ -74,9 +74,8 @@ std::string DefaultParamName(const std::string& inname);
 // X(1) is 0, and then N >= 4); Y: scaled and clipped reflectance. COND = -5
 // runs the parameter dialogue. Other COND values at or below 0 that name no
 // model use the constant model.
-void ExtendLowRefl(std::span<const float> x, std::span<const float> y, int n,
-                   std::span<float> xx, std::span<float> rr, int& ntot, float cond,
-                   const std::string& inname);
+void ExtendLowRefl(std::span<const float> x, std::span<const float> y, int n, std::span<float> xx,
+                   std::span<float> rr, int& ntot, float cond, const std::string& inname);
 // The same with a parameter table given (no dialogue).
 void ExtendLowReflWith(std::span<const float> x, std::span<const float> y, int n,
                        std::span<float> xx, std::span<float> rr, int& ntot, float cond,
@@ -84,9 +83,8 @@ void ExtendLowReflWith(std::span<const float> x, std::span<const float> y, int n
 
 // The transmittance extension. N >= 5 unless COND = -2. KEYPAR asks for the
 // coefficients at the keyboard. Added values below kFloor are floored.
-void ExtendLowTrans(std::span<const float> x, std::span<const float> y, int n,
-                    std::span<float> xx, std::span<float> tt, int& ntot, float cond,
-                    bool keypar, float& a, float& b);
+void ExtendLowTrans(std::span<const float> x, std::span<const float> y, int n, std::span<float> xx,
+                    std::span<float> tt, int& ntot, float cond, bool keypar, float& a, float& b);
 
 // Fits TT(ISTART .. ISTART+NFIT-1) (1-based): COND = 0 gives A = the mean
 // (B unchanged), otherwise the least-squares line T = A + B w^2.

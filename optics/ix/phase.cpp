@@ -17,8 +17,8 @@ constexpr char kSpinner[] = "/|\\-";
 int g_spin_pos = 0;  // lint: allow mutable-static (kept for the run)
 
 // Fills the spacings and the logarithms.
-void FillWork(int ntot, std::span<const float> r, std::span<const float> w,
-              std::span<float> dw, std::span<float> l) {
+void FillWork(int ntot, std::span<const float> r, std::span<const float> w, std::span<float> dw,
+              std::span<float> l) {
   for (int i = 0; i + 1 < ntot; ++i) dw[i] = w[i + 1] - w[i];
   if (ntot > 0) dw[ntot - 1] = 0.0f;
   for (int i = 0; i < ntot; ++i) l[i] = std::log(r[i]);
@@ -26,8 +26,7 @@ void FillWork(int ntot, std::span<const float> r, std::span<const float> w,
 
 // PH(J) from the trapezoid sum and the analytic terms: the tail, a constant
 // R(1) between 0 and W(1), a constant R(NTOT) above W(NTOT).
-inline float PointPhase(float wj, float s, float w1, float wn, float d1, float dn,
-                        TailTerms tail) {
+inline float PointPhase(float wj, float s, float w1, float wn, float d1, float dn, TailTerms tail) {
   const float twopi = 2.0f * kPi;
   float ph = wj * s / twopi;
   ph = ph + (tail.tail3 * (wj * wj) + tail.tail1) * wj;
@@ -36,8 +35,8 @@ inline float PointPhase(float wj, float s, float w1, float wn, float d1, float d
   return ph;
 }
 
-void FinishPhases(int ntot, std::span<float> ph, std::span<const float> w,
-                  std::span<const float> l, TailTerms tail) {
+void FinishPhases(int ntot, std::span<float> ph, std::span<const float> w, std::span<const float> l,
+                  TailTerms tail) {
   const float w1 = w[0];
   const float wn = w[ntot - 1];
   for (int j = 1; j <= ntot - 2; ++j) {
@@ -50,8 +49,8 @@ void FinishPhases(int ntot, std::span<float> ph, std::span<const float> w,
 }
 
 void Phase(int ntot, std::span<const float> r, std::span<float> ph, std::span<const float> w,
-           float wa, float de, std::span<float> dw, std::span<float> l, bool addtail,
-           bool serial, const SumProgress& progress, unsigned threads) {
+           float wa, float de, std::span<float> dw, std::span<float> l, bool addtail, bool serial,
+           const SumProgress& progress, unsigned threads) {
   if (ntot < 3) return;
   FillWork(ntot, r, w, dw, l);
   const TailTerms tail = addtail ? TailConstants(w[ntot - 1], wa, de) : TailTerms{};
@@ -82,21 +81,19 @@ void ReflPhaseSerial(int ntot, std::span<const float> r, std::span<float> ph,
   Phase(ntot, r, ph, w, wa, de, dw, l, addtail, true, {}, 1);
 }
 
-void ReflPhase(int ntot, std::span<const float> r, std::span<float> ph,
-               std::span<const float> w, float wa, float de, std::span<float> dw,
-               std::span<float> l, bool addtail, const SumProgress& progress,
-               unsigned threads) {
+void ReflPhase(int ntot, std::span<const float> r, std::span<float> ph, std::span<const float> w,
+               float wa, float de, std::span<float> dw, std::span<float> l, bool addtail,
+               const SumProgress& progress, unsigned threads) {
   Phase(ntot, r, ph, w, wa, de, dw, l, addtail, false, progress, threads);
 }
 
-void AddHighTail(int ntot, std::span<const float> w, std::span<float> ph, float sign,
-                 float wa, float de) {
+void AddHighTail(int ntot, std::span<const float> w, std::span<float> ph, float sign, float wa,
+                 float de) {
   if (ntot < 3) return;
   const float wn = w[ntot - 1];
   for (int j = 1; j <= ntot - 2; ++j) {
     const float x = w[j];
-    const float t =
-        (x * ((4.0f - de) / wa + de / wn) + de * std::pow(x / wn, 3.0f) * kNinth) / kPi;
+    const float t = (x * ((4.0f - de) / wa + de / wn) + de * std::pow(x / wn, 3.0f) * kNinth) / kPi;
     ph[j] = ph[j] + sign * t;
   }
   ph[0] = ph[1];

@@ -46,10 +46,9 @@ TailTerms TailConstants(float wn, float wa, float de);
 void ReflPhaseSerial(int ntot, std::span<const float> r, std::span<float> ph,
                      std::span<const float> w, float wa, float de, std::span<float> dw,
                      std::span<float> l, bool addtail = true);
-void ReflPhase(int ntot, std::span<const float> r, std::span<float> ph,
-               std::span<const float> w, float wa, float de, std::span<float> dw,
-               std::span<float> l, bool addtail = true, const SumProgress& progress = {},
-               unsigned threads = 0);
+void ReflPhase(int ntot, std::span<const float> r, std::span<float> ph, std::span<const float> w,
+               float wa, float de, std::span<float> dw, std::span<float> l, bool addtail = true,
+               const SumProgress& progress = {}, unsigned threads = 0);
 
 // The phase routine of the program: announces the transform, shows the
 // spinner, and in tail mode "I" lets the user tune DE and WA on a plot of
@@ -61,8 +60,8 @@ void PhaseFromRefl(int ntot, std::span<const float> r, std::span<float> ph,
 
 // Adds (SIGN = +1) or removes (SIGN = -1) the tail term at points 2..NTOT-1,
 // then copies the end points.
-void AddHighTail(int ntot, std::span<const float> w, std::span<float> ph, float sign,
-                 float wa, float de);
+void AddHighTail(int ntot, std::span<const float> w, std::span<float> ph, float sign, float wa,
+                 float de);
 
 // sigma1 = W n k / 30 in ohm-1 cm-1, with n, k from reflectance and phase.
 float Sigma1FromRPhase(float w, float r, float phase);

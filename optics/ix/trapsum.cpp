@@ -27,10 +27,9 @@ typedef int VecI __attribute__((vector_size(kLanes * sizeof(int))));
 // lanes hold exactly the plain loop's operations on their point, so each
 // lane's sum is the plain loop's sum bit for bit. The clones let the
 // compiler use the widest vector unit of the machine it runs on.
-__attribute__((target_clones("avx512f", "avx2", "default")))
-void SumBlock(const float* w2, const float* l, const float* dw, int n, float lfirst,
-              const int* jidx, const float* wj2_in, const float* lj_in,
-              const float* fsing_in, float* out) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void SumBlock(
+    const float* w2, const float* l, const float* dw, int n, float lfirst, const int* jidx,
+    const float* wj2_in, const float* lj_in, const float* fsing_in, float* out) {
   VecF wj2, lj, fsing;
   VecI jv;
   std::memcpy(&wj2, wj2_in, sizeof wj2);
@@ -74,9 +73,9 @@ void TrapezoidSumsSerial(std::span<const float> w, std::span<const float> l,
   }
 }
 
-void TrapezoidSums(std::span<const float> w, std::span<const float> l,
-                   std::span<const float> dw, float lfirst, std::span<float> s,
-                   const SumProgress& progress, unsigned threads) {
+void TrapezoidSums(std::span<const float> w, std::span<const float> l, std::span<const float> dw,
+                   float lfirst, std::span<float> s, const SumProgress& progress,
+                   unsigned threads) {
   const int n = static_cast<int>(w.size());
   if (n < 3) return;
   const int points = n - 2;

@@ -42,8 +42,8 @@ inline constexpr long long kPoolBreakEven = 2'000'000;
 // The same sums, vectorised and spread over the process's worker pool with
 // at most THREADS threads at once (0: every usable CPU, or only the calling
 // thread below kPoolBreakEven).
-void TrapezoidSums(std::span<const float> w, std::span<const float> l,
-                   std::span<const float> dw, float lfirst, std::span<float> s,
-                   const SumProgress& progress = {}, unsigned threads = 0);
+void TrapezoidSums(std::span<const float> w, std::span<const float> l, std::span<const float> dw,
+                   float lfirst, std::span<float> s, const SumProgress& progress = {},
+                   unsigned threads = 0);
 
 }  // namespace ix

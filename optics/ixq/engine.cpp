@@ -19,10 +19,22 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // Exponents of the basis functions f = x^af, g = x^ag of each model kind.
 void KindExponents(int kind, double& af, double& ag) {
   switch (kind) {
-    case 2: af = 2.0; ag = 4.0; break;
-    case 3: af = -0.5; ag = 0.5; break;
-    case 4: af = 0.5; ag = 1.5; break;
-    default: af = 0.0; ag = 2.0; break;
+    case 2:
+      af = 2.0;
+      ag = 4.0;
+      break;
+    case 3:
+      af = -0.5;
+      ag = 0.5;
+      break;
+    case 4:
+      af = 0.5;
+      ag = 1.5;
+      break;
+    default:
+      af = 0.0;
+      ag = 2.0;
+      break;
   }
 }
 
@@ -100,8 +112,14 @@ int LowModelKind(int itype, bool metal) {
     return 1;
   }
   switch (itype) {
-    case 1: case 4: case 6: case 8: case 10: return 2;
-    default: return 1;
+    case 1:
+    case 4:
+    case 6:
+    case 8:
+    case 10:
+      return 2;
+    default:
+      return 1;
   }
 }
 
@@ -120,46 +138,72 @@ double LowModelValue(int kind, double p1, double p3, double x) {
 
 float TransformVariable(int itype, float w, float y) {
   switch (itype) {
-    case 1: return y;
-    case 2: return w * y;
-    case 3: return -(y - 1.0f) * w * w;
-    case 4: return w * y;
-    case 5: return y;
-    case 6: return w * y;
-    case 7: return y / (w * w);
-    case 8: return y / w;
-    case 9: return y - 1.0f;
-    case 10: return w * y;
-    case 11: return w * y;
-    case 12: return 1.0f - y;
-    default: return 0.0f;
+    case 1:
+      return y;
+    case 2:
+      return w * y;
+    case 3:
+      return -(y - 1.0f) * w * w;
+    case 4:
+      return w * y;
+    case 5:
+      return y;
+    case 6:
+      return w * y;
+    case 7:
+      return y / (w * w);
+    case 8:
+      return y / w;
+    case 9:
+      return y - 1.0f;
+    case 10:
+      return w * y;
+    case 11:
+      return w * y;
+    case 12:
+      return 1.0f - y;
+    default:
+      return 0.0f;
   }
 }
 
 float ResultFromZ(int itype, float w, float z) {
   switch (itype) {
-    case 1: return -w * z;
-    case 2: return z;
-    case 3: return z / w;
-    case 4: return 1.0f + z;
-    case 5: return -w * z;
-    case 6: return z;
-    case 7: return -std::pow(w, 3.0f) * z;
+    case 1:
+      return -w * z;
+    case 2:
+      return z;
+    case 3:
+      return z / w;
+    case 4:
+      return 1.0f + z;
+    case 5:
+      return -w * z;
+    case 6:
+      return z;
+    case 7:
+      return -std::pow(w, 3.0f) * z;
     // F1 = w^2 h1 and F2 = w^2 h2 for a causal h: h1 comes from x h2 = F2 / x
     // with a positive sign, as for every other real part.
-    case 8: return w * w * z;
-    case 9: return -w * z;
-    case 10: return 1.0f + z;
+    case 8:
+      return w * w * z;
+    case 9:
+      return -w * z;
+    case 10:
+      return 1.0f + z;
     // 1 - 1/eps is causal with imaginary part -Im(1/eps), the loss
     // function, so its real part 1 - Re(1/eps) is Z.
-    case 11: return 1.0f - z;
-    case 12: return -w * z;
-    default: return 0.0f;
+    case 11:
+      return 1.0f - z;
+    case 12:
+      return -w * z;
+    default:
+      return 0.0f;
   }
 }
 
-void FitLowFrequencyTail(std::span<const float> x, std::span<const float> g, int istart,
-                         int nfit, int kind, double& p1, double& p3) {
+void FitLowFrequencyTail(std::span<const float> x, std::span<const float> g, int istart, int nfit,
+                         int kind, double& p1, double& p3) {
   p1 = 0.0;
   p3 = 0.0;
   if (istart < 0 || nfit <= 0) return;
@@ -195,8 +239,8 @@ void FitLowFrequencyTail(std::span<const float> x, std::span<const float> g, int
   p3 = q3 / PowerOf(s, ag);
 }
 
-bool FitHighFrequencyTail(std::span<const float> x, std::span<const float> g, int nend,
-                          int nfit, double& de, double& p2, bool fitde) {
+bool FitHighFrequencyTail(std::span<const float> x, std::span<const float> g, int nend, int nfit,
+                          double& de, double& p2, bool fitde) {
   const double xn = x[static_cast<std::size_t>(nend)];
   const double gn = g[static_cast<std::size_t>(nend)];
   const double given = de;
@@ -334,10 +378,8 @@ float SingularIntegrand(std::span<const float> x, std::span<const float> g, std:
                         std::size_t last) {
   // G'(w) / (2 w), G' forward, backward at the last point.
   float slope;
-  if (j + 1 < last)
-    slope = (g[j + 1] - g[j]) / (x[j + 1] - x[j]);
-  else
-    slope = (g[j] - g[j - 1]) / (x[j] - x[j - 1]);
+  if (j + 1 < last) slope = (g[j + 1] - g[j]) / (x[j + 1] - x[j]);
+  else slope = (g[j] - g[j - 1]) / (x[j] - x[j - 1]);
   return slope / (2.0f * x[j]);
 }
 
@@ -409,9 +451,9 @@ Status TransformKramersKronig(std::span<const float> x, std::span<const float> y
   if (tails) *tails = t;
   if (!(wa >= xe[static_cast<std::size_t>(ni + kNLow)])) return Status::kBadWA;
   if (t.fit_failed)
-    con::Write(con::Message("FitHighFrequencyTail", 'W',
-                            "Cannot fit DE (data change sign or vanish); DE =" +
-                                con::FmtG(de, 9, 2) + " used."));
+    con::Write(con::Message(
+        "FitHighFrequencyTail", 'W',
+        "Cannot fit DE (data change sign or vanish); DE =" + con::FmtG(de, 9, 2) + " used."));
 
   con::Write("  Now Ixq transforming data ");
   con::Write("0  Freq(cm-1)       Sigma_2");

@@ -31,19 +31,19 @@
 namespace ixq {
 
 inline constexpr float kPi = 3.1415930f;
-inline constexpr int kNLow = 3;        // points added below the data
-inline constexpr int kNHigh = 3;       // points added above the data
-inline constexpr int kNFit = 4;        // points used by each tail fit
-inline constexpr int kMinPoints = 4;   // fewest data points a transform takes
+inline constexpr int kNLow = 3;       // points added below the data
+inline constexpr int kNHigh = 3;      // points added above the data
+inline constexpr int kNFit = 4;       // points used by each tail fit
+inline constexpr int kMinPoints = 4;  // fewest data points a transform takes
 inline constexpr int kLastType = 12;
 
 // Parameters of the two extrapolations.
 struct Tails {
   double p1 = 0.0;  // low-frequency model P1 f(x) + P3 g(x)
   double p3 = 0.0;
-  double p2 = 0.0;  // high-frequency power law P2 x^-DE
-  double de = 1.0;  // exponent of the power law (the fitted one when fitted)
-  int kind = 1;     // low-frequency model kind 1..4
+  double p2 = 0.0;          // high-frequency power law P2 x^-DE
+  double de = 1.0;          // exponent of the power law (the fitted one when fitted)
+  int kind = 1;             // low-frequency model kind 1..4
   bool fit_failed = false;  // a fit of DE was asked for but was impossible
 };
 
@@ -68,16 +68,16 @@ float ResultFromZ(int itype, float w, float z);
 // Two-term linear least squares G = P1 f + P3 g over the NFIT points from
 // the 0-based index ISTART. Should the fit be singular, P3 = 0 and P1 is
 // the one-term fit on f.
-void FitLowFrequencyTail(std::span<const float> x, std::span<const float> g, int istart,
-                         int nfit, int kind, double& p1, double& p3);
+void FitLowFrequencyTail(std::span<const float> x, std::span<const float> g, int istart, int nfit,
+                         int kind, double& p1, double& p3);
 
 // The power law P2 x^-DE of the high-frequency end through the point NEND
 // (0-based). With FITDE, DE and P2 are fitted in logarithms over the NFIT
 // points ending at NEND; when that is impossible (the values change sign or
 // vanish there, or the fit is not finite) DE is kept and P2 passes through
 // the last point, and the function returns false.
-bool FitHighFrequencyTail(std::span<const float> x, std::span<const float> g, int nend,
-                          int nfit, double& de, double& p2, bool fitde);
+bool FitHighFrequencyTail(std::span<const float> x, std::span<const float> g, int nend, int nfit,
+                          double& de, double& p2, bool fitde);
 
 // Moves the N data points of X and G up by three places (X and G are
 // resized to N + 6), adds the grid points below (5/6, 2/3 and 1/2 of the
@@ -99,9 +99,8 @@ void ExtendSpectrumTails(std::vector<float>& x, std::vector<float>& g, int n, bo
 // point's sum is formed by the same operations in the same order.
 void IntegrateKramersKronigSerial(std::span<const float> x, std::span<const float> g, int nlow,
                                   int ntotx, const Tails& t, float wa, std::span<float> z);
-void IntegrateKramersKronig(std::span<const float> x, std::span<const float> g, int nlow,
-                            int ntotx, const Tails& t, float wa, std::span<float> z,
-                            unsigned threads = 0);
+void IntegrateKramersKronig(std::span<const float> x, std::span<const float> g, int nlow, int ntotx,
+                            const Tails& t, float wa, std::span<float> z, unsigned threads = 0);
 
 // Grids with fewer than this many points x points are summed on the
 // calling thread when the thread count is left to the routine: the pool's

@@ -25,7 +25,7 @@
 namespace ixq {
 namespace {
 
-constexpr int kNmax = 8200;                      // points read
+constexpr int kNmax = 8200;  // points read
 constexpr int kArraySize = kNmax + kNLow + kNHigh;
 constexpr int kNhead = con::kHeadLines;
 constexpr std::size_t kMaxFiles = 10;
@@ -107,10 +107,9 @@ void SwitchKind(IxqState& s, std::string_view) {
 }
 
 constexpr con::Switch<IxqState> kSwitches[] = {
-    {"Q", SwitchQuiet},     {"W", SwitchWa},        {"D", SwitchDe},
-    {"FA", SwitchScaling},  {"C", SwitchCond},      {"S", SwitchPair<1>},
-    {"E", SwitchPair<3>},   {"X", SwitchPair<5>},   {"F", SwitchPair<7>},
-    {"N", SwitchKind<9>},   {"K", SwitchKind<10>},  {"L", SwitchKind<11>},
+    {"Q", SwitchQuiet},   {"W", SwitchWa},      {"D", SwitchDe},       {"FA", SwitchScaling},
+    {"C", SwitchCond},    {"S", SwitchPair<1>}, {"E", SwitchPair<3>},  {"X", SwitchPair<5>},
+    {"F", SwitchPair<7>}, {"N", SwitchKind<9>}, {"K", SwitchKind<10>}, {"L", SwitchKind<11>},
 };
 
 void ProcessSwitches(const std::vector<std::string>& sw, IxqState& s) {
@@ -130,17 +129,19 @@ void CheckData(std::span<const float> x, int n) {
   const Status st = CheckFrequencies(x.first(static_cast<std::size_t>(n)), bad);
   if (st == Status::kBadFrequencies) {
     if (bad == 0 || !(x[static_cast<std::size_t>(bad)] > 0.0f)) {
-      con::RefuseInput("Ixq", "Frequencies must be positive: data point " + std::to_string(bad + 1) +
-                  " has frequency " + con::FormatNum(x[static_cast<std::size_t>(bad)], 7));
+      con::RefuseInput("Ixq", "Frequencies must be positive: data point " +
+                                  std::to_string(bad + 1) + " has frequency " +
+                                  con::FormatNum(x[static_cast<std::size_t>(bad)], 7));
     }
-    con::RefuseInput("Ixq", "Frequencies must rise strictly: data point " + std::to_string(bad + 1) + " (" +
-                con::FormatNum(x[static_cast<std::size_t>(bad)], 7) + ") is not above point " +
-                std::to_string(bad) + " (" +
-                con::FormatNum(x[static_cast<std::size_t>(bad - 1)], 7) + ")");
+    con::RefuseInput("Ixq", "Frequencies must rise strictly: data point " +
+                                std::to_string(bad + 1) + " (" +
+                                con::FormatNum(x[static_cast<std::size_t>(bad)], 7) +
+                                ") is not above point " + std::to_string(bad) + " (" +
+                                con::FormatNum(x[static_cast<std::size_t>(bad - 1)], 7) + ")");
   }
   if (st == Status::kTooFewPoints) {
     con::RefuseInput("Ixq", "Too few data points: " + std::to_string(n) + " given, " +
-                std::to_string(kMinPoints) + " needed for the extrapolations");
+                                std::to_string(kMinPoints) + " needed for the extrapolations");
   }
 }
 
@@ -173,8 +174,9 @@ int Menu(IxqState& s) {
       s.itype = choice;
       return choice;
     }
-    con::Write(con::Message("Ixq", 'W', "No transformation " + std::to_string(choice) +
-                    "; enter 1 to 12, 0 to stop or 99 for a new file."));
+    con::Write(con::Message("Ixq", 'W',
+                            "No transformation " + std::to_string(choice) +
+                                "; enter 1 to 12, 0 to stop or 99 for a new file."));
   }
 }
 
@@ -226,8 +228,7 @@ void AskScaling(IxqState& s) {
   if (!con::KeepsDefault(answer)) s.dzero = con::GetNthNum(1, answer);
 }
 
-void AddHeaderLines(std::vector<std::string>& head, const IxqState& s,
-                    const std::string& inname) {
+void AddHeaderLines(std::vector<std::string>& head, const IxqState& s, const std::string& inname) {
   con::AppendHeaderLine(head, "Ixq transform of data from " + con::Trim(inname));
   con::AppendHeaderLine(head, "Extrapolation: WA = " + con::FmtE(s.wa, 10, 2, 1) + ", De = " +
                                   con::FmtF(s.de, 5, 2) + ", Cond =" + con::FmtF(s.cond, 9, 2));
@@ -350,8 +351,8 @@ void IxqMain() {
   const float t0 = con::GetElapsedSec(0.0f);
   const Status st = TransformKramersKronig(std::span(x).first(static_cast<std::size_t>(n)),
                                            std::span(y).first(static_cast<std::size_t>(n)),
-                                           std::span(z).first(static_cast<std::size_t>(n)),
-                                           itype, s.fitde, s.cond, s.wa, s.de);
+                                           std::span(z).first(static_cast<std::size_t>(n)), itype,
+                                           s.fitde, s.cond, s.wa, s.de);
   const float t = con::GetElapsedSec(t0);
   const int min = static_cast<int>(t / 60.0f);
   const int sec = static_cast<int>(t - 60.0f * static_cast<float>(min));
@@ -361,7 +362,8 @@ void IxqMain() {
   AddHeaderLines(head, s, inname);
   const Transformation& tr = kTypes[static_cast<std::size_t>(itype - 1)];
   const std::string defext = con::Trim(tr.ext);
-  const std::string outname = optics::AskOutputName("Ixq", ".ABC", files, inname, defext, HelpAndEnd);
+  const std::string outname =
+      optics::AskOutputName("Ixq", ".ABC", files, inname, defext, HelpAndEnd);
   if (outname.empty()) con::Exit();
   // The first-numbered quantity of each pair comes first; the loss-function
   // files hold Re(1/eps) before the loss function either way.

@@ -22,10 +22,9 @@ typedef int VecI __attribute__((vector_size(kLanes * sizeof(int))));
 // value fsing[k] at its own point, by exactly the plain loop's operations.
 // DX[i] = X[i] - X[i-1]. The clones let the compiler use the widest vector
 // unit of the machine it runs on.
-__attribute__((target_clones("avx512f", "avx2", "default")))
-void SumBlock(const float* x, const float* g, const float* dx, int first, int last,
-              const int* jidx, const float* w_in, const float* gw_in, const float* fsing_in,
-              float* out) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void SumBlock(
+    const float* x, const float* g, const float* dx, int first, int last, const int* jidx,
+    const float* w_in, const float* gw_in, const float* fsing_in, float* out) {
   VecF w, gw, fsing;
   VecI jv;
   std::memcpy(&w, w_in, sizeof w);
@@ -50,9 +49,8 @@ void SumBlock(const float* x, const float* g, const float* dx, int first, int la
 
 }  // namespace
 
-void IntegrateKramersKronig(std::span<const float> x, std::span<const float> g, int nlow,
-                            int ntotx, const Tails& t, float wa, std::span<float> z,
-                            unsigned threads) {
+void IntegrateKramersKronig(std::span<const float> x, std::span<const float> g, int nlow, int ntotx,
+                            const Tails& t, float wa, std::span<float> z, unsigned threads) {
   const int first = nlow - 2;  // XL
   const int last = ntotx;      // XH
   const int j0 = nlow - 1;
@@ -63,7 +61,8 @@ void IntegrateKramersKronig(std::span<const float> x, std::span<const float> g, 
 
   std::vector<float> dx(static_cast<std::size_t>(last) + 1, 0.0f);
   for (int i = first + 1; i <= last; ++i)
-    dx[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i)] - x[static_cast<std::size_t>(i - 1)];
+    dx[static_cast<std::size_t>(i)] =
+        x[static_cast<std::size_t>(i)] - x[static_cast<std::size_t>(i - 1)];
 
   auto run_block = [&](std::size_t b) {
     alignas(64) int jidx[kLanes];

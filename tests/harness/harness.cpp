@@ -146,7 +146,8 @@ Result ExecuteIn(const fs::path& dir, const Run& run) {
   for (const auto& [name, text] : run.files) WriteFile(dir / name, text);
 
   // A bare name is a program of the suite; a path is used as it is.
-  fs::path exe = run.program.find('/') == std::string::npos ? BinDir() / run.program : fs::path(run.program);
+  fs::path exe =
+      run.program.find('/') == std::string::npos ? BinDir() / run.program : fs::path(run.program);
   std::vector<std::string> argv_s{exe.string()};
   argv_s.insert(argv_s.end(), run.args.begin(), run.args.end());
   std::vector<std::string> env_s;

@@ -12,19 +12,19 @@
 namespace e2e {
 
 struct Run {
-  std::string program;                          // executable name, e.g. "qen"
-  std::vector<std::string> args;                // command-line words
-  std::string input;                            // stdin, verbatim
-  std::map<std::string, std::string> env;       // added to a minimal environment
-  std::map<std::string, std::string> files;     // files created before the run
-  std::chrono::seconds timeout{60};             // a run that takes longer is killed
+  std::string program;                       // executable name, e.g. "qen"
+  std::vector<std::string> args;             // command-line words
+  std::string input;                         // stdin, verbatim
+  std::map<std::string, std::string> env;    // added to a minimal environment
+  std::map<std::string, std::string> files;  // files created before the run
+  std::chrono::seconds timeout{60};          // a run that takes longer is killed
 };
 
 struct Result {
-  int status = -1;        // exit status; -1 when killed or crashed
+  int status = -1;  // exit status; -1 when killed or crashed
   bool timed_out = false;
-  std::string out;        // stdout
-  std::string err;        // stderr
+  std::string out;            // stdout
+  std::string err;            // stderr
   std::filesystem::path dir;  // the run's directory (kept until the Sandbox ends)
   // Contents of a file the run left, CR LF turned into LF; "" when missing.
   std::string File(const std::string& name) const;

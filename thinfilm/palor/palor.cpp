@@ -107,8 +107,8 @@ bool CloseOutput(plat::OutputFile& out, const std::string& oname, int written) {
 }
 
 // One triple of the job file.
-void Triple(const std::string& tname, const std::string& rname, const std::string& oname,
-            float d, bool show) {
+void Triple(const std::string& tname, const std::string& rname, const std::string& oname, float d,
+            bool show) {
   Unit tfile(tname, "transmission file");
   Unit rfile(rname, "reflectance file");
   plat::OutputFile out;
@@ -126,7 +126,8 @@ void Triple(const std::string& tname, const std::string& rname, const std::strin
   con::Write(" REFLECTANCE FILE ==> " + rname);
   EchoHeader(rfile);
   con::Write(" ");
-  if (show) con::Write("  FREQUENCY,   R,       RS,                     N,     A=EXP(-ALPHA*THICK) ");
+  if (show)
+    con::Write("  FREQUENCY,   R,       RS,                     N,     A=EXP(-ALPHA*THICK) ");
 
   float a = 1.0f;
   int written = 0;
@@ -144,9 +145,11 @@ void Triple(const std::string& tname, const std::string& rname, const std::strin
       out.WriteRecord(record);
       ++written;
     } else {
-      con::Write(con::Message("Palor", 'W', "Point at frequency " + con::FormatNum(tnu, 7) +
-                            (record.empty() ? " left out: no finite n and k."
-                                            : " left out: n or k too large for the output's columns.")));
+      con::Write(con::Message("Palor", 'W',
+                              "Point at frequency " + con::FormatNum(tnu, 7) +
+                                  (record.empty()
+                                       ? " left out: no finite n and k."
+                                       : " left out: n or k too large for the output's columns.")));
     }
   }
   // Without a point the run goes on with the next triple.
@@ -263,7 +266,8 @@ void PalorMain() {
   }
   Unit job(kJobFile, "job file");
   float d = 0.0f;
-  if (!job.Checked(ReadThickness(job, d))) con::RuntimeError("end of file PAL.PRM reading the thickness");
+  if (!job.Checked(ReadThickness(job, d)))
+    con::RuntimeError("end of file PAL.PRM reading the thickness");
   con::Write(" SLAB THICKNESS = " + con::FormatNum(d, 7) + " CM");
   con::Write(" ");
 

@@ -71,7 +71,16 @@ constexpr L kPage2[] = {
     L(""),
     L("   Switches may be introduced with `/' or `-', have optional"),
     L("   spaces between them, and may be in upper or lower case."),
-    L(""), L(""), L(""), L(""), L(""), L(""), L(""), L(""), L(""), L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
+    L(""),
 };
 constexpr L kPage3[] = {
     L(" Switches:"),
@@ -142,9 +151,8 @@ void Evaluate(Session& s, const Spectrum& sp) {
 // The reduced chi-square of SP against the model array. Every spectrum is
 // reduced by the transmittance's degrees of freedom, those of the fit.
 double ChiSq(const Session& s, const Spectrum& sp) {
-  return thin::CalcChiSq(sp.Y(), Points(s.sigma, sp.N()),
-                         s.trans.N() - s.model.Terms(s.model.nl), s.fit.mode,
-                         Points(s.yfit, sp.N()));
+  return thin::CalcChiSq(sp.Y(), Points(s.sigma, sp.N()), s.trans.N() - s.model.Terms(s.model.nl),
+                         s.fit.mode, Points(s.yfit, sp.N()));
 }
 
 // The quick plot of V over the frequencies of SP. A spectrum without points
@@ -159,8 +167,8 @@ void Quick(Session& s, Spectrum& sp, std::vector<float>& v) {
 
 void Curve(Session& s, Spectrum& sp, const std::vector<float>& v, int line, int colour) {
   if (sp.N() == 0 || !plot::GraphicsSetUp()) return;
-  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), sp.X(), Points(v, sp.N()),
-                  sp.N(), {.mode = line, .color = colour});
+  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), sp.X(), Points(v, sp.N()), sp.N(),
+                  {.mode = line, .color = colour});
 }
 
 // The three chi-squares of the layers as they stand (nothing drawn).
@@ -242,10 +250,8 @@ bool ReadSpectrum(Session& s, Spectrum& sp, std::string name, L question) {
 // keeps its position); every other word is a layer file, in order.
 void FileWords(Session& s, std::array<std::string, kDataWords>& data) {
   for (std::size_t k = 0; k < s.words.size(); ++k) {
-    if (k < kDataWords && !thin::IsLayerFileWord(s.words[k]))
-      data[k] = s.words[k];
-    else
-      s.layer_words.push_back(s.words[k]);
+    if (k < kDataWords && !thin::IsLayerFileWord(s.words[k])) data[k] = s.words[k];
+    else s.layer_words.push_back(s.words[k]);
   }
 }
 
@@ -258,8 +264,7 @@ void StackedDisplay(Session& s) {
   float first = 0.0f, last = 0.0f;
   plot::Scale(s.trans.x, 1.0f, 0.0f, 10.0f, s.trans.N(), 0, 1, first, last, s.vlo, s.vhi);
   if ((o.XNotAsked || s.fit.quick) && s.vlo > 0.0f && s.vhi / s.vlo > 33.0f) o.XLog = true;
-  float fr = 0.0f, lr = 0.0f, fb = 0.0f, lb = 0.0f, ft = 0.0f, lt = 0.0f, vmin = 0.0f,
-        vmax = 0.0f;
+  float fr = 0.0f, lr = 0.0f, fb = 0.0f, lb = 0.0f, ft = 0.0f, lt = 0.0f, vmin = 0.0f, vmax = 0.0f;
   plot::Scale(s.refl.y, 1.0f, 0.0f, 10.0f, s.refl.N(), 0, 1, fr, lr, vmin, vmax);
   plot::Scale(s.back.y, 1.0f, 0.0f, 10.0f, s.back.N(), 0, 1, fb, lb, vmin, vmax);
   plot::Scale(s.trans.y, 1.0f, 0.0f, 10.0f, s.trans.N(), 0, 1, ft, lt, vmin, vmax);

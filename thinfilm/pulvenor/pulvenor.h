@@ -18,7 +18,7 @@ struct Spectrum : con::Spectrum {
   float shift = 0.0f;
   thin::SampleBlock sample;
   int data_colour = 0, model_colour = 0;  // the points of a redraw
-  double chisq = 0.0;  // the reduced chi-square of its model as last drawn
+  double chisq = 0.0;                     // the reduced chi-square of its model as last drawn
 };
 
 // One run of the program.

@@ -172,8 +172,7 @@ void Evaluate(Session& s) {
   const bool file = s.model.substrate.subdata;
   thin::StackResponses(Points(s.x, s), s.model.tables, s.model.nl, s.model.sample,
                        s.model.substrate, file ? Points(s.subeps1, s) : std::span<const float>(),
-                       file ? Points(s.subeps2, s) : std::span<const float>(),
-                       Points(s.yfit, s));
+                       file ? Points(s.subeps2, s) : std::span<const float>(), Points(s.yfit, s));
 }
 
 double ChiSq(const Session& s) {
@@ -235,9 +234,8 @@ bool ReadData(Session& s) {
       s.data.name = answer;
     }
     ListFile(s);
-    const fit::SpectrumRead r =
-        fit::ReadFitSpectrum(kTag, thin::kMaxPoints, s.x, s.y, s.n, s.ix, s.iy, s.data.head,
-                             s.data.labels, s.data.name);
+    const fit::SpectrumRead r = fit::ReadFitSpectrum(kTag, thin::kMaxPoints, s.x, s.y, s.n, s.ix,
+                                                     s.iy, s.data.head, s.data.labels, s.data.name);
     if (r == fit::SpectrumRead::kRead) break;
     if (r == fit::SpectrumRead::kNone) {
       plot::ClearTextWindow();
@@ -315,7 +313,8 @@ void SampleQuestions(Session& s) {
   const bool back = s.ask_back && s.model.sample.type == 1;
   if (s.ask_thick || back) plot::ClearTextWindow();
   if (s.ask_thick) thin::AskThick(s.model.nl, s.model.substrate);
-  if (back) thin::AskFlag(" Do you see the back surface of the substrate? ", s.model.sample.backseen);
+  if (back)
+    thin::AskFlag(" Do you see the back surface of the substrate? ", s.model.sample.backseen);
 }
 
 // The substrate's R and phase resampled onto the frequencies, as eps1 and
@@ -327,9 +326,11 @@ bool SubstrateEps(Session& s, const std::string& name, std::span<const float> fx
   for (std::size_t i = 0; i < Sz(s.n); ++i) {
     const std::complex<float> eps = thin::SubstrateEps(r[i], phi[i]);
     if (!(r[i] >= 0.0f) || !std::isfinite(eps.real()) || !std::isfinite(eps.imag())) {
-      con::Write(con::Message("Sarnel", 'E', "Substrate file " + name + " gives no finite eps at " +
-                            con::FormatNum(s.x[i], 7) + " cm-1 (R = " + con::FormatNum(r[i], 7) +
-                            ", phase = " + con::FormatNum(phi[i], 7) + ")."));
+      con::Write(con::Message("Sarnel", 'E',
+                              "Substrate file " + name + " gives no finite eps at " +
+                                  con::FormatNum(s.x[i], 7) +
+                                  " cm-1 (R = " + con::FormatNum(r[i], 7) +
+                                  ", phase = " + con::FormatNum(phi[i], 7) + ")."));
       return false;
     }
     s.subeps1[i] = eps.real();
@@ -509,9 +510,8 @@ bool Fit(Session& s) {
   const thin::FilmSpectrum sp{Points(s.x, s), Points(s.y, s), Points(s.sigma, s),
                               Points(s.yfit, s)};
   thin::AskFitSettings(kTag, s.fit, m, sp, s.data, true);
-  const fit::PassesDone done =
-      thin::FitLoop(kTag, s.fit, m, sp, Points(s.subeps1, s), Points(s.subeps2, s),
-                    [&s] { Quick(s, s.yfit); });
+  const fit::PassesDone done = thin::FitLoop(kTag, s.fit, m, sp, Points(s.subeps1, s),
+                                             Points(s.subeps2, s), [&s] { Quick(s, s.yfit); });
   s.chisq = done.chisq;
 
   thin::DataNotes& d = s.data;

@@ -21,8 +21,8 @@ void Banner() {
 void Job(util::Session& s) {
   util::Points p = util::InvertedAbscissa(s.x, s.y, {}, 1.0e7f, 100.0f);
   for (int k : p.skipped)
-    util::Warn("Cyv", "No wavenumber for point" + con::FmtI(k, 5) + " (x = " +
-                          con::FormatNum(s.x[static_cast<std::size_t>(k - 1)], 7) +
+    util::Warn("Cyv", "No wavenumber for point" + con::FmtI(k, 5) +
+                          " (x = " + con::FormatNum(s.x[static_cast<std::size_t>(k - 1)], 7) +
                           "). Skipped, continuing.");
   s.ox = std::move(p.x);
   s.oy = std::move(p.y);

@@ -35,8 +35,7 @@ GridStatus Fill(Value value, double k0, double k1, float dlo, float hi, int max,
   k0 = std::max(0.0, k0 - kMargin);
   k1 = k1 + kMargin;
   if (!(k1 >= k0)) return GridStatus::kOk;  // nothing inside
-  if (k1 - k0 + 1.0 > static_cast<double>(max) + 2.0 * kMargin + 1.0)
-    return GridStatus::kTooMany;
+  if (k1 - k0 + 1.0 > static_cast<double>(max) + 2.0 * kMargin + 1.0) return GridStatus::kTooMany;
   if (k1 > kMaxIndex) return GridStatus::kTooFine;
   for (double k = k0; k <= k1; k += 1.0) {
     const float v = Rounded(value, k);

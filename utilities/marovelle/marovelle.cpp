@@ -23,13 +23,11 @@ namespace {
 
 // The program's messages carry the tag of its earlier name.
 constexpr std::string_view kTag = "Tovra";
-constexpr std::size_t kMaxNames = 4;   // input, x-values file (or G), output
+constexpr std::size_t kMaxNames = 4;  // input, x-values file (or G), output
 constexpr std::size_t kLineLen = 80;  // a typed line of numbers
 
 // An E-message that the next question continues on its line.
-void Error(std::string_view text) {
-  con::Prompt(con::Message(kTag, 'E', text));
-}
+void Error(std::string_view text) { con::Prompt(con::Message(kTag, 'E', text)); }
 
 void ShowHelp() {
   const std::string title = std::string(15, ' ') + "Marovelle -- Help";
@@ -155,8 +153,8 @@ std::vector<float> RegularGrid(Settings& st, bool log, float d1, float dn) {
         ask_bounds = true;
         continue;
       }
-      AskStep(st.ratio, 1.0f, " Input desired ratio between successive X-values: ",
-              "Must be bigger than 1.0");
+      AskStep(st.ratio, 1.0f,
+              " Input desired ratio between successive X-values: ", "Must be bigger than 1.0");
       status = LogGrid(st.xlo, st.xhi, st.ratio, d1, dn, kMaxPoints, grid);
     } else {
       AskStep(st.delta, 0.0f, " Input desired X-interval: ", "Must be bigger than 0");
@@ -303,8 +301,7 @@ void MarovelleMain() {
   std::array<std::string, 2> labels;
   std::string fname = names.files[0];
   int n = 0;
-  if (con::READIN(x, y, kMaxPoints, n, st.ix, st.iy, head, labels, fname) !=
-      con::ReadResult::kRead)
+  if (con::READIN(x, y, kMaxPoints, n, st.ix, st.iy, head, labels, fname) != con::ReadResult::kRead)
     con::Exit();
   fname = con::Trim(fname);
   names.files[0] = fname;
@@ -325,9 +322,10 @@ void MarovelleMain() {
     if (names.count >= 2 && !ask) {
       answer = names.files[1];
     } else if (ask || st.xhi == st.xlo || st.delta == 0.0f) {
-      con::Prompt(" Enter filespec containing X-values at which you wish to interpolate;"
-                  " or \"G\" for loGarithmic interpolation or <Enter> for linear"
-                  " interpolation: ");
+      con::Prompt(
+          " Enter filespec containing X-values at which you wish to interpolate;"
+          " or \"G\" for loGarithmic interpolation or <Enter> for linear"
+          " interpolation: ");
       answer = con::ReadLine(con::kPathLen);
     }
     std::string a = con::Trim(answer);
@@ -376,10 +374,10 @@ void MarovelleMain() {
   con::AppendHeaderLine(head, line);
   if (ay != 1.0f || by != 0.0f)
     con::AppendHeaderLine(head, "Data scaled as: Y <== " + con::FormatFileNum(ay, 7) + "*Y + " +
-                                     con::FormatFileNum(by, 7));
+                                    con::FormatFileNum(by, 7));
   if (ax != 1.0f || bx != 0.0f)
     con::AppendHeaderLine(head, "X values scaled as: X <== " + con::FormatFileNum(ax, 7) + "*X + " +
-                                     con::FormatFileNum(bx, 7));
+                                    con::FormatFileNum(bx, 7));
 
   // The output.
   std::string outname = names.count >= 3 ? con::Trim(names.files[2]) : std::string();

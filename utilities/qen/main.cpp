@@ -52,8 +52,8 @@ bool Switch(const std::string& sw, util::Session& s) {
 void Job(util::Session& s) {
   util::Points p = util::InvertedAbscissa(s.x, s.y, s.z, g_micrometres ? 1.0e4f : 1.0e7f);
   for (int k : p.skipped)
-    util::Warn(kName, "No wavelength for point" + con::FmtI(k, 5) + " (x = " +
-                          con::FormatNum(s.x[static_cast<std::size_t>(k - 1)], 7) +
+    util::Warn(kName, "No wavelength for point" + con::FmtI(k, 5) +
+                          " (x = " + con::FormatNum(s.x[static_cast<std::size_t>(k - 1)], 7) +
                           "). Skipped, continuing.");
   s.ox = std::move(p.x);
   s.oy = std::move(p.y);
@@ -72,15 +72,12 @@ util::Utility Describe() {
   u.tag = kName;
   u.nmax = kMaxPoints;
   u.banner = Banner;
-  util::ConversionHelp(u,
-                       {"This program converts optical constants files from wavenumber",
-                        "to wavelength.", ""},
-                       kName + " PY2.K PY2-L.K", "Convert PY2.K to wavelength.",
-                       {"   /M or /U      --- Wavelength in microns",
-                        "   /3 or /T      --- Three column data",
-                        "   /Ci,j         --- Data are in columns i and j",
-                        "   /H or /?      --- Get Help",
-                        "   /Q            --- Fewer Questions"});
+  util::ConversionHelp(
+      u, {"This program converts optical constants files from wavenumber", "to wavelength.", ""},
+      kName + " PY2.K PY2-L.K", "Convert PY2.K to wavelength.",
+      {"   /M or /U      --- Wavelength in microns", "   /3 or /T      --- Three column data",
+       "   /Ci,j         --- Data are in columns i and j", "   /H or /?      --- Get Help",
+       "   /Q            --- Fewer Questions"});
   u.on_switch = Switch;
   u.job = Job;
   u.header = Header;

@@ -26,7 +26,9 @@ void Job(util::Session& s) {
   s.oy = std::move(p.y);
 }
 
-void Header(util::Session& s) { util::PlaceHeaderLine(s.head, "Torva of data in " + con::Trim(s.fname)); }
+void Header(util::Session& s) {
+  util::PlaceHeaderLine(s.head, "Torva of data in " + con::Trim(s.fname));
+}
 
 util::Utility Describe() {
   util::Utility u;

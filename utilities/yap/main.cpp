@@ -34,8 +34,7 @@ util::Utility Describe() {
                        "Yap PY2.K PY2-R.K", "Convert PY2.K",
                        {"   /3 or /T      --- Three column data",
                         "   /Ci,j         --- Data are in columns i and j",
-                        "   /H or /?      --- Get Help",
-                        "   /Q            --- Fewer Questions"});
+                        "   /H or /?      --- Get Help", "   /Q            --- Fewer Questions"});
   u.on_switch = Switch;
   u.job = Job;
   // The header is carried over unchanged.

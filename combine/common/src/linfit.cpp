@@ -24,7 +24,8 @@ void Powers(T x, std::span<T> p, int np) {
   if (p.empty()) return;
   p[0] = T(1);
   const int top = std::min<int>(np, static_cast<int>(p.size()));
-  for (int j = 2; j <= top; ++j) p[static_cast<std::size_t>(j - 1)] = p[static_cast<std::size_t>(j - 2)] * x;
+  for (int j = 2; j <= top; ++j)
+    p[static_cast<std::size_t>(j - 1)] = p[static_cast<std::size_t>(j - 2)] * x;
 }
 
 void Say(Report report, std::string_view text) {
@@ -116,7 +117,8 @@ bool SolveGaussJordan(std::span<double> a, int n, int np, std::span<double> b, i
     }
   }
   for (int l = n; l >= 1; --l) {
-    const int r = indxr[static_cast<std::size_t>(l - 1)], c = indxc[static_cast<std::size_t>(l - 1)];
+    const int r = indxr[static_cast<std::size_t>(l - 1)],
+              c = indxc[static_cast<std::size_t>(l - 1)];
     if (r == c) continue;
     for (int k = 1; k <= n; ++k) std::swap(A(k, r), A(k, c));
   }
@@ -158,7 +160,8 @@ bool LinFit(std::span<const float> x, std::span<const float> y, std::span<const 
   for (int i = 0; i < ndata; ++i) {
     EvalPowers(static_cast<double>(x[count(i)]), af, ma);
     double ym = y[count(i)];
-    for (int l = mfit + 1; l <= ma; ++l) ym -= static_cast<double>(a[count(Coef(l) - 1)]) * af[count(Coef(l) - 1)];
+    for (int l = mfit + 1; l <= ma; ++l)
+      ym -= static_cast<double>(a[count(Coef(l) - 1)]) * af[count(Coef(l) - 1)];
     const double s = sig[count(i)];
     const double w = 1.0 / (s * s);
     for (int j = 1; j <= mfit; ++j) {
@@ -189,8 +192,7 @@ bool LinFit(std::span<const float> x, std::span<const float> y, std::span<const 
     for (int j = 1; j <= mfit; ++j) Alpha(j, k) *= d[count(j - 1)] * d[count(k - 1)];
     beta[count(k - 1)] *= d[count(k - 1)];
   }
-  if (!SolveGaussJordan(alpha, mfit, kMaxCoef, beta, 1, 1, TinyPivot(ndata), report))
-    return false;
+  if (!SolveGaussJordan(alpha, mfit, kMaxCoef, beta, 1, 1, TinyPivot(ndata), report)) return false;
 
   // 6. The fitted coefficients, and the inverse in the caller's layout.
   for (int j = 1; j <= mfit; ++j)
@@ -205,7 +207,8 @@ bool LinFit(std::span<const float> x, std::span<const float> y, std::span<const 
     EvalPowers(static_cast<double>(x[count(i)]), af, ma);
     double model = 0.0;
     for (int j = 1; j <= ma; ++j) model += static_cast<double>(a[count(j - 1)]) * af[count(j - 1)];
-    const double r = (static_cast<double>(y[count(i)]) - model) / static_cast<double>(sig[count(i)]);
+    const double r =
+        (static_cast<double>(y[count(i)]) - model) / static_cast<double>(sig[count(i)]);
     sum += r * r;
   }
   chisq = static_cast<float>(sum);

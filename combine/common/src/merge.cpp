@@ -128,8 +128,8 @@ PlotWindow MergePlotWindow(std::span<const float> xm, std::span<const float> ym,
   const int j0 = std::max(1, jlo);
   FindBracket(xn, nn, pw.xhi, jlo, jhi);
   const int j1 = std::clamp(jhi, 0, nn);
-  const std::span<const float> merged = ym.subspan(static_cast<std::size_t>(j0 - 1),
-                                                   static_cast<std::size_t>(std::max(0, nm - j0 + 1)));
+  const std::span<const float> merged = ym.subspan(
+      static_cast<std::size_t>(j0 - 1), static_cast<std::size_t>(std::max(0, nm - j0 + 1)));
   const std::span<const float> added = yn.first(static_cast<std::size_t>(j1));
   FindYRange(merged, added, pw.ylo, pw.yhi);
   const float d = pw.yhi - pw.ylo;

@@ -35,12 +35,12 @@ struct MergeColours {
 };
 MergeColours MergeColoursOf(int c) {
   c = std::max(c, 2);
-  return {plot::PlotColoursOf(c), std::min(8, c - 1), std::max(c - 3, 1), std::max(c - 2, 1),
-          std::min(7, c - 1), c - 1};
+  return {plot::PlotColoursOf(c), std::min(8, c - 1), std::max(c - 3, 1),
+          std::max(c - 2, 1),     std::min(7, c - 1), c - 1};
 }
 
-void Curve(std::span<const float> x, std::span<const float> y, int n, const PlotWindow& pw, int mode,
-           int colour) {
+void Curve(std::span<const float> x, std::span<const float> y, int n, const PlotWindow& pw,
+           int mode, int colour) {
   plot::PlotCurve({pw.xlo, pw.xhi, pw.ylo, pw.yhi}, x, y, n, {.mode = mode, .color = colour});
 }
 
@@ -93,10 +93,8 @@ void GFACT(std::span<const float> x, std::span<const float> y, int n, float xl, 
     OutOfRange();
     return;
   }
-  if (first)
-    area = s;
-  else
-    gain = area / s;
+  if (first) area = s;
+  else gain = area / s;
 }
 
 void RescaleData(std::span<float> y, int n, float& a, float& b) {
@@ -222,8 +220,8 @@ bool MergeDialogue::FactorFromAreas() {
   if (!UsableFactor(g)) {
     // A region of no width, or one holding no area in either set.
     con::Write(con::Message("MERGEit", 'W',
-                              ov_.overlap ? "No scalefactor from this region; choose another."
-                                          : "No scalefactor from the areas; enter one."));
+                            ov_.overlap ? "No scalefactor from this region; choose another."
+                                        : "No scalefactor from the areas; enter one."));
     return false;
   }
   c_.gain = g;
@@ -239,8 +237,7 @@ void MergeDialogue::RestoreMerged(int count, int a) {
 
 // A result that does not fit: the pass is taken back, and without an overlap
 // (no other region to try) the merge is given up.
-MergeDialogue::Pass MergeDialogue::TooLarge(const std::string& message,
-                                            const std::string& detail) {
+MergeDialogue::Pass MergeDialogue::TooLarge(const std::string& message, const std::string& detail) {
   plot::ClearTextWindow();
   con::Write(con::Message("MERGEit", 'W', message, '+'));
   con::Write(detail);

@@ -155,14 +155,13 @@ TEST(AverageFiles, PlotsTheFilesAndTheAverageInYellow) {
   o.tag = "DobeIn";
   o.empty_record = true;
   int yellow = -1;
-  const Averaged a = Average(
-      {{"a.dat", kLinear.at("a.dat")}, {"c.dat", kLinear.at("c.dat")}}, {"a.dat", "c.dat"}, o, std::string(12, '\n'),
-      [&] {
-        for (int x = 0; x < 640; ++x)
-          for (int y = 0; y < 480; ++y)
-            if (plat::PhysPixel(x, y) == 14) ++yellow;
-        con::Write(" #yellow " + std::to_string(yellow));
-      });
+  const Averaged a = Average({{"a.dat", kLinear.at("a.dat")}, {"c.dat", kLinear.at("c.dat")}},
+                             {"a.dat", "c.dat"}, o, std::string(12, '\n'), [&] {
+                               for (int x = 0; x < 640; ++x)
+                                 for (int y = 0; y < 480; ++y)
+                                   if (plat::PhysPixel(x, y) == 14) ++yellow;
+                               con::Write(" #yellow " + std::to_string(yellow));
+                             });
   EXPECT_EQ(a.status, 0) << a.out;
   EXPECT_TRUE(e2e::Contains(a.out, "Title C\nAverage is yellow.\n")) << a.out;
   int seen = 0;

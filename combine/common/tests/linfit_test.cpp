@@ -26,7 +26,7 @@ struct Fit {
 };
 
 Fit FitOf(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& sig,
-        std::vector<float> a, std::vector<int> lista, int mfit) {
+          std::vector<float> a, std::vector<int> lista, int mfit) {
   Fit f;
   f.a = std::move(a);
   f.lista = std::move(lista);
@@ -90,9 +90,8 @@ TEST(LinFit, SingularSystemsPauseAndLeaveTheCoefficients) {
   // singular too). The transcript ends with each case's verdict.
   const std::string out = InChild([] {
     Fit f = FitOf({1, 1, 2}, {1, 2, 3}, {1, 1, 1}, {7, 8, 9}, {1, 2, 3}, 3);
-    con::Write(std::string(" equal-x ") + (f.ok ? "ok" : "refused") + " " +
-               std::to_string(f.a[0]) + " " + std::to_string(f.a[2]) + " " +
-               std::to_string(f.chisq));
+    con::Write(std::string(" equal-x ") + (f.ok ? "ok" : "refused") + " " + std::to_string(f.a[0]) +
+               " " + std::to_string(f.a[2]) + " " + std::to_string(f.chisq));
     f = FitOf({1, 2, 3}, {3, 5, 7}, {1, 1, 1}, {4, 5}, {1, 1}, 2);
     con::Write(std::string(" twice ") + (f.ok ? "ok" : "refused") + " " + std::to_string(f.a[0]) +
                " " + std::to_string(f.a[1]));
@@ -250,9 +249,9 @@ TEST(LinFit, PolynomialsOverWavenumbersKeepTheirCoefficients) {
     int m, n;
     float x0, x1, yscale;
   };
-  for (const Case& c : {Case{"cubic", 4, 300, 1000, 4000, 1},
-                        Case{"quartic", 5, 300, 1000, 10000, 1},
-                        Case{"small quartic", 5, 300, 1000, 10000, 1e-4f}}) {
+  for (const Case& c :
+       {Case{"cubic", 4, 300, 1000, 4000, 1}, Case{"quartic", 5, 300, 1000, 10000, 1},
+        Case{"small quartic", 5, 300, 1000, 10000, 1e-4f}}) {
     std::vector<float> x, y, sig;
     double mean = 0;
     for (int i = 0; i < c.n; ++i) {

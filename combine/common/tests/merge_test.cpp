@@ -22,10 +22,22 @@ TEST(FindBracket, BelowAboveBetweenAndExactHits) {
     float x;
     int jlo, jhi;
   } cases[] = {
-      {xa, 0.5f, 0, 0},  {xa, 9.0f, 6, 6},  {xa, 1.0f, 1, 1},  {xa, 3.0f, 3, 3},
-      {xa, 5.0f, 4, 4},  {xa, 8.0f, 5, 5},  {xa, 2.5f, 2, 3},  {xa, 6.0f, 4, 5},
-      {xa, 1.5f, 1, 2},  {xa, 7.9f, 4, 5},  {{4}, 4.0f, 1, 1}, {{4}, 3.0f, 0, 0},
-      {{4}, 5.0f, 2, 2}, {{1, 2}, 1.5f, 1, 2}, {{1, 2}, 2.0f, 2, 2}, {{}, 1.0f, 0, 0},
+      {xa, 0.5f, 0, 0},
+      {xa, 9.0f, 6, 6},
+      {xa, 1.0f, 1, 1},
+      {xa, 3.0f, 3, 3},
+      {xa, 5.0f, 4, 4},
+      {xa, 8.0f, 5, 5},
+      {xa, 2.5f, 2, 3},
+      {xa, 6.0f, 4, 5},
+      {xa, 1.5f, 1, 2},
+      {xa, 7.9f, 4, 5},
+      {{4}, 4.0f, 1, 1},
+      {{4}, 3.0f, 0, 0},
+      {{4}, 5.0f, 2, 2},
+      {{1, 2}, 1.5f, 1, 2},
+      {{1, 2}, 2.0f, 2, 2},
+      {{}, 1.0f, 0, 0},
       {xa, std::numeric_limits<float>::quiet_NaN(), 0, 0},
   };
   for (const Case& c : cases) {
@@ -45,16 +57,16 @@ TEST(RegionArea, TrapezoidsWithInterpolatedEnds) {
     bool ok;
     float area;
   } cases[] = {
-      {&lin, 1.25f, 1.75f, true, 0.75f},    // both ends in one interval
+      {&lin, 1.25f, 1.75f, true, 0.75f},   // both ends in one interval
       {&sq, 1.5f, 1.75f, true, 0.71875f},  // the same, values not on a line
-      {&lin, 1.0f, 3.0f, true, 4.0f},       // exact hits
-      {&sq, 0.5f, 2.5f, true, 5.5f},        // partial intervals at both ends
-      {&sq, 1.0f, 2.5f, true, 5.125f},      // an exact hit and a partial interval
-      {&lin, 0.0f, 4.0f, true, 8.0f},       // the whole set
-      {&lin, 2.0f, 2.0f, true, 0.0f},       // no width, on a point
-      {&lin, 1.5f, 1.5f, true, 0.0f},       // no width, inside an interval
-      {&lin, -1.0f, 2.0f, false, 0.0f},     // left end below the data
-      {&lin, 1.0f, 4.5f, false, 0.0f},      // right end above the data
+      {&lin, 1.0f, 3.0f, true, 4.0f},      // exact hits
+      {&sq, 0.5f, 2.5f, true, 5.5f},       // partial intervals at both ends
+      {&sq, 1.0f, 2.5f, true, 5.125f},     // an exact hit and a partial interval
+      {&lin, 0.0f, 4.0f, true, 8.0f},      // the whole set
+      {&lin, 2.0f, 2.0f, true, 0.0f},      // no width, on a point
+      {&lin, 1.5f, 1.5f, true, 0.0f},      // no width, inside an interval
+      {&lin, -1.0f, 2.0f, false, 0.0f},    // left end below the data
+      {&lin, 1.0f, 4.5f, false, 0.0f},     // right end above the data
       {&lin, 5.0f, 6.0f, false, 0.0f},
   };
   for (const Case& c : cases) {
@@ -97,9 +109,9 @@ TEST(FindOverlap, OverlapStartAtTheEndAndAbove) {
     float w;
   } cases[] = {
       {{2.5f, 3.5f, 4.5f, 5.5f, 6.5f}, true, 2, 3, 3, 2.5f},  // XM(2) .. XN(3)
-      {{3, 4, 6}, true, 3, 2, 2, 1.0f},                    // starts on a merged point
-      {{5, 6, 7, 8}, false, 5, 0, 1, 1.0f},                 // starts at the merged end
-      {{7, 8, 10}, false, 5, -1, 1, 1.0f},                  // starts above it
+      {{3, 4, 6}, true, 3, 2, 2, 1.0f},                       // starts on a merged point
+      {{5, 6, 7, 8}, false, 5, 0, 1, 1.0f},                   // starts at the merged end
+      {{7, 8, 10}, false, 5, -1, 1, 1.0f},                    // starts above it
   };
   for (const Case& c : cases) {
     const combine::Overlap ov = combine::FindOverlap(xm, 5, c.xn, N(c.xn));
@@ -136,18 +148,54 @@ TEST(FadeAndAppend, Cases) {
     bool overlap;
     Vec xout, yout;
   } cases[] = {
-      {"linear fade", {2.5f, 3.5f, 4.5f, 5.5f, 6.5f}, Vec(5, 20.0f), 2.2f, 4.2f, true,
-       {1, 2, 3, 4, 4.5f, 5.5f, 6.5f}, {10, 10, 15, 20, 20, 20, 20}},
-      {"one merged point in the region keeps its value", {2.5f, 3.5f, 4.5f, 5.5f},
-       Vec(4, 20.0f), 3.2f, 3.8f, true, {1, 2, 3, 3.5f, 4.5f, 5.5f}, {10, 10, 10, 20, 20, 20}},
-      {"exact hit at the region's last merged point", {2.5f, 4, 6}, {20, 30, 40}, 2.5f, 4.5f,
-       true, {1, 2, 3, 4, 6}, {10, 10, 50.0f / 3.0f, 30, 40}},
-      {"start at the merged end: the mean, then from the second point", {5, 6, 7}, {30, 30, 30},
-       5, 5, false, {1, 2, 3, 4, 5, 6, 7}, {10, 10, 10, 10, 20, 30, 30}},
-      {"start above the merged end: appended whole", {6, 7}, {40, 50}, 6, 5, false,
-       {1, 2, 3, 4, 5, 6, 7}, {10, 10, 10, 10, 10, 40, 50}},
-      {"new set ending inside the region", {3.5f, 4.5f}, {20, 20}, 3.5f, 4.5f, true,
-       {1, 2, 3, 4, 4.5f}, {10, 10, 10, 20, 20}},
+      {"linear fade",
+       {2.5f, 3.5f, 4.5f, 5.5f, 6.5f},
+       Vec(5, 20.0f),
+       2.2f,
+       4.2f,
+       true,
+       {1, 2, 3, 4, 4.5f, 5.5f, 6.5f},
+       {10, 10, 15, 20, 20, 20, 20}},
+      {"one merged point in the region keeps its value",
+       {2.5f, 3.5f, 4.5f, 5.5f},
+       Vec(4, 20.0f),
+       3.2f,
+       3.8f,
+       true,
+       {1, 2, 3, 3.5f, 4.5f, 5.5f},
+       {10, 10, 10, 20, 20, 20}},
+      {"exact hit at the region's last merged point",
+       {2.5f, 4, 6},
+       {20, 30, 40},
+       2.5f,
+       4.5f,
+       true,
+       {1, 2, 3, 4, 6},
+       {10, 10, 50.0f / 3.0f, 30, 40}},
+      {"start at the merged end: the mean, then from the second point",
+       {5, 6, 7},
+       {30, 30, 30},
+       5,
+       5,
+       false,
+       {1, 2, 3, 4, 5, 6, 7},
+       {10, 10, 10, 10, 20, 30, 30}},
+      {"start above the merged end: appended whole",
+       {6, 7},
+       {40, 50},
+       6,
+       5,
+       false,
+       {1, 2, 3, 4, 5, 6, 7},
+       {10, 10, 10, 10, 10, 40, 50}},
+      {"new set ending inside the region",
+       {3.5f, 4.5f},
+       {20, 20},
+       3.5f,
+       4.5f,
+       true,
+       {1, 2, 3, 4, 4.5f},
+       {10, 10, 10, 20, 20}},
   };
   for (const Case& c : cases) {
     Vec x = xm, y = ym;

@@ -78,11 +78,18 @@ Output Merge(const Input& in, const std::string& answers) {
     xm.resize(static_cast<std::size_t>(in.maxm) + 10);
     ym.resize(xm.size());
     Vec wx(static_cast<std::size_t>(in.maxt)), wy(wx.size());
-    combine::MergeSets sets{.xn = xn, .yn = yn, .nn = static_cast<int>(xn.size()), .xm = xm,
-                            .ym = ym, .nm = static_cast<int>(in.xm.size()), .maxm = in.maxm,
-                            .wx = wx, .wy = wy, .maxt = in.maxt};
-    combine::MergeChoice choice{.xl = -1, .xr = -1, .gain = in.gain, .quick = in.quick,
-                                .cumul = in.cumul};
+    combine::MergeSets sets{.xn = xn,
+                            .yn = yn,
+                            .nn = static_cast<int>(xn.size()),
+                            .xm = xm,
+                            .ym = ym,
+                            .nm = static_cast<int>(in.xm.size()),
+                            .maxm = in.maxm,
+                            .wx = wx,
+                            .wy = wy,
+                            .maxt = in.maxt};
+    combine::MergeChoice choice{
+        .xl = -1, .xr = -1, .gain = in.gain, .quick = in.quick, .cumul = in.cumul};
     const combine::MergeOutcome r = combine::MERGEit(sets, choice);
     const int nm = sets.nm;
     const float xl = choice.xl, xr = choice.xr, gain = choice.gain;
@@ -274,8 +281,8 @@ TEST(MERGEit, RegionsThatCannotGiveAFactorAreChosenAgain) {
   const Input in = Overlapping(2.0f);
   // The same place twice (no width), then a left end below the new set's
   // start (far left of the overlap), then a good region.
-  const std::string answers = "1\n2\n" + Times(25, kLeft) + "1\n" + Times(25, kRight) + "2\n" +
-                              kRegion + "\n";
+  const std::string answers =
+      "1\n2\n" + Times(25, kLeft) + "1\n" + Times(25, kRight) + "2\n" + kRegion + "\n";
   const Output r = Merge(in, answers);
   ASSERT_TRUE(r.merged) << r.out;
   EXPECT_TRUE(Contains(r.out, "?-MERGEit-W-No scalefactor from this region; choose another."));
@@ -309,12 +316,12 @@ TEST(MERGEit, TooLargeARegionOrResultIsTakenBack) {
   // region chosen again close to the merged end fits.
   Input in = Overlapping(2.0f);
   in.maxt = 10;
-  const std::string near_end =
-      Times(7, kRight) + "1\n" + "\x1b[6~\n" + Times(5, kRight) + "2\n";
+  const std::string near_end = Times(7, kRight) + "1\n" + "\x1b[6~\n" + Times(5, kRight) + "2\n";
   Output r = Merge(in, kRegion + near_end + "\n");
   ASSERT_TRUE(r.merged) << r.out;
-  EXPECT_TRUE(Contains(r.out, "\a?-MERGEit-W-Region chosen too large for temp. storage:\n"
-                              "Choose smaller region."))
+  EXPECT_TRUE(Contains(r.out,
+                       "\a?-MERGEit-W-Region chosen too large for temp. storage:\n"
+                       "Choose smaller region."))
       << r.out;
   EXPECT_NEAR(r.gain, 0.5f, 1e-5f);
 
@@ -357,7 +364,11 @@ TEST(GFACT, AreaThenFactorAndTheRangeError) {
     return os.str();
   });
   EXPECT_EQ(o.report, "6 -1 0\n6 0.333333 0\n6 0.333333 1\n");
-  EXPECT_EQ(e2e::Count(o.out, "\a" "GFACT-F-Data out of range"), 1) << o.out;
+  EXPECT_EQ(e2e::Count(o.out,
+                       "\a"
+                       "GFACT-F-Data out of range"),
+            1)
+      << o.out;
 }
 
 TEST(RescaleData, AnswersGiveAAndB) {

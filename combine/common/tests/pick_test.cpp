@@ -193,8 +193,10 @@ TEST(PickRegion, KeysWithoutAWindowShowTheCursorsFrequencyAtEachStep) {
   EXPECT_NEAR(shown[3], xr, 1e-5 * xr);
   EXPECT_NEAR(shown[6], xl, 1e-5 * xl);
   // The text window: the instruction, and the readout written over in place.
-  const std::string rows = "\n[Use arrow keys to move cursor PgUp and PgDn to change increment;]\n"
-                           "[" + last.substr(0, last.size() - 1) + "]\n[]\n";
+  const std::string rows =
+      "\n[Use arrow keys to move cursor PgUp and PgDn to change increment;]\n"
+      "[" +
+      last.substr(0, last.size() - 1) + "]\n[]\n";
   EXPECT_NE(o.report.find(rows), std::string::npos) << o.report << o.out;
 }
 
@@ -274,8 +276,7 @@ TEST(PickWithMouse, AMouseThatGoesAwayEndsThePick) {
     FakeMouse mouse{{{1, 20, 30}}};  // pressed and never released
     int x = 10, y = 10, button = -1;
     combine::PickWithMouse(x, y, button, mouse.Source());
-    return std::to_string(x) + " " + std::to_string(y) + " " +
-           std::to_string(Screen() == before);
+    return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(Screen() == before);
   });
   ASSERT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.report, "20 30 1");

@@ -39,11 +39,11 @@ std::vector<std::string> TableOf(const std::string& file) {
 TEST(Dob, MergesASplitSpectrumBackWithKeysPicked) {
   // One spectrum cut into 100 .. 600 and 400 .. 1000, the second piece twice
   // as high; the region picked inside the overlap.
-  e2e::Result r = e2e::Execute(Dob({"out"}, kRegion + "\n" + "\n" + "\n",
-                                   {{"a.dat", Spectrum("Piece A", 100, 600, 10, Smooth)},
-                                    {"b.dat", Spectrum("Piece B", 400, 1000, 10,
-                                                       [](double x) { return 2 * Smooth(x); })},
-                                    {"out.LOF", "a.dat\nb.dat\n"}}));
+  e2e::Result r = e2e::Execute(
+      Dob({"out"}, kRegion + "\n" + "\n" + "\n",
+          {{"a.dat", Spectrum("Piece A", 100, 600, 10, Smooth)},
+           {"b.dat", Spectrum("Piece B", 400, 1000, 10, [](double x) { return 2 * Smooth(x); })},
+           {"out.LOF", "a.dat\nb.dat\n"}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const auto points = Numbers(r.File("out.MRG"));
   ASSERT_EQ(points.size(), 91u);
@@ -60,7 +60,8 @@ TEST(Dob, MergesASplitSpectrumBackWithKeysPicked) {
   EXPECT_EQ(table[2].substr(46), " -    1000.00   .5000");
   // The region: inside the overlap, ending the first set's range and
   // starting the second's.
-  const double end1 = std::stod(table[1].substr(49, 10)), start2 = std::stod(table[2].substr(36, 10));
+  const double end1 = std::stod(table[1].substr(49, 10)),
+               start2 = std::stod(table[2].substr(36, 10));
   EXPECT_GT(start2, 400.0);
   EXPECT_LT(end1, 600.0);
   EXPECT_LT(start2, end1);
@@ -76,7 +77,8 @@ TEST(Dob, MergesASplitSpectrumBackWithKeysPicked) {
   EXPECT_NEAR(shown[6], shown[5], 1e-9);
   // The header is the last set's; the screen shows the table with 1/Gain.
   EXPECT_EQ(HeadOf(r.File("out.MRG"))[0], "Piece B");
-  EXPECT_TRUE(Contains(r.out, "No.   Filespec                        Freq. range       Gain     1/Gain\n"))
+  EXPECT_TRUE(
+      Contains(r.out, "No.   Filespec                        Freq. range       Gain     1/Gain\n"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "   .5000   2.0000\n"));
   EXPECT_TRUE(Contains(r.out, "Previous: b.dat.  Next?  \n"));
@@ -215,7 +217,8 @@ TEST(Dob, RescaleAddsScGainAndTheScalingLine) {
             "Dob   Filespec                             Freq. range        Gain  Sc-gain");
   EXPECT_EQ(table[1].substr(60), " 1.0000  2.0000");
   EXPECT_EQ(table[2].substr(60), "  .2500   .5000");
-  EXPECT_EQ(table[3], " Data scaled as: Y <==   2.0000*Y +    .0000.  Sc-gain is the final factor.");
+  EXPECT_EQ(table[3],
+            " Data scaled as: Y <==   2.0000*Y +    .0000.  Sc-gain is the final factor.");
   for (const auto& p : Numbers(r.File("x.MRG"))) EXPECT_EQ(p[1], 2.0);
 
   r = e2e::Execute(Dob({"x"}, "\n\n1,0\n", files));
@@ -232,7 +235,8 @@ TEST(Dob, RescaleAddsScGainAndTheScalingLine) {
   ASSERT_EQ(table.size(), 4u);
   EXPECT_EQ(table[1].substr(60), " 1.0000 1000000000.");
   EXPECT_EQ(table[2].substr(60), "  .2500 250000000.");
-  EXPECT_EQ(table[3], " Data scaled as: Y <== 1000000000.*Y +    .0000.  Sc-gain is the final factor.");
+  EXPECT_EQ(table[3],
+            " Data scaled as: Y <== 1000000000.*Y +    .0000.  Sc-gain is the final factor.");
 }
 
 TEST(Dob, CumulativeFactorsMultiplyUp) {
@@ -288,12 +292,12 @@ TEST(Dob, SetsThatCannotBeMergedAreLeftOut) {
 TEST(Dob, AListSetNamingNoFileEndsWithStatusOne) {
   for (const char* bad : {"missing.dat", "adir"}) {
     SCOPED_TRACE(bad);
-    const e2e::Result r = e2e::Execute(
-        Dob({"l", "/Q"}, "\n\n\n",
-            {{"a.dat", Spectrum("A", 100, 200, 50, Constant(1))},
-             {"adir/x", ""},
-             {"b.dat", Spectrum("B", 300, 400, 50, Constant(1))},
-             {"l.LOF", "a.dat\n" + std::string(bad) + "\nb.dat\n"}}));
+    const e2e::Result r =
+        e2e::Execute(Dob({"l", "/Q"}, "\n\n\n",
+                         {{"a.dat", Spectrum("A", 100, 200, 50, Constant(1))},
+                          {"adir/x", ""},
+                          {"b.dat", Spectrum("B", 300, 400, 50, Constant(1))},
+                          {"l.LOF", "a.dat\n" + std::string(bad) + "\nb.dat\n"}}));
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_TRUE(Contains(r.out, "?-Dob-W-No points in " + std::string(bad) + "; set left out."))
         << r.out;
@@ -302,10 +306,10 @@ TEST(Dob, AListSetNamingNoFileEndsWithStatusOne) {
 }
 
 TEST(Dob, AFirstFileWithoutPointsOnALineEnds) {
-  const std::map<std::string, std::string> files = {
-      {"a.dat", Spectrum("A", 100, 200, 50, Constant(1))},
-      {"empty.dat", "Nothing\n/*\n"},
-      {"e.LOF", "a.dat\nempty.dat a.dat\n"}};
+  const std::map<std::string, std::string> files = {{"a.dat",
+                                                     Spectrum("A", 100, 200, 50, Constant(1))},
+                                                    {"empty.dat", "Nothing\n/*\n"},
+                                                    {"e.LOF", "a.dat\nempty.dat a.dat\n"}};
   e2e::Result r = e2e::Execute(Dob({"e", "/Q"}, "", files));
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.out, "\a?-DobeIn-E-No points. Bye, bye.")) << r.out;
@@ -316,12 +320,15 @@ TEST(Dob, MergedSpectrumLimits) {
   // Three sets of 6000 points one above the other: the third would make
   // 18000 > 16000 points and is left out.
   auto big = [](double x0) { return Spectrum("Big", x0, x0 + 5999, 1, Constant(1)); };
-  const std::map<std::string, std::string> files = {
-      {"p.dat", big(1000)}, {"q.dat", big(10000)}, {"r.dat", big(20000)}, {"m.LOF", "p.dat\nq.dat\nr.dat\n"}};
+  const std::map<std::string, std::string> files = {{"p.dat", big(1000)},
+                                                    {"q.dat", big(10000)},
+                                                    {"r.dat", big(20000)},
+                                                    {"m.LOF", "p.dat\nq.dat\nr.dat\n"}};
   e2e::Result r = e2e::Execute(Dob({"m", "/Q"}, "\n", files));
   ASSERT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "?-MERGEit-W-Resulting array too large:\nexceeds 18000 points."));
-  EXPECT_TRUE(Contains(r.out, "?-Dob-W-r.dat left out: the merged spectrum would exceed 16000 points."));
+  EXPECT_TRUE(
+      Contains(r.out, "?-Dob-W-r.dat left out: the merged spectrum would exceed 16000 points."));
   EXPECT_EQ(Numbers(r.File("m.MRG")).size(), 12000u);
   EXPECT_EQ(TableOf(r.File("m.MRG")).size(), 3u);
 
@@ -336,7 +343,8 @@ TEST(Dob, MergedSpectrumLimits) {
   many["many.LOF"] = lof;
   r = e2e::Execute(Dob({"many", "/Q"}, "", many));
   ASSERT_EQ(r.status, 1) << r.out << r.err;
-  EXPECT_TRUE(Contains(r.out, "?-Dob-W-No more than 80 sets can be merged; no further set is read."));
+  EXPECT_TRUE(
+      Contains(r.out, "?-Dob-W-No more than 80 sets can be merged; no further set is read."));
   EXPECT_FALSE(Contains(r.out, "Next?"));
   EXPECT_EQ(Numbers(r.File("many.MRG")).size(), 160u);
   // The header holds 60 lines: the column line and 58 of the 80 sets.

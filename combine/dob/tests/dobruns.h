@@ -25,7 +25,7 @@ inline std::function<double(double)> Constant(double v) {
 inline double Smooth(double x) { return 1.0 + 0.5 * std::sin(x / 90.0) + x / 1000.0; }
 
 inline e2e::Run Dob(std::vector<std::string> args, std::string input,
-             std::map<std::string, std::string> files) {
+                    std::map<std::string, std::string> files) {
   e2e::Run r;
   r.program = "dob";
   r.args = std::move(args);

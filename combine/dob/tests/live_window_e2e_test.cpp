@@ -103,7 +103,9 @@ std::string ReadPipe(int fd, std::chrono::milliseconds limit,
   std::string text;
   const auto deadline = Clock::now() + limit;
   while (!enough(text) && Clock::now() < deadline) {
-    struct pollfd p {fd, POLLIN, 0};
+    struct pollfd p {
+      fd, POLLIN, 0
+    };
     if (poll(&p, 1, 50) <= 0) continue;
     char buf[256];
     const ssize_t got = read(fd, buf, sizeof buf);
@@ -129,7 +131,8 @@ std::string StartXvfb(Child& server) {
     dup2(null, 1);
     dup2(null, 2);
     std::vector<std::string> words{OnPath("Xvfb"), "-displayfd", std::to_string(fds[1]),
-                                   "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"};
+                                   "-screen",      "0",          "1024x768x24",
+                                   "-nolisten",    "tcp",        "-noreset"};
     execv(words[0].c_str(), Argv(words).data());
     _exit(127);
   }
@@ -208,7 +211,9 @@ class AtTerminal {
   // Collects what the program wrote so far.
   void Drain() {
     for (;;) {
-      struct pollfd p {master_, POLLIN, 0};
+      struct pollfd p {
+        master_, POLLIN, 0
+      };
       if (poll(&p, 1, 0) <= 0) return;
       char buf[512];
       const ssize_t got = read(master_, buf, sizeof buf);
@@ -317,7 +322,8 @@ TEST_F(DobLiveWindow, MousePicksAndWindowKeysGiveTheMergeOfTheKeyScript) {
 
   std::string window;
   ASSERT_TRUE(dob.WaitFor([&] { return !(window = FindWindow(display, "dob")).empty(); }))
-      << "no window\n" << dob.out();
+      << "no window\n"
+      << dob.out();
   // A pick starts by moving the pointer to the plot's centre.
   Point centre;
   ASSERT_TRUE(dob.WaitFor([&] {
@@ -333,8 +339,7 @@ TEST_F(DobLiveWindow, MousePicksAndWindowKeysGiveTheMergeOfTheKeyScript) {
   // Text typed into the window, then Enter.
   auto type_in_window = [&](const std::string& text) {
     return Xdotool(display, {"windowfocus", window}) &&
-           Xdotool(display, {"type", "--delay", "20", text}) &&
-           Xdotool(display, {"key", "Return"});
+           Xdotool(display, {"type", "--delay", "20", text}) && Xdotool(display, {"key", "Return"});
   };
   // The instruction is on the terminal too while the pick waits.
   ASSERT_TRUE(dob.WaitForText("Use Mouse to move cursor; click button when ready ")) << dob.out();
@@ -375,7 +380,6 @@ TEST_F(DobLiveWindow, MousePicksAndWindowKeysGiveTheMergeOfTheKeyScript) {
   EXPECT_FALSE(merged.empty());
   EXPECT_EQ(merged, keys.RawFile("out.MRG"));
 }
-
 
 // Xlib is loaded only when a window is wanted: a library of that name that
 // does not load (here a file that is none) leaves the program without a

@@ -51,9 +51,9 @@ TEST(IntToStr, KeepsTheLeadingDigits) {
     int n, ndig;
     const char* text;
   };
-  for (const Case& c : {Case{12345, 2, "12000"}, Case{-12345, 2, "-12000"}, Case{7, 2, "7"},
-                        Case{0, 2, "0"}, Case{-5, 1, "-5"}, Case{99, 2, "99"}, Case{123, 0, "000"},
-                        Case{-32768, 3, "-32700"}})
+  for (const Case& c :
+       {Case{12345, 2, "12000"}, Case{-12345, 2, "-12000"}, Case{7, 2, "7"}, Case{0, 2, "0"},
+        Case{-5, 1, "-5"}, Case{99, 2, "99"}, Case{123, 0, "000"}, Case{-32768, 3, "-32700"}})
     EXPECT_EQ(ravo::IntToStr(c.n, c.ndig), c.text) << c.n << " " << c.ndig;
 }
 
@@ -91,9 +91,8 @@ TEST(Ravo, CubicFromChosenColumnsQuietlyToTheNamedFile) {
 
 TEST(Ravo, OrderSwitchSetsTheNumberOfCoefficients) {
   // y = 1 + x + x^2 + x^3 + x^4 sampled at 0.5 .. 5.
-  const auto rows = Sampled(10, 0.5, 0.5, [](double x) {
-    return 1 + x + x * x + x * x * x + x * x * x * x;
-  });
+  const auto rows =
+      Sampled(10, 0.5, 0.5, [](double x) { return 1 + x + x * x + x * x * x + x * x * x * x; });
   const std::string data = Points(rows);
   double mean = 0;
   for (const auto& p : rows) mean += p[1] / 10;
@@ -101,8 +100,8 @@ TEST(Ravo, OrderSwitchSetsTheNumberOfCoefficients) {
     const char* sw;
     std::size_t ncoef;
   };
-  for (const Case& c : {Case{"/O9", 5}, Case{"/O0", 1}, Case{"/O2.5", 3}, Case{"/O-1", 1},
-                        Case{"/Q", 2}}) {
+  for (const Case& c :
+       {Case{"/O9", 5}, Case{"/O0", 1}, Case{"/O2.5", 3}, Case{"/O-1", 1}, Case{"/Q", 2}}) {
     const e2e::Result r = Ravo({"in.dat", "out.fit", c.sw, "/q"}, data);
     ASSERT_EQ(r.status, 0) << c.sw << r.out << r.err;
     const std::vector<double> k = Coefficients(r.File("out.fit"));
@@ -187,7 +186,8 @@ TEST(Ravo, HeaderLinesStopAtSixty) {
   // lines; 60 leave room for none.
   auto head = [](int n) {
     std::string h;
-    for (int i = 1; i <= n; ++i) h += (i > 1 ? "\n" : "") + std::string("Header line ") + std::to_string(i);
+    for (int i = 1; i <= n; ++i)
+      h += (i > 1 ? "\n" : "") + std::string("Header line ") + std::to_string(i);
     return h;
   };
   const auto rows = Sampled(5, 1, 1, [](double x) { return x * x; });
@@ -209,10 +209,9 @@ TEST(Ravo, HeaderLinesStopAtSixty) {
 
 TEST(Ravo, OrderTwoCoefficientLinesWithSixDigits) {
   // y = 1/3 + x / 7 + x^2 / 9.
-  const e2e::Result r = Ravo({"in.dat", "out.fit", "/q", "/o2"},
-                             Points(Sampled(8, 1, 1, [](double x) {
-                               return 1.0 / 3 + x / 7 + x * x / 9;
-                             })));
+  const e2e::Result r =
+      Ravo({"in.dat", "out.fit", "/q", "/o2"},
+           Points(Sampled(8, 1, 1, [](double x) { return 1.0 / 3 + x / 7 + x * x / 9; })));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::vector<std::string> h = HeadOf(r.File("out.fit"));
   ASSERT_GE(h.size(), 5u);
@@ -254,8 +253,8 @@ TEST(Ravo, PointsAtOneXAreASingularMatrixHoweverMany) {
     for (int i = 0; i < n; ++i) rows.push_back({500, 0.5 + (i % 5) * 0.1});
     const e2e::Result r = Ravo({"in.dat", "out.pwr", "/q"}, Points(rows));
     EXPECT_EQ(r.status, 1) << n << r.out << r.err;
-    EXPECT_TRUE(Contains(r.out, "Singular matrix.\n\a?-Ravo-E-No fit: singular matrix.")) << n
-                                                                                        << r.out;
+    EXPECT_TRUE(Contains(r.out, "Singular matrix.\n\a?-Ravo-E-No fit: singular matrix."))
+        << n << r.out;
     EXPECT_TRUE(Contains(r.out, "No output written.")) << n;
     EXPECT_FALSE(Contains(r.err, "end of input")) << n << r.err;
     EXPECT_FALSE(r.Exists("out.pwr")) << n;
@@ -270,14 +269,25 @@ TEST(Ravo, RefusedInputsWriteNothing) {
     std::string data, input, message;
   };
   const std::vector<Case> cases = {
-      {"decreasing data, window", {"/X100,500"},
-       Points({{900, 1}, {400, 2}, {300, 3}, {200, 4}}), "",
+      {"decreasing data, window",
+       {"/X100,500"},
+       Points({{900, 1}, {400, 2}, {300, 3}, {200, 4}}),
+       "",
        "?-Ravo-E-No point lies in the x range 100. - 500."},
-      {"fewer points than coefficients", {"/O3"}, Points({{1, 1}, {2, 2}, {3, 5}}), "",
+      {"fewer points than coefficients",
+       {"/O3"},
+       Points({{1, 1}, {2, 2}, {3, 5}}),
+       "",
        "?-Ravo-E-Too few points: 3 for 4 coefficients."},
-      {"one point", {"/O0"}, Points({{1, 1}}), "",
+      {"one point",
+       {"/O0"},
+       Points({{1, 1}}),
+       "",
        "?-Ravo-E-Too few points: 1; the curve needs at least two."},
-      {"equal x, three coefficients", {"/O2"}, Points({{1, 1}, {1, 2}, {2, 3}}), "\n",
+      {"equal x, three coefficients",
+       {"/O2"},
+       Points({{1, 1}, {1, 2}, {2, 3}}),
+       "\n",
        "?-Ravo-E-No fit: singular matrix."},
   };
   for (const Case& c : cases) {
@@ -297,8 +307,7 @@ TEST(Ravo, TypedNamesPlotAndAskForTheOutput) {
   // default. The data and the curve are plotted (the range questions are
   // answered with blank lines).
   const std::string data = Points(Sampled(6, 1, 1, [](double x) { return 2 * x; }));
-  const e2e::Result r =
-      Ravo({}, data, "/\n\nin.dat\n\nin.dat\n" + std::string(12, '\n'));
+  const e2e::Result r = Ravo({}, data, "/\n\nin.dat\n\nin.dat\n" + std::string(12, '\n'));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Enter ? or /h for help.")) << r.out;
   EXPECT_TRUE(Contains(r.out, "Enter \"DIR <filespec>\" for directory, <cr> to retry.")) << r.out;
@@ -313,7 +322,8 @@ TEST(Ravo, HelpAndUnknownSwitch) {
   e2e::Result r = Ravo({"/h"}, "");
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(Contains(r.out, "Power series fit")) << r.out;
-  EXPECT_TRUE(Contains(r.out, " To omit intercept, put *two* 0,0 entries at start of file.")) << r.out;
+  EXPECT_TRUE(Contains(r.out, " To omit intercept, put *two* 0,0 entries at start of file."))
+      << r.out;
   EXPECT_FALSE(Contains(r.out, "Ravo -- Version 1a")) << r.out;
 
   r = Ravo({"in.dat", "out.fit", "/q", "/Z"}, Points({{1, 1}, {2, 2}}), "\n");

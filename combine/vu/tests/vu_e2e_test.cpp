@@ -24,7 +24,9 @@ using e2e::Contains;
 using e2e::HeadOf;
 using e2e::Numbers;
 
-double Band(double w) { return 500 * w * w * 1e6 / (std::pow(2000 * 2000 - w * w, 2) + w * w * 1e6); }
+double Band(double w) {
+  return 500 * w * w * 1e6 / (std::pow(2000 * 2000 - w * w, 2) + w * w * 1e6);
+}
 double Drude(double w, double wp, double g) { return wp * wp / (60 * g) / (1 + w * w / (g * g)); }
 
 // A conductivity file: a title, the marker and N points from W0 in steps DW.
@@ -43,7 +45,8 @@ std::map<std::string, std::string> Spectra() {
       {"t100.s1", Sigma1("T = 100 K", [](double w) { return Band(w) + Drude(w, 5000, 200); })},
       {"t200a.s1", Sigma1("T = 200 K a", [&](double w) { return 0.9 * s3(w); })},
       {"t200b.s1", Sigma1("T = 200 K b", s3, 201, 10, 25)},
-      {"t200c.s1", Sigma1("T = 200 K c", [&](double w) { return 1.1 * s3(w); }, 251, 15, 20)},
+      {"t200c.s1", Sigma1(
+                       "T = 200 K c", [&](double w) { return 1.1 * s3(w); }, 251, 15, 20)},
   };
 }
 
@@ -90,9 +93,9 @@ TEST(Vu, QuickRunFromTheListRecoversTheDrudeTerms) {
 
   // The average: the band on set 2's frequencies.
   const std::string mia = r.File("res.MIA");
-  EXPECT_EQ(HeadOf(mia), (std::vector<std::string>{
-                             "Mid-IR average from two component analysis of:", "T = 100 K",
-                             "T = 200 K c", "T = 10 K", "  250 data points"}));
+  EXPECT_EQ(HeadOf(mia),
+            (std::vector<std::string>{"Mid-IR average from two component analysis of:", "T = 100 K",
+                                      "T = 200 K c", "T = 10 K", "  250 data points"}));
   const auto avg = Numbers(mia);
   ASSERT_EQ(avg.size(), 250u);
   for (const auto& p : avg) EXPECT_NEAR(p[1], Band(p[0]), 2e-3 * Band(p[0]) + 0.2) << p[0];
@@ -129,9 +132,9 @@ TEST(Vu, OutputAndListNames) {
     const char* output;
     const char* list;
   };
-  for (const Case& c : {Case{"res", "res.MIA", "res.LOF"}, Case{"res.LOF", "res.MIA", "res.LOF"},
-                        Case{"res.lof", "res.MIA", "res.lof"},
-                        Case{"res.out", "res.out", "res.LOF"}}) {
+  for (const Case& c :
+       {Case{"res", "res.MIA", "res.LOF"}, Case{"res.LOF", "res.MIA", "res.LOF"},
+        Case{"res.lof", "res.MIA", "res.lof"}, Case{"res.out", "res.out", "res.LOF"}}) {
     const e2e::Result r = Vu({c.given, "/q"}, With(Spectra(), c.list, kList));
     ASSERT_EQ(r.status, 0) << c.given << r.out << r.err;
     EXPECT_TRUE(r.Exists(c.output)) << c.given;
@@ -168,8 +171,8 @@ TEST(Vu, SetsWithoutPoints) {
   // A later set that cannot be read is left out with a warning (the missing
   // name given up at the reader's question: a blank pause, a blank name);
   // the others are written, and the status tells that one was not.
-  e2e::Result r = Vu({"res", "/q"},
-                     With(Spectra(), "res.LOF", "t10.s1\nnone.s1\nt100.s1\n"), "\n\n");
+  e2e::Result r =
+      Vu({"res", "/q"}, With(Spectra(), "res.LOF", "t10.s1\nnone.s1\nt100.s1\n"), "\n\n");
   ASSERT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "?-Vu-W-No points in none.s1; the set is left out.")) << r.out;
   EXPECT_EQ(HeadOf(r.File("res.MIA"))[1], "T = 100 K");
@@ -208,18 +211,24 @@ TEST(Vu, FatalFitsEndWithTheirMessageAndWriteNothing) {
     std::vector<std::string> messages;
   };
   // Set 1 holding a larger Drude term than set 2: the remainder is negative.
-  const std::string metal = Sigma1("T = 10 K", [](double w) { return Band(w) + Drude(w, 8000, 100); });
+  const std::string metal =
+      Sigma1("T = 10 K", [](double w) { return Band(w) + Drude(w, 8000, 100); });
   // Set 2 equal to set 1 up to w_max: no point is left to fit.
-  const std::string same = Sigma1("T = 100 K", [](double w) {
-    return Band(w) + (w > 300 ? Drude(w, 5000, 200) : 0.0);
-  });
+  const std::string same =
+      Sigma1("T = 100 K", [](double w) { return Band(w) + (w > 300 ? Drude(w, 5000, 200) : 0.0); });
   const std::vector<Case> cases = {
-      {"intercept", {}, With(Spectra(), "t10.s1", metal),
+      {"intercept",
+       {},
+       With(Spectra(), "t10.s1", metal),
        {"?-Vu-F-Negative intercept in 1/sigma plot for file t100.s1!",
         "\nGenerally caused by too high a conductivity or a Drude term in lowest temp data. "}},
-      {"w_max below the second point", {"/W10"}, Spectra(),
+      {"w_max below the second point",
+       {"/W10"},
+       Spectra(),
        {"?-Vu-F-Fewer than two points for the Drude fit of file t100.s1!"}},
-      {"spectrum meets the estimate", {}, With(Spectra(), "t100.s1", same),
+      {"spectrum meets the estimate",
+       {},
+       With(Spectra(), "t100.s1", same),
        {"?-Vu-W-15 point(s) of t100.s1 equal to the mid-IR estimate left out of the Drude fit.",
         "?-Vu-F-Fewer than two points for the Drude fit of file t100.s1!"}},
   };
@@ -228,7 +237,8 @@ TEST(Vu, FatalFitsEndWithTheirMessageAndWriteNothing) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const e2e::Result r = Vu(args, With(c.files, "res.LOF", kList));
     EXPECT_EQ(r.status, 1) << c.name << r.out << r.err;
-    for (const std::string& m : c.messages) EXPECT_TRUE(Contains(r.out, m)) << c.name << "\n" << r.out;
+    for (const std::string& m : c.messages)
+      EXPECT_TRUE(Contains(r.out, m)) << c.name << "\n" << r.out;
     EXPECT_FALSE(r.Exists("res.MIA")) << c.name;
     EXPECT_FALSE(r.Exists("t100.MIR")) << c.name;
   }
@@ -244,16 +254,17 @@ TEST(Vu, InterceptMessageComesWithTheScreenBackInTextMode) {
   files["res.LOF"] = "t10.s1\nt100.s1\nt200a.s1\n";
   for (const auto& [name, text] : files) e2e::WriteFile(dir / name, text);
   ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
-  const e2e::Result r = e2e::RunInChild(dir, std::string(4, '\n') + "\n" + std::string(8, '\n'), [] {
-    static char prog[] = "vu", out[] = "res";
-    static char* argv[] = {prog, out, nullptr};
-    con::Start(2, argv);
-    // The screen's state is made before the report is registered, so that it
-    // still exists when the report runs at the exit.
-    (void)plat::GraphicsOn();
-    std::atexit([] { std::printf("\n#graphics %d\n", plat::GraphicsOn() ? 1 : 0); });
-    vu::VuMain();
-  });
+  const e2e::Result r =
+      e2e::RunInChild(dir, std::string(4, '\n') + "\n" + std::string(8, '\n'), [] {
+        static char prog[] = "vu", out[] = "res";
+        static char* argv[] = {prog, out, nullptr};
+        con::Start(2, argv);
+        // The screen's state is made before the report is registered, so that it
+        // still exists when the report runs at the exit.
+        (void)plat::GraphicsOn();
+        std::atexit([] { std::printf("\n#graphics %d\n", plat::GraphicsOn() ? 1 : 0); });
+        vu::VuMain();
+      });
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   // The first set was plotted and asked about; the second failed.
   EXPECT_TRUE(Contains(r.out, "Type \"Q\" to quit now; <cr> to continue: ")) << r.out;
@@ -271,8 +282,9 @@ TEST(Vu, PassesEndAfterAHundredWithAWarning) {
   files["res.LOF"] = "t10.s1\nt100.s1\nt200.s1\n";
   const e2e::Result r = Vu({"res", "/q", "/t0.001"}, files);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Contains(r.out, "?-Vu-W-The mean Drude parameters did not settle in 100 passes "
-                              "(last relative change "))
+  EXPECT_TRUE(Contains(r.out,
+                       "?-Vu-W-The mean Drude parameters did not settle in 100 passes "
+                       "(last relative change "))
       << r.out;
   EXPECT_TRUE(r.Exists("res.MIA"));
   EXPECT_TRUE(r.Exists("t200.DRU"));
@@ -301,7 +313,8 @@ TEST(Vu, PlotsAskAndQuitEndsTheRun) {
 TEST(Vu, HelpPages) {
   const e2e::Result r = Vu({"?"}, {}, "\n");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(Contains(r.out, "prompt. The LOF must have the same name as the MIR average")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "prompt. The LOF must have the same name as the MIR average"))
+      << r.out;
   EXPECT_TRUE(Contains(r.out, "Hit <cr> for more help.")) << r.out;
   EXPECT_TRUE(Contains(r.out, "/W###    --- Carry out Drude fits to freq. ###.")) << r.out;
   EXPECT_TRUE(Contains(r.out, "f1100A.s1, f1100B.s1 f1100C.s1")) << r.out;

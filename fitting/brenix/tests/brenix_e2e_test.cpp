@@ -37,9 +37,8 @@ double Reflectance(double w, const std::vector<double>& p, int nosc, double t) {
 
 std::string MflData() {
   return e2e::DataText("Reflectance of marginal Fermi liquid carriers",
-                       e2e::Sampled(196, 50, 20, [](double w) {
-                         return Reflectance(w, kMfl, 2, kRoomT);
-                       }));
+                       e2e::Sampled(196, 50, 20,
+                                    [](double w) { return Reflectance(w, kMfl, 2, kRoomT); }));
 }
 
 const char* const kStart =
@@ -52,17 +51,18 @@ TEST(BrenixE2e, AFitRecoversTheCarriersAndAnOscillatorAt300K) {
   // The temperature question comes first (Enter: 300 K); the cutoff is
   // fixed with the flags typed as numbers; after the fit, Y at the closing
   // question starts a trial cycle with the fitted parameters.
-  const e2e::Result r = e2e::Execute(Brenix(
-      {"mfl.dat", "start.mfl", "/Q", "/R", "/T1e-7", "/I200"},
-      "\ns.eye\nL\n1,1,0\n\n\nfit.mfl\nfit.dat\nY\nN\n\nagain.eye\nQ\n",
-      {{"mfl.dat", MflData()}, {"start.mfl", kStart}}));
+  const e2e::Result r =
+      e2e::Execute(Brenix({"mfl.dat", "start.mfl", "/Q", "/R", "/T1e-7", "/I200"},
+                          "\ns.eye\nL\n1,1,0\n\n\nfit.mfl\nfit.dat\nY\nN\n\nagain.eye\nQ\n",
+                          {{"mfl.dat", MflData()}, {"start.mfl", kStart}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Temperature: \n  / ===>     300.00 "), std::string::npos) << r.out;
   const Prm p = ReadPrm(r.File("fit.mfl"));
   ASSERT_EQ(p.npar, 7) << r.File("fit.mfl");
   EXPECT_EQ(p.iter, (std::vector<int>{1, 2, 0, 4, 5, 6, 7}));
   for (int i = 0; i < 7; ++i) EXPECT_NEAR(p.parm[i], kMfl[i], 1e-4 * kMfl[i]) << i;
-  EXPECT_LT(WorstRelative(r.File("fit.dat"), [&](double w) { return Reflectance(w, p.parm, 2, kRoomT); }),
+  EXPECT_LT(WorstRelative(r.File("fit.dat"),
+                          [&](double w) { return Reflectance(w, p.parm, 2, kRoomT); }),
             2e-5);
   EXPECT_EQ(p.notes[1], "Brenix parameters from least-sq fit to data in mfl.dat");
   EXPECT_NE(p.notes[2].find(" N*Chisq = "), std::string::npos);
@@ -77,7 +77,8 @@ TEST(BrenixE2e, AFitRecoversTheCarriersAndAnOscillatorAt300K) {
   EXPECT_NE(r.out.find("More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"),
             std::string::npos);
   EXPECT_EQ(e2e::Count(r.out, "Temperature: "), 2);
-  EXPECT_LT(WorstRelative(r.File("again.eye"), [&](double w) { return Reflectance(w, p.parm, 2, kRoomT); }),
+  EXPECT_LT(WorstRelative(r.File("again.eye"),
+                          [&](double w) { return Reflectance(w, p.parm, 2, kRoomT); }),
             2e-5);
 }
 
@@ -85,10 +86,10 @@ TEST(BrenixE2e, TemperatureRatioGridAndGroupsTypedOnce) {
   // Without data: a logarithmic grid by its ratio (1.1 from 10 to 10000
   // cm-1: 73 points, a ratio of 1 asked again); temperatures not above 0 K
   // asked again; counts beyond 1 .. 33 asked again; each group asked once.
-  const e2e::Result r = e2e::Execute(Brenix(
-      {"/E", "/Q", "/K0"},
-      "\n10,10000\nG\n1\n1.1\n-5\n100\n\n0\n34\n2\n8000,.4,3000\n600,500,30\n4\nt\nt.eye\n"
-      "Y\nN\n\n\n\n\n\n\nt2.eye\nQ\n"));
+  const e2e::Result r = e2e::Execute(
+      Brenix({"/E", "/Q", "/K0"},
+             "\n10,10000\nG\n1\n1.1\n-5\n100\n\n0\n34\n2\n8000,.4,3000\n600,500,30\n4\nt\nt.eye\n"
+             "Y\nN\n\n\n\n\n\n\nt2.eye\nQ\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("\a?-Brenix-E-The temperature must be above 0 K: /K0 is not used."),
             std::string::npos)
@@ -126,7 +127,8 @@ TEST(BrenixE2e, TemperatureRatioGridAndGroupsTypedOnce) {
   EXPECT_EQ(e2e::Numbers(r.File("t2.eye")), eye);
 
   // With /K the question is not asked.
-  const e2e::Result k = e2e::Execute(Brenix({"/E", "/Q", "/K77"}, "\n10,10000\nG\n\n\n1\n\n\n\nk.eye\nQ\n"));
+  const e2e::Result k =
+      e2e::Execute(Brenix({"/E", "/Q", "/K77"}, "\n10,10000\nG\n\n\n1\n\n\n\nk.eye\nQ\n"));
   ASSERT_EQ(k.status, 0) << k.out << k.err;
   EXPECT_EQ(k.out.find("Temperature:"), std::string::npos);
   // The default ratio: (Vhi / Vlo)^0.01, about 100 intervals.
@@ -142,25 +144,28 @@ TEST(BrenixE2e, ItsReaderOfParameterFiles) {
   input += "set.mfl\ns.eye\nQ\n";
   // A set without eps_inf (a sigma1 set) read for the reflectance: 1 in its
   // slot, not its last width.
-  const char* const sigma1 = "    6         2\n 1 8000. 800. 0.\n 2 .4 .04 0. 3 1500. 150. 0.\n"
-                             " 4 600. 60. 0.\n 5 500. 50. 0.\n 6 30. 3. 0.\n";
+  const char* const sigma1 =
+      "    6         2\n 1 8000. 800. 0.\n 2 .4 .04 0. 3 1500. 150. 0.\n"
+      " 4 600. 60. 0.\n 5 500. 50. 0.\n 6 30. 3. 0.\n";
   e2e::Result r = e2e::Execute(Brenix({"d.dat", "none.mfl", "/Q", "/R"}, input,
                                       {{"d.dat", MflData()}, {"set.mfl", sigma1}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(e2e::Count(r.out, "\a?-Brenix-W-File not found! "), 7);
   EXPECT_EQ(e2e::Count(r.out, "File for parameter input? (/ = d.MFL)"), 7);
   const std::vector<double> read = {8000, .4, 1500, 600, 500, 30, 1};
-  EXPECT_LT(WorstRelative(r.File("s.eye"), [&](double w) { return Reflectance(w, read, 2, kRoomT); }),
+  EXPECT_LT(WorstRelative(r.File("s.eye"),
+                          [&](double w) { return Reflectance(w, read, 2, kRoomT); }),
             2e-5);
   // A first word with an MFL extension is the parameter file.
-  r = e2e::Execute(Brenix({"set.MFL", "/Q", "/R"}, "\n100,1000\nL\n\n\ns.eye\nQ\n",
-                          {{"set.MFL", sigma1}}));
+  r = e2e::Execute(
+      Brenix({"set.MFL", "/Q", "/R"}, "\n100,1000\nL\n\n\ns.eye\nQ\n", {{"set.MFL", sigma1}}));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Name of input data file?"), std::string::npos);
   EXPECT_EQ(e2e::Numbers(r.File("s.eye")).size(), 91u);
   // Counts beyond the table: the reader's fatal message, status 1.
-  for (const char* counts : {"  101  2\n", "    4  0\n 1 1. .1 0.\n 2 2. .2 0.\n 3 3. .3 0.\n 4 4. .4 0.\n",
-                             "  100  34\n", "    4  -1\n"}) {
+  for (const char* counts :
+       {"  101  2\n", "    4  0\n 1 1. .1 0.\n 2 2. .2 0.\n 3 3. .3 0.\n 4 4. .4 0.\n",
+        "  100  34\n", "    4  -1\n"}) {
     r = e2e::Execute(Brenix({"d.dat", "big.mfl", "/Q", "/R"}, "\n",
                             {{"d.dat", MflData()}, {"big.mfl", counts}}));
     EXPECT_EQ(r.status, 1) << counts;
@@ -175,8 +180,8 @@ TEST(BrenixE2e, ItsReaderOfParameterFiles) {
 
 TEST(BrenixE2e, AModelWithoutAFiniteValueWritesNothing) {
   // A cutoff of 0 leaves the self-energy without a value at every point.
-  const e2e::Result r = e2e::Execute(
-      Brenix({"/E", "/Q"}, "\n100,1000\nL\n\n\n\n1\n8000,.4,0\n4\n\nQ\n"));
+  const e2e::Result r =
+      e2e::Execute(Brenix({"/E", "/Q"}, "\n100,1000\nL\n\n\n\n1\n8000,.4,0\n4\n\nQ\n"));
   EXPECT_EQ(r.status, 1) << r.out << r.err;
   EXPECT_NE(r.out.find("\a?-Brenix-W-The model has no finite value at 91 of the 91 points; "
                        "they are left out.\n"
@@ -189,14 +194,15 @@ TEST(BrenixE2e, AModelWithoutAFiniteValueWritesNothing) {
 TEST(BrenixE2e, MenuBlankIsReflectanceAndFlagsAreNumbers) {
   // Enter at the menu: reflectance (3). The flags "1,0,1" free the first
   // and third parameter of the group and fix the second.
-  const e2e::Result r = e2e::Execute(Brenix(
-      {"mfl.dat", "start.mfl", "/XA", "/YA", "/I1"},
-      "\n\ns.eye\nL\nY\n1,0,1\n\n\n\n\n\nfit.mfl\nfit.dat\nQ\n",
-      {{"mfl.dat", MflData()}, {"start.mfl", kStart}}));
+  const e2e::Result r =
+      e2e::Execute(Brenix({"mfl.dat", "start.mfl", "/XA", "/YA", "/I1"},
+                          "\n\ns.eye\nL\nY\n1,0,1\n\n\n\n\n\nfit.mfl\nfit.dat\nQ\n",
+                          {{"mfl.dat", MflData()}, {"start.mfl", kStart}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("     <cr> => Refl.   \n"), std::string::npos) << r.out;
   const std::vector<double> start = {8200, .39, 1500, 610, 503, 31, 4.1};
-  EXPECT_LT(WorstRelative(r.File("s.eye"), [&](double w) { return Reflectance(w, start, 2, kRoomT); }),
+  EXPECT_LT(WorstRelative(r.File("s.eye"),
+                          [&](double w) { return Reflectance(w, start, 2, kRoomT); }),
             2e-5);
   EXPECT_EQ(ReadPrm(r.File("fit.mfl")).iter, (std::vector<int>{1, 0, 3, 4, 5, 6, 7}));
 }

@@ -33,12 +33,14 @@ TEST(MarginalFermiModel, TheFormulaInDoublePrecision) {
     const double tol = 2e-5;
     EXPECT_NEAR(Mfl(w, kSet, 3, 10, brenix::kEps1), eps.real(), tol * std::abs(eps)) << w;
     EXPECT_NEAR(Mfl(w, kSet, 3, 10, brenix::kSigma1), w * eps.imag() / 60,
-                tol * w * std::abs(eps) / 60) << w;
+                tol * w * std::abs(eps) / 60)
+        << w;
     EXPECT_NEAR(Mfl(w, kSet, 3, 10, brenix::kReflectance), exact::Reflectance(eps), 1e-5) << w;
     EXPECT_NEAR(Mfl(w, kSet, 3, 10, brenix::kReSigma), sigma.real(), tol * std::abs(sigma)) << w;
     EXPECT_NEAR(Mfl(w, kSet, 3, 10, brenix::kMinusImSigma), -sigma.imag(), tol * std::abs(sigma));
     EXPECT_NEAR(Mfl(w, kSet, 3, 10, brenix::kMass), 1 - sigma.real() / w,
-                tol * (1 + std::abs(sigma) / w)) << w;
+                tol * (1 + std::abs(sigma) / w))
+        << w;
     EXPECT_EQ(Mfl(w, kSet, 3, 10, 0), Mfl(w, kSet, 3, 10, brenix::kEps1));
   }
 }
@@ -48,7 +50,8 @@ TEST(MarginalFermiModel, Limits) {
   std::vector<float> free = {8000, 0, 3000, 4};
   for (float w : {50.0f, 700.0f, 5000.0f})
     EXPECT_NEAR(Mfl(w, free, 1, 4, brenix::kEps1), 4 - 6.4e7 / (double(w) * w),
-                2e-6 * 6.4e7 / (double(w) * w)) << w;
+                2e-6 * 6.4e7 / (double(w) * w))
+        << w;
   // Above the cutoff x stays at wc / (2 pi T): Sigma no longer depends on W.
   for (int itype : {brenix::kReSigma, brenix::kMinusImSigma}) {
     EXPECT_EQ(Mfl(3000, kSet, 3, 10, itype), Mfl(4500, kSet, 3, 10, itype));
@@ -85,8 +88,8 @@ TEST(MarginalFermiModel, SpanFormGivesThePlainBits) {
   std::vector<float> p = kSet;
   p.resize(100, 1.0f);
   EXPECT_TRUE(modelbits::SpanGivesPlainBits(brenix::MarginalFermiModel({3, 0, kT, 0}),
-                                            brenix::MarginalFermiPlainModel({3, 0, kT, 0}), p,
-                                            10, {0, 1, 2, 3, 4, 5, 6, 7}, 3.0f, 37.0f));
+                                            brenix::MarginalFermiPlainModel({3, 0, kT, 0}), p, 10,
+                                            {0, 1, 2, 3, 4, 5, 6, 7}, 3.0f, 37.0f));
 }
 
 }  // namespace

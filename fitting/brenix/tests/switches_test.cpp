@@ -15,9 +15,8 @@ TEST(BrenixSwitches, DataTypesTemperatureAndDefaults) {
   struct Type {
     const char* word;
     int itype;
-  } types[] = {{"E", brenix::kEps1},          {"S", brenix::kSigma1},
-               {"R", brenix::kReflectance},   {"RPH", brenix::kReflectance},
-               {"L", brenix::kReSigma},       {"N", brenix::kMinusImSigma},
+  } types[] = {{"E", brenix::kEps1},          {"S", brenix::kSigma1},  {"R", brenix::kReflectance},
+               {"RPH", brenix::kReflectance}, {"L", brenix::kReSigma}, {"N", brenix::kMinusImSigma},
                {"A", brenix::kMass}};
   for (const Type& t : types) {
     auto s = std::make_unique<fit::FitSession>(brenix::kBrenix);

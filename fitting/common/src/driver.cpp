@@ -43,9 +43,7 @@ bool ExtensionBegins(std::string_view name, std::string_view ext) {
   return parts.has_ext && con::UpperCased(parts.ext).rfind(ext, 0) == 0;
 }
 
-bool HasDot(std::string_view name) {
-  return con::StripPath(name).find('.') != std::string::npos;
-}
+bool HasDot(std::string_view name) { return con::StripPath(name).find('.') != std::string::npos; }
 
 bool InList(std::span<const int> list, int v) {
   return std::find(list.begin(), list.end(), v) != list.end();
@@ -141,16 +139,15 @@ Step FitQuestion(FitSession& s) {
     // The trial question's default goes back to L; Y starts a trial cycle
     // with the fitted parameters.
     s.answer = 'L';
-    const char c = AskWithDefault(std::string(s.def.rules.closing_question) + s.closing + "] ",
-                                  s.closing);
+    const char c =
+        AskWithDefault(std::string(s.def.rules.closing_question) + s.closing + "] ", s.closing);
     if (c != 'Y') return Step::kQuit;
     s.closing = c;
     NewCycle(s);
     return s.typed ? Step::kTrial : Step::kEndTrial;
   }
   const char c = AskWithDefault(
-      std::string(" Eyeball fits (E), more Least square (L) fit, or Quit (Q)? [") + s.answer +
-          "] ",
+      std::string(" Eyeball fits (E), more Least square (L) fit, or Quit (Q)? [") + s.answer + "] ",
       s.answer);
   s.answer = c;
   if (c == 'E') {
@@ -241,8 +238,8 @@ std::string FitSession::ShortName() const {
 void FitSession::EvaluateModel() {
   // The whole set, eps_inf included, is made non-negative before the model.
   const int terms = std::min(def.rules.group * Groups() + 1, table.Capacity());
-  Evaluate(model, std::span<const float>(x).first(Sz(n)), table.parm,
-           std::max(table.npar, terms), std::span<float>(yfit).first(Sz(n)));
+  Evaluate(model, std::span<const float>(x).first(Sz(n)), table.parm, std::max(table.npar, terms),
+           std::span<float>(yfit).first(Sz(n)));
 }
 
 void FitSession::Note(int k, std::string_view text) {
@@ -289,8 +286,8 @@ bool ReadData(FitSession& s) {
       if (answer.empty() || answer == "/") return false;
       s.data_name = answer;
     }
-    const SpectrumRead r = ReadFitSpectrum(s.def.texts.name, s.def.rules.max_points, s.x, s.y,
-                                           s.n, s.icolx, s.icoly, s.head, s.labels, s.data_name);
+    const SpectrumRead r = ReadFitSpectrum(s.def.texts.name, s.def.rules.max_points, s.x, s.y, s.n,
+                                           s.icolx, s.icoly, s.head, s.labels, s.data_name);
     if (r == SpectrumRead::kNone) {
       ClearTextWindow();
       return false;
@@ -320,8 +317,8 @@ void PartialRange(FitSession& s) {
   if (s.n > 0) return;
   plot::RestoreStartMode();
   con::RefuseInput(s.def.texts.name, "No point of the " + std::to_string(n) +
-                                   " lies strictly between " + con::FormatNum(s.plo, 7) +
-                                   " and " + con::FormatNum(s.phi, 7) + " (/P).");
+                                         " lies strictly between " + con::FormatNum(s.plo, 7) +
+                                         " and " + con::FormatNum(s.phi, 7) + " (/P).");
 }
 
 void PlotStep(FitSession& s) { PlotStep(s, s.def.rules.plot); }

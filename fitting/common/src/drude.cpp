@@ -61,25 +61,24 @@ void ValuesBlock(const float* __restrict w, std::size_t n, const float* __restri
 __attribute__((noinline)) float ValueAt(float w, std::span<const float> p,
                                         const FitModelBlock& block) {
   const int nosc = UsableGroups(block.nosc, p.size());
-  return DrudeLorentzQuantity(optics::OscillatorSum(w, p, nosc, EpsInfOf(p, nosc)), w,
-                              block.itype);
+  return DrudeLorentzQuantity(optics::OscillatorSum(w, p, nosc, EpsInfOf(p, nosc)), w, block.itype);
 }
 
 }  // namespace
 
 // The clones let the compiler use the widest vector unit of the machine.
-__attribute__((target_clones("avx512f", "avx2", "default")))
-void AddOscillatorsBlock(const float* __restrict w, std::size_t n, const float* __restrict p,
-                         int count, float* __restrict re, float* __restrict im) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void AddOscillatorsBlock(
+    const float* __restrict w, std::size_t n, const float* __restrict p, int count,
+    float* __restrict re, float* __restrict im) {
   for (int j = 0; j < count; ++j) {
     const float s = p[3 * j], w0 = p[3 * j + 1], g = p[3 * j + 2];
     for (std::size_t i = 0; i < n; ++i) optics::AddOscillator(w[i], s, w0, g, re[i], im[i]);
   }
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default")))
-void EpsQuantityBlock(const float* __restrict re, const float* __restrict im,
-                      const float* __restrict w, std::size_t n, int itype, float* __restrict y) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void EpsQuantityBlock(
+    const float* __restrict re, const float* __restrict im, const float* __restrict w,
+    std::size_t n, int itype, float* __restrict y) {
   switch (itype) {
     case kSigma1:
       QuantityLoop<Sigma1Of>(re, im, w, y, n);

@@ -63,9 +63,9 @@ void FixFreeGroups(FitSession& s, const FixFreeForm& form) {
   const int npar = s.table.npar;
   int& it = s.table.iter[Sz(npar - 1)];
   ClearTextWindow();
-  const std::string answer = Ask(" Enter 0 to fix  Eps(inf) at " +
-                                 Marked(it != 0, con::FmtF(s.table.parm[Sz(npar - 1)], 8, 3)) +
-                                 ", integer to free it:  ");
+  const std::string answer =
+      Ask(" Enter 0 to fix  Eps(inf) at " +
+          Marked(it != 0, con::FmtF(s.table.parm[Sz(npar - 1)], 8, 3)) + ", integer to free it:  ");
   if (con::KeepsDefault(answer)) return;
   if (optics::IterValue(con::GetNthNum(1, answer)) == 0) {
     it = 0;

@@ -58,8 +58,8 @@ bool PollKeys(KeyBlock& keys, const PollFn& poll) {
 
 void ShowGridProgress(const GridProgress& g) {
   plat::SetTextPosition(2, 1);
-  con::Write("+Parm " + con::FmtI(g.j, 2) + ". " + con::FmtG(g.a, 16, 6) + " <==" +
-             con::FmtG(g.aold, 16, 6) + ". Delta = " + con::FmtG(g.delta, 16, 6));
+  con::Write("+Parm " + con::FmtI(g.j, 2) + ". " + con::FmtG(g.a, 16, 6) +
+             " <==" + con::FmtG(g.aold, 16, 6) + ". Delta = " + con::FmtG(g.delta, 16, 6));
   con::Write(" CHISQ = " + con::FmtG(g.chisq, 12, 4, 1));
 }
 
@@ -79,14 +79,24 @@ double GRIDLS(const FitData& data, int nterms, optics::ParamTable& p, std::span<
   if (!run.zero_sigma_warned) {
     const int zeros = ZeroSigmaPoints(d.sigmay, d.mode, static_cast<int>(npts));
     if (zeros > 0) {
-      con::Write(con::Message("GRIDLS", 'W', "Standard deviation 0 at " + std::to_string(zeros) +
-                                                 " points: they get weight 1."));
+      con::Write(con::Message("GRIDLS", 'W',
+                              "Standard deviation 0 at " + std::to_string(zeros) +
+                                  " points: they get weight 1."));
       run.zero_sigma_warned = true;
     }
   }
   const ProgressFn& progress = options.progress;
-  Pass pass{d,     nterms, nfree, p, yfit.first(npts), model, run, options.poll,
-            options.plain ? 1u : options.threads, options.plain, {}};
+  Pass pass{d,
+            nterms,
+            nfree,
+            p,
+            yfit.first(npts),
+            model,
+            run,
+            options.poll,
+            options.plain ? 1u : options.threads,
+            options.plain,
+            {}};
   if (!options.plain) pass.weights = ChiSqWeights(d.y, d.sigmay, d.mode);
   auto show = [&](const GridProgress& g) {
     if (progress) {

@@ -59,8 +59,9 @@ bool CanFit(FitSession& s) {
   if (enough && NonFinitePoints(yfit) == 0) return true;
   ClearTextWindow();
   if (enough) return FiniteModel(s.def.texts.name, yfit);
-  Message(s, 'E', "Too few points for a fit: " + std::to_string(s.n) + " points, " +
-                      std::to_string(s.table.npar) + " parameters!");
+  Message(s, 'E',
+          "Too few points for a fit: " + std::to_string(s.n) + " points, " +
+              std::to_string(s.table.npar) + " parameters!");
   return false;
 }
 

@@ -36,8 +36,8 @@ void Evaluate(const Model& model, std::span<const float> x, std::span<float> p, 
   if (model.values == nullptr || npts == 0) return;
   const std::span<const float> cp(p);
   const unsigned usable = threads == 0 ? plat::UsableCpus() : threads;
-  const std::size_t work =
-      npts * static_cast<std::size_t>(std::max(model.block.nosc, 0) + 3 + std::max(model.point_work, 0));
+  const std::size_t work = npts * static_cast<std::size_t>(std::max(model.block.nosc, 0) + 3 +
+                                                           std::max(model.point_work, 0));
   std::size_t tasks = std::min<std::size_t>(usable, work / kWorkPerTask);
   if (!model.pointwise || tasks < kFewestTasks) {
     model.values(x.first(npts), cp, model.block, yfit.first(npts));

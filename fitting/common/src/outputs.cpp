@@ -127,11 +127,13 @@ void WriteSpectrum(FitSession& s, std::string_view ext) {
   }
   const int n = static_cast<int>(x.size());
   if (n < s.n)
-    Message(s, 'W', "The model has no finite value at " + std::to_string(s.n - n) + " of the " +
-                        std::to_string(s.n) + " points; they are left out.");
+    Message(s, 'W',
+            "The model has no finite value at " + std::to_string(s.n - n) + " of the " +
+                std::to_string(s.n) + " points; they are left out.");
   if (s.n > 0 && n == 0) {
-    Message(s, 'E', std::string("No point of the model can be written; no ") +
-                        std::string(ext) + " spectrum.");
+    Message(s, 'E',
+            std::string("No point of the model can be written; no ") + std::string(ext) +
+                " spectrum.");
     con::NoteFailure();
     return;
   }

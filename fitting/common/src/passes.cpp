@@ -54,8 +54,7 @@ PassesDone RunPasses(const PassLimits& limits, double chisq, const std::function
     done.chisq = step.chisq;
     done.passes = count;
     if (after) after(count);
-    if (const std::optional<PassEnd> end =
-            StopAfterPass(limits, count, worse, old, step)) {
+    if (const std::optional<PassEnd> end = StopAfterPass(limits, count, worse, old, step)) {
       done.end = *end;
       return done;
     }

@@ -48,8 +48,8 @@ void PrmReadFailed(optics::PrmStatus status, const optics::PrmCounts& counts, in
                    std::string_view tag, const std::string& name) {
   switch (status) {
     case optics::PrmStatus::kTooManyTerms:
-      Fatal(tag, "No. of terms (" + con::FmtI(counts.npar, 3) + ")  > Nparams" +
-                     con::FmtI(limit, 3));
+      Fatal(tag,
+            "No. of terms (" + con::FmtI(counts.npar, 3) + ")  > Nparams" + con::FmtI(limit, 3));
     case optics::PrmStatus::kTooManyGroups:
       Fatal(tag, "No. of terms for " + con::FmtI(counts.nosc, 3) + " oscillators  > Nparams" +
                      con::FmtI(limit, 3));
@@ -93,8 +93,8 @@ PrmRead ReadPrmFile(optics::ParamTable& table, std::string& name, int limit, Prm
   if (failed) con::RuntimeError("error reading " + name);
   if (status != optics::PrmStatus::kOk) PrmReadFailed(status, counts, limit, "ReadPRM", name);
   if (counts.nosc < min_nosc)
-    Fatal("ReadPRM", "No. of oscillators (" + con::FmtI(counts.nosc, 3) + ")  < " +
-                         std::to_string(min_nosc));
+    Fatal("ReadPRM",
+          "No. of oscillators (" + con::FmtI(counts.nosc, 3) + ")  < " + std::to_string(min_nosc));
   return PrmRead::kRead;
 }
 
@@ -110,8 +110,8 @@ PrmRead ReadPrmOrLeaveOut(optics::ParamTable& table, std::string& name, int limi
   return ReadPrmFile(table, name, limit, session, 3, 0, true);
 }
 
-bool AskPrmOutputName(std::string_view ask_new, std::string_view ask_default,
-                      std::string& outname, const std::string& defname) {
+bool AskPrmOutputName(std::string_view ask_new, std::string_view ask_default, std::string& outname,
+                      const std::string& defname) {
   if (con::IsBlank(defname)) {
     con::Prompt(ask_new);
     outname = con::Trim(con::ReadLine(con::kPathLen));

@@ -35,14 +35,12 @@ SpectrumRead ReadFitSpectrum(std::string_view tag, int max_points, std::span<flo
   return SpectrumRead::kAskAgain;
 }
 
-int FirstNoteLine(const std::vector<std::string>& head) {
-  return 1 + con::UsedHeaderLines(head);
-}
+int FirstNoteLine(const std::vector<std::string>& head) { return 1 + con::UsedHeaderLines(head); }
 
 void AskFitMode(int& mode) {
   const std::string answer =
-      Ask(" Enter fit mode: 1 ==> 1/Std. Dev; 0 ==> none; -1 ==> 1/abs(y): (" +
-          con::FmtI(mode, 2) + ")  ");
+      Ask(" Enter fit mode: 1 ==> 1/Std. Dev; 0 ==> none; -1 ==> 1/abs(y): (" + con::FmtI(mode, 2) +
+          ")  ");
   if (!con::KeepsDefault(answer)) mode = optics::IterValue(con::GetNthNum(1, answer));
 }
 
@@ -56,9 +54,9 @@ void AskStepFraction(float& frac, int nfit, std::string_view lead) {
 
 void AskStopLimits(float& tol, int& maxit, bool ask_tol, bool ask_maxit, std::string_view comma) {
   if (ask_tol && ask_maxit) {
-    std::string answer = Ask(" Enter tolerance for ChiSq, Max. no. of iterations (/ ==>" +
-                             con::FmtF(tol, 7, 3) + std::string(comma) + con::FmtI(maxit, 4) +
-                             ") ");
+    std::string answer =
+        Ask(" Enter tolerance for ChiSq, Max. no. of iterations (/ ==>" + con::FmtF(tol, 7, 3) +
+            std::string(comma) + con::FmtI(maxit, 4) + ") ");
     float limit = static_cast<float>(maxit);
     con::Parse2Num(answer, tol, limit);
     maxit = optics::IterValue(limit);
@@ -67,7 +65,8 @@ void AskStopLimits(float& tol, int& maxit, bool ask_tol, bool ask_maxit, std::st
         Ask(" Enter tolerance for ChiSq, (/ ==>" + con::FmtF(tol, 7, 3) + ") ");
     if (!con::KeepsDefault(answer)) tol = con::GetNthNum(1, answer);
   } else if (ask_maxit) {
-    const std::string answer = Ask(" Enter Max. no. of iterations (/ ==>" + con::FmtI(maxit, 4) + ") ");
+    const std::string answer =
+        Ask(" Enter Max. no. of iterations (/ ==>" + con::FmtI(maxit, 4) + ") ");
     if (!con::KeepsDefault(answer)) maxit = optics::IterValue(con::GetNthNum(1, answer));
   }
 }

@@ -48,8 +48,8 @@ bool SameFrequencies(std::span<const float> a, std::span<const float> b) {
   return true;
 }
 
-bool AskSigmaFile(const SigmaDialogue& d, std::span<const float> x, std::span<const float> y,
-                  int n, std::span<float> sigmay, float& average, SigmaFileInfo* info) {
+bool AskSigmaFile(const SigmaDialogue& d, std::span<const float> x, std::span<const float> y, int n,
+                  std::span<float> sigmay, float& average, SigmaFileInfo* info) {
   n = std::min(n, static_cast<int>(std::min({x.size(), y.size(), sigmay.size()})));
   std::vector<float> fx(Sz(d.max_points)), fs(Sz(d.max_points));
   std::vector<std::string> head(kHeadLines);

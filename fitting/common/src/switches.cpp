@@ -17,23 +17,48 @@ const SwitchDef* FindSwitch(std::span<const SwitchDef> table, std::string_view w
   return nullptr;
 }
 
-bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& xhi,
-                     float& ylo, float& yhi, plot::PlotOptionsBlock& o) {
+bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& xhi, float& ylo,
+                     float& yhi, plot::PlotOptionsBlock& o) {
   const bool comma = word.find(',') != std::string_view::npos;
   const auto range = [&](float& lo, float& hi) {
     lo = comma ? con::GetNthNum(1, word) : 0.0f;
     hi = con::GetNthNum(comma ? 2 : 1, word);
   };
   switch (action) {
-    case SwitchDo::kXLog: o.XLog = true; o.XLinear = false; break;
-    case SwitchDo::kXNotAsked: o.XNotAsked = true; break;
-    case SwitchDo::kXLinear: o.XLinear = true; o.XLog = false; break;
-    case SwitchDo::kXLinearNotAsked: o.XLinear = o.XNotAsked = true; o.XLog = false; break;
-    case SwitchDo::kXRange: range(xlo, xhi); o.XFixed = true; break;
-    case SwitchDo::kYLog: o.YLog = true; o.YLinear = false; break;
-    case SwitchDo::kYNotAsked: o.YNotAsked = true; break;
-    case SwitchDo::kYLinear: o.YLinear = true; o.YLog = false; break;
-    case SwitchDo::kYLinearNotAsked: o.YLinear = o.YNotAsked = true; o.YLog = false; break;
+    case SwitchDo::kXLog:
+      o.XLog = true;
+      o.XLinear = false;
+      break;
+    case SwitchDo::kXNotAsked:
+      o.XNotAsked = true;
+      break;
+    case SwitchDo::kXLinear:
+      o.XLinear = true;
+      o.XLog = false;
+      break;
+    case SwitchDo::kXLinearNotAsked:
+      o.XLinear = o.XNotAsked = true;
+      o.XLog = false;
+      break;
+    case SwitchDo::kXRange:
+      range(xlo, xhi);
+      o.XFixed = true;
+      break;
+    case SwitchDo::kYLog:
+      o.YLog = true;
+      o.YLinear = false;
+      break;
+    case SwitchDo::kYNotAsked:
+      o.YNotAsked = true;
+      break;
+    case SwitchDo::kYLinear:
+      o.YLinear = true;
+      o.YLog = false;
+      break;
+    case SwitchDo::kYLinearNotAsked:
+      o.YLinear = o.YNotAsked = true;
+      o.YLog = false;
+      break;
     case SwitchDo::kYRange:
       range(ylo, yhi);
       o.YNotAsked = false;
@@ -58,7 +83,9 @@ void ApplySwitch(FitSession& s, const std::string& word) {
       s.icolx = con::ColumnNumber(con::GetNthNum(1, word));
       s.icoly = con::ColumnNumber(con::GetNthNum(2, word));
       break;
-    case SwitchDo::kQuick: s.quick = o.XNotAsked = o.YNotAsked = true; break;
+    case SwitchDo::kQuick:
+      s.quick = o.XNotAsked = o.YNotAsked = true;
+      break;
     case SwitchDo::kPartial: {
       std::string w = word;
       s.partial = true;
@@ -69,7 +96,9 @@ void ApplySwitch(FitSession& s, const std::string& word) {
       s.mode = optics::IterValue(con::GetNthNum(1, word));
       s.ask_mode = false;
       break;
-    case SwitchDo::kSigmaFile: s.sdfile = true; break;
+    case SwitchDo::kSigmaFile:
+      s.sdfile = true;
+      break;
     case SwitchDo::kFraction:
       s.frac = con::GetNthNum(1, word);
       s.ask_frac = false;
@@ -78,7 +107,9 @@ void ApplySwitch(FitSession& s, const std::string& word) {
       s.tol = con::GetNthNum(1, word);
       s.ask_tol = false;
       break;
-    case SwitchDo::kNoFixFree: s.ask_fixfree = false; break;
+    case SwitchDo::kNoFixFree:
+      s.ask_fixfree = false;
+      break;
     case SwitchDo::kMaxPasses:
       s.maxit = optics::IterValue(con::GetNthNum(1, word));
       s.ask_maxit = false;
@@ -88,8 +119,12 @@ void ApplySwitch(FitSession& s, const std::string& word) {
       s.icoly = 2;
       s.itype = hit->itype;
       break;
-    case SwitchDo::kEpsilon: s.itype = word.size() > 1 && word[1] == '2' ? 7 : 1; break;
-    case SwitchDo::kQuantity: s.itype = hit->itype; break;
+    case SwitchDo::kEpsilon:
+      s.itype = word.size() > 1 && word[1] == '2' ? 7 : 1;
+      break;
+    case SwitchDo::kQuantity:
+      s.itype = hit->itype;
+      break;
     case SwitchDo::kProgram:
       if (s.def.hooks.program_switch) s.def.hooks.program_switch(word, s);
       break;

@@ -72,9 +72,9 @@ int MostGroups(const FitSession& s) { return (s.def.rules.max_params - 1) / s.de
 
 void AskGroupCount(FitSession& s) {
   ClearTextWindow();
-  const int nosc = AskCount(s, s.def.texts.count_prompt, s.table.nosc, s.def.rules.min_nosc,
-                            MostGroups(s) - s.extra_groups, "oscillators",
-                            s.def.rules.count_on_next_line);
+  const int nosc =
+      AskCount(s, s.def.texts.count_prompt, s.table.nosc, s.def.rules.min_nosc,
+               MostGroups(s) - s.extra_groups, "oscillators", s.def.rules.count_on_next_line);
   if (nosc != s.table.nosc && s.def.rules.count_moves_eps_inf) {
     // eps_inf follows the last group.
     const std::size_t from = Sz(s.def.rules.group * s.Groups());
@@ -143,8 +143,9 @@ int AskCount(const FitSession& s, std::string_view prompt, int current, int min,
     if (con::KeepsDefault(answer)) return current;
     const int count = optics::IterValue(con::GetNthNum(1, answer));
     if (count >= min && count <= max) return count;
-    Message(s, 'E', "The number of " + std::string(what) + " must be " + std::to_string(min) +
-                        " to " + std::to_string(max) + "!");
+    Message(s, 'E',
+            "The number of " + std::string(what) + " must be " + std::to_string(min) + " to " +
+                std::to_string(max) + "!");
   }
 }
 
@@ -194,8 +195,8 @@ ParamRead ReadParamGroups(FitSession& s, std::string_view fatal_tag) {
   const bool failed = file.Failed();
   file.Close();
   if (failed) con::RuntimeError("error reading " + name);
-  if (status == optics::PrmStatus::kTooManyTerms ||
-      status == optics::PrmStatus::kTooManyGroups || status == optics::PrmStatus::kBadCounts ||
+  if (status == optics::PrmStatus::kTooManyTerms || status == optics::PrmStatus::kTooManyGroups ||
+      status == optics::PrmStatus::kBadCounts ||
       (status == optics::PrmStatus::kOk && t.nosc < s.def.rules.min_nosc)) {
     plot::RestoreStartMode();
     con::Write(con::Message(fatal_tag, 'F', "No. of terms > Nparams"));
@@ -224,8 +225,7 @@ bool ParameterSource(FitSession& s, bool extend_typed) {
     }
     if (con::IsBlank(s.prm_in)) break;
     s.prm_in = con::Trim(s.prm_in);
-    if (!typed_name || extend_typed)
-      s.prm_in = con::WithExtension(s.prm_in, s.def.texts.prm_ext);
+    if (!typed_name || extend_typed) s.prm_in = con::WithExtension(s.prm_in, s.def.texts.prm_ext);
     ParamRead read = ParamRead::kTyped;
     if (s.def.hooks.read_params) {
       read = s.def.hooks.read_params(s);
@@ -300,15 +300,14 @@ char TrialQuestion(FitSession& s, bool e_without_data) {
     char c;
     if (s.have_data) {
       c = AskWithDefault(
-          std::string(" More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [") +
-              s.answer + "] ",
+          std::string(" More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [") + s.answer +
+              "] ",
           s.answer);
     } else {
       if (s.answer == 'L') s.answer = 'Q';
       if (s.answer == 'E') s.answer = 'Y';
       c = AskWithDefault(
-          std::string(" Try with new parameters (Y) or Quit (Q)? [") + s.answer + "] ",
-          s.answer);
+          std::string(" Try with new parameters (Y) or Quit (Q)? [") + s.answer + "] ", s.answer);
       // Without data there is nothing to fit.
       if (c != 'Y' && c != 'Q' && !(e_without_data && c == 'E')) continue;
     }

@@ -97,8 +97,8 @@ TEST(PrincipalSqrt, BranchAndRange) {
     float re, im, n, k;
   };
   const Case cases[] = {
-      {4.0f, 0.0f, 2.0f, 0.0f},    {-4.0f, 0.0f, 0.0f, 2.0f},  {-4.0f, -0.0f, 0.0f, 2.0f},
-      {3.0f, 4.0f, 2.0f, 1.0f},    {-3.0f, 4.0f, 1.0f, 2.0f},  {0.0f, 0.0f, 0.0f, 0.0f},
+      {4.0f, 0.0f, 2.0f, 0.0f},    {-4.0f, 0.0f, 0.0f, 2.0f}, {-4.0f, -0.0f, 0.0f, 2.0f},
+      {3.0f, 4.0f, 2.0f, 1.0f},    {-3.0f, 4.0f, 1.0f, 2.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
       {-3.0f, -4.0f, 1.0f, -2.0f},
   };
   for (const Case& c : cases) {
@@ -109,8 +109,7 @@ TEST(PrincipalSqrt, BranchAndRange) {
   // No overflow where the square of |eps| leaves single precision.
   const optics::Complex big = optics::PrincipalSqrt({-1e38f, 1e38f});
   EXPECT_TRUE(std::isfinite(big.real()) && std::isfinite(big.imag()));
-  EXPECT_NEAR(std::norm(std::complex<double>(big.real(), big.imag())), std::sqrt(2.0) * 1e38,
-              1e32);
+  EXPECT_NEAR(std::norm(std::complex<double>(big.real(), big.imag())), std::sqrt(2.0) * 1e38, 1e32);
 }
 
 }  // namespace

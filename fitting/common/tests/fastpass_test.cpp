@@ -99,7 +99,8 @@ TEST(FastPass, GridPassesGiveThePlainPassBits) {
         o.threads = threads;
         o.plain = plain;
         yfit.assign(n, 0.0f);
-        for (int k = 0; k < c.passes; ++k) chi.push_back(fit::GRIDLS({x, y, sigmay, 1}, 13, p, yfit, m, run, o));
+        for (int k = 0; k < c.passes; ++k)
+          chi.push_back(fit::GRIDLS({x, y, sigmay, 1}, 13, p, yfit, m, run, o));
         return p;
       };
       std::vector<double> chi_plain;

@@ -62,7 +62,8 @@ inline void ExpectFitEnding(const std::string& out, const std::string& message, 
                             const std::string& name) {
   for (const char* kind : {"Pass limit", "left every free term"})
     EXPECT_EQ(e2e::Count(out, kind), message.find(kind) != std::string::npos ? 1 : 0)
-        << name << ": " << kind << "\n" << out;
+        << name << ": " << kind << "\n"
+        << out;
   if (message.empty()) return;
   EXPECT_EQ(e2e::Count(out, "Iteration no."), passes) << name;
   EXPECT_TRUE(e2e::Contains(out, message + "\nElapsed time =")) << name << "\n" << out;

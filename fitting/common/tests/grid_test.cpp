@@ -165,7 +165,8 @@ TEST(AskFrequencyGrid, TheLimitWarnsOnlyWhenAGridPassesIt) {
     const e2e::Result r = Dialogue(c.answers);
     ASSERT_EQ(r.status, 0) << c.what << r.out << r.err;
     EXPECT_EQ(e2e::Count(r.out, "At most 12000 points; 12000 used."), c.warned ? 1 : 0)
-        << c.what << "\n" << r.out;
+        << c.what << "\n"
+        << r.out;
     EXPECT_EQ(ResultOf(r), c.result) << c.what << "\n" << r.out;
   }
 }

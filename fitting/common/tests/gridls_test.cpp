@@ -81,7 +81,7 @@ TEST(Gridls, ConstantModelTrace) {
   const double chisq = s.Pass();
   EXPECT_FLOAT_EQ(s.p.parm[0], 3.0f);
   EXPECT_FLOAT_EQ(s.p.dparm[0], 0.5f * 4.0f / 3.0f);  // four walk steps
-  EXPECT_FLOAT_EQ(s.p.sigma[0], 0.5f);  // 0.5 sqrt(2 / (3 (5 - 2 * 14/3 + 5)))
+  EXPECT_FLOAT_EQ(s.p.sigma[0], 0.5f);                // 0.5 sqrt(2 / (3 (5 - 2 * 14/3 + 5)))
   EXPECT_DOUBLE_EQ(chisq, 14.0 / 3.0);
   EXPECT_EQ(s.yfit, std::vector<float>(4, 3.0f));
   EXPECT_EQ(s.polls, 6);  // first step, four walk steps, after the progress line
@@ -271,8 +271,8 @@ TEST(ChiSq, WeightsAndReduction) {
     double weight;
   };
   const Case cases[] = {
-      {1, 5.0f, 0.5f, 4.0},  {7, 5.0f, 2.0f, 0.25}, {1, 5.0f, 0.0f, 1.0},
-      {0, 5.0f, 0.5f, 1.0},  {-1, -4.0f, 9.0f, 0.25}, {-1, 0.0f, 9.0f, 1.0},
+      {1, 5.0f, 0.5f, 4.0}, {7, 5.0f, 2.0f, 0.25},   {1, 5.0f, 0.0f, 1.0},
+      {0, 5.0f, 0.5f, 1.0}, {-1, -4.0f, 9.0f, 0.25}, {-1, 0.0f, 9.0f, 1.0},
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(fit::ChiSqWeight(c.mode, c.y, c.sigma), c.weight) << c.mode << " " << c.y;

@@ -29,18 +29,17 @@ inline std::vector<float> Grid(std::size_t n, float w0, float dw) {
 // frequencies from W0 in steps of DW, with the table P of NPAR terms.
 inline ::testing::AssertionResult SpanGivesPlainBits(fit::Model fast, fit::Model plain,
                                                      const std::vector<float>& p, int npar,
-                                                     std::initializer_list<int> itypes,
-                                                     float w0, float dw) {
-  for (std::size_t n : {1u, 3u, 4u, 7u, 8u, 15u, 16u, 17u, 33u, 63u, 64u, 65u, 255u, 256u, 257u,
-                        1000u}) {
+                                                     std::initializer_list<int> itypes, float w0,
+                                                     float dw) {
+  for (std::size_t n :
+       {1u, 3u, 4u, 7u, 8u, 15u, 16u, 17u, 33u, 63u, 64u, 65u, 255u, 256u, 257u, 1000u}) {
     const std::vector<float> x = Grid(n, w0, dw);
     for (int itype : itypes) {
       fast.block.itype = plain.block.itype = itype;
       std::vector<float> a(n), b(n);
       fast.values(x, p, fast.block, a);
       plain.values(x, p, plain.block, b);
-      if (!SameBits(a, b))
-        return ::testing::AssertionFailure() << n << " points, type " << itype;
+      if (!SameBits(a, b)) return ::testing::AssertionFailure() << n << " points, type " << itype;
     }
   }
   // Enough points to be spread over the threads.

@@ -107,12 +107,11 @@ struct SigmaRun {
 SigmaRun AskSigmas(const std::string& answers, fit::SigmaDefault blank, bool partial) {
   const std::filesystem::path dir = e2e::ScratchDir("sigma");
   const std::string head = "deviations";
-  e2e::WriteFile(dir / "match.sd",
-                 e2e::DataText(head, {{0, 9}, {100, 1}, {200, 2}, {300, 3}, {400, 4}, {500, 5},
-                                      {600, 6}}));
+  e2e::WriteFile(
+      dir / "match.sd",
+      e2e::DataText(head, {{0, 9}, {100, 1}, {200, 2}, {300, 3}, {400, 4}, {500, 5}, {600, 6}}));
   e2e::WriteFile(dir / "short.sd", e2e::DataText(head, {{200, 2}, {300, 3}, {400, 4}}));
-  e2e::WriteFile(dir / "shifted.sd",
-                 e2e::DataText(head, {{200, 2}, {300, 3}, {401, 4}, {500, 5}}));
+  e2e::WriteFile(dir / "shifted.sd", e2e::DataText(head, {{200, 2}, {300, 3}, {401, 4}, {500, 5}}));
   e2e::Result r = e2e::RunInChild(dir, answers, [&] {
     std::vector<float> x = {200, 300, 400, 500}, y = {10, 20, 30, 40}, s(4);
     float average = 0.5f;
@@ -180,10 +179,10 @@ TEST(PlotStep, WhichAnswersStartANewPlot) {
     bool newplot;
   };
   const Case cases[] = {
-      {fit::PlotClear::kCOrBlank, "C", true}, {fit::PlotClear::kCOrBlank, "", true},
+      {fit::PlotClear::kCOrBlank, "C", true},  {fit::PlotClear::kCOrBlank, "", true},
       {fit::PlotClear::kCOrBlank, "N", false}, {fit::PlotClear::kC, "c", true},
-      {fit::PlotClear::kC, "", false},        {fit::PlotClear::kC, "Y", true},
-      {fit::PlotClear::kNever, "C", false},   {fit::PlotClear::kNever, "", false},
+      {fit::PlotClear::kC, "", false},         {fit::PlotClear::kC, "Y", true},
+      {fit::PlotClear::kNever, "C", false},    {fit::PlotClear::kNever, "", false},
       {fit::PlotClear::kNever, "y", true},
   };
   for (const Case& c : cases) {
@@ -293,8 +292,11 @@ TEST(RunPasses, WritesTheIterationLineAndTheEndMessages) {
   e2e::Result r = e2e::RunInChild(e2e::ScratchDir("passlines"), "", [] {
     const fit::PassLimits limits{fit::StopRule::kDecrease, 0.002, 2};
     int k = 0;
-    fit::PassesDone d = fit::RunPasses(
-        limits, 10.0, [&] { return fit::PassStep{11.0 + k++, false, false}; }, {});
+    fit::PassesDone d = fit::RunPasses(limits, 10.0,
+                                       [&] {
+                                         return fit::PassStep{11.0 + k++, false, false};
+                                       },
+                                       {});
     fit::ReportPassEnd("Merat", d, limits);
     d.end = fit::PassEnd::kInterrupted;
     fit::ReportPassEnd("Merat", d, limits);
@@ -335,27 +337,65 @@ TEST(RunPasses, HowAFitEndsIsSaidOnceAfterTheLastPass) {
     const char* message;  // the one W-message, or nullptr for none
   };
   const std::vector<Case> cases = {
-      {"limit hit, decrease rule", {fit::StopRule::kDecrease, 0.002, 3}, {50, 40, 30, 20, 10}, 0,
-       fit::PassEnd::kPassLimit, 4,
+      {"limit hit, decrease rule",
+       {fit::StopRule::kDecrease, 0.002, 3},
+       {50, 40, 30, 20, 10},
+       0,
+       fit::PassEnd::kPassLimit,
+       4,
        "\a?-Merat-W-Pass limit 3 reached before the tolerance was met; the fit may not have "
        "converged."},
-      {"limit hit, change rule", {fit::StopRule::kChange, 0.01, 2}, {50, 40, 30}, 0,
-       fit::PassEnd::kPassLimit, 2,
+      {"limit hit, change rule",
+       {fit::StopRule::kChange, 0.01, 2},
+       {50, 40, 30},
+       0,
+       fit::PassEnd::kPassLimit,
+       2,
        "\a?-Merat-W-Pass limit 2 reached before the tolerance was met; the fit may not have "
        "converged."},
-      {"tolerance met on the last allowed pass", {fit::StopRule::kDecrease, 0.002, 3},
-       {50, 40, 30, 30}, 0, fit::PassEnd::kConverged, 4, nullptr},
-      {"tolerance met early", {fit::StopRule::kChange, 0.01, 20}, {50, 49.9}, 0,
-       fit::PassEnd::kConverged, 2, nullptr},
-      {"perfect fit", {fit::StopRule::kDecrease, 0.002, 20}, {50, 0}, 0, fit::PassEnd::kPerfect,
-       2, nullptr},
-      {"perfect fit that leaves every step 0", {fit::StopRule::kChange, 0.01, 20}, {50, 0}, 2,
-       fit::PassEnd::kPerfect, 2, nullptr},
+      {"tolerance met on the last allowed pass",
+       {fit::StopRule::kDecrease, 0.002, 3},
+       {50, 40, 30, 30},
+       0,
+       fit::PassEnd::kConverged,
+       4,
+       nullptr},
+      {"tolerance met early",
+       {fit::StopRule::kChange, 0.01, 20},
+       {50, 49.9},
+       0,
+       fit::PassEnd::kConverged,
+       2,
+       nullptr},
+      {"perfect fit",
+       {fit::StopRule::kDecrease, 0.002, 20},
+       {50, 0},
+       0,
+       fit::PassEnd::kPerfect,
+       2,
+       nullptr},
+      {"perfect fit that leaves every step 0",
+       {fit::StopRule::kChange, 0.01, 20},
+       {50, 0},
+       2,
+       fit::PassEnd::kPerfect,
+       2,
+       nullptr},
       // Nothing moved: the chi-square stays and would pass for converged.
-      {"every step 0 after the first pass", {fit::StopRule::kDecrease, 0.002, 20}, {100, 100}, 1,
-       fit::PassEnd::kStalled, 1, "\a?-Merat-W-Pass 1 left every free term a step of 0; fit ended."},
-      {"every step 0 on a worse pass", {fit::StopRule::kChange, 0.01, 20}, {60, 70, 80}, 2,
-       fit::PassEnd::kStalled, 2, "\a?-Merat-W-Pass 2 left every free term a step of 0; fit ended."},
+      {"every step 0 after the first pass",
+       {fit::StopRule::kDecrease, 0.002, 20},
+       {100, 100},
+       1,
+       fit::PassEnd::kStalled,
+       1,
+       "\a?-Merat-W-Pass 1 left every free term a step of 0; fit ended."},
+      {"every step 0 on a worse pass",
+       {fit::StopRule::kChange, 0.01, 20},
+       {60, 70, 80},
+       2,
+       fit::PassEnd::kStalled,
+       2,
+       "\a?-Merat-W-Pass 2 left every free term a step of 0; fit ended."},
   };
   const char* const all[] = {"Pass limit", "left every free term", "Chi-square rose",
                              "Interrupted"};
@@ -363,25 +403,25 @@ TEST(RunPasses, HowAFitEndsIsSaidOnceAfterTheLastPass) {
     fit::PassesDone done;
     const e2e::Result r = e2e::RunInChild(e2e::ScratchDir("passend"), "", [&] {
       int k = 0;
-      done = fit::RunPasses(
-          c.limits, 100.0,
-          [&] {
-            const double chisq = c.chisqs[static_cast<std::size_t>(
-                std::min<int>(k, static_cast<int>(c.chisqs.size()) - 1))];
-            ++k;
-            return fit::PassStep{chisq, false, k == c.stall_at};
-          },
-          {});
+      done = fit::RunPasses(c.limits, 100.0,
+                            [&] {
+                              const double chisq = c.chisqs[static_cast<std::size_t>(
+                                  std::min<int>(k, static_cast<int>(c.chisqs.size()) - 1))];
+                              ++k;
+                              return fit::PassStep{chisq, false, k == c.stall_at};
+                            },
+                            {});
       fit::ReportPassEnd("Merat", done, c.limits);
       con::Write(" end " + std::to_string(static_cast<int>(done.end)) + " passes " +
                  std::to_string(done.passes));
     });
     EXPECT_TRUE(e2e::Contains(r.out, "\nend " + std::to_string(static_cast<int>(c.end)) +
                                          " passes " + std::to_string(c.passes) + "\n"))
-        << c.name << "\n" << r.out;
+        << c.name << "\n"
+        << r.out;
     for (const char* m : all) {
-      const int expected = c.message != nullptr && std::string(c.message).find(m) !=
-                                                        std::string::npos;
+      const int expected =
+          c.message != nullptr && std::string(c.message).find(m) != std::string::npos;
       EXPECT_EQ(e2e::Count(r.out, m), expected) << c.name << ": " << m << "\n" << r.out;
     }
     if (c.message != nullptr) {
@@ -397,10 +437,10 @@ TEST(TallySteps, CountsTheFreeTermsAndTheirZeroSteps) {
     int free, zero;
     bool stalled;
   } cases[] = {
-      {{1, 0, 2}, {0.0f, 5.0f, 0.0f}, 2, 2, true},     // a fixed term's step does not count
-      {{1, 2, 3}, {0.0f, 0.1f, 0.0f}, 3, 2, false},    // one term can still move
-      {{0, 0}, {0.0f, 0.0f}, 0, 0, false},             // no free term: no stall
-      {{1, 7}, {0.0f, 2.0f}, 1, 1, true},              // position 7 of 2 is never reached
+      {{1, 0, 2}, {0.0f, 5.0f, 0.0f}, 2, 2, true},   // a fixed term's step does not count
+      {{1, 2, 3}, {0.0f, 0.1f, 0.0f}, 3, 2, false},  // one term can still move
+      {{0, 0}, {0.0f, 0.0f}, 0, 0, false},           // no free term: no stall
+      {{1, 7}, {0.0f, 2.0f}, 1, 1, true},            // position 7 of 2 is never reached
   };
   for (const Case& c : cases) {
     fit::StepTally t;

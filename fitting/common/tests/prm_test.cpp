@@ -80,10 +80,11 @@ TEST(WritParm, NameDialogue) {
   // the name is refused with the reason and asked again.
   const e2e::Result r = Write(dir, "/\n\n", "../data/fit.prm");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Output file for PARAMETERS? (<cr> if none, / ==> fit.prm     ) /\n"
-                   "\a?-WritParm-E-File ../data/fit.prm cannot be created: No such file or "
-                   "directory.\n"
-                   "Output file for PARAMETERS? (<cr> if none) \n");
+  EXPECT_EQ(r.out,
+            "Output file for PARAMETERS? (<cr> if none, / ==> fit.prm     ) /\n"
+            "\a?-WritParm-E-File ../data/fit.prm cannot be created: No such file or "
+            "directory.\n"
+            "Output file for PARAMETERS? (<cr> if none) \n");
 }
 
 TEST(WritParm, ExistingFileReplacedOnlyAfterYes) {
@@ -105,8 +106,7 @@ TEST(WritParm, ExistingFileReplacedOnlyAfterYes) {
     e2e::WriteFile(dir / "old.prm", "old\n");
     const e2e::Result r = Write(dir, c.answers, "old.prm");
     ASSERT_EQ(r.status, 0) << c.what << r.err;
-    EXPECT_NE(r.out.find("\a?-WritParm-W-File old.prm exists. Overwrite? (N) "),
-              std::string::npos)
+    EXPECT_NE(r.out.find("\a?-WritParm-W-File old.prm exists. Overwrite? (N) "), std::string::npos)
         << c.what << r.out;
     EXPECT_EQ(e2e::Unix(e2e::ReadFile(dir / "result")), c.result) << c.what;
     EXPECT_EQ(e2e::ReadFile(dir / "old.prm") == "old\n", c.old_kept) << c.what;
@@ -230,9 +230,9 @@ TEST(ReadFixFlags, Answers) {
   };
   // The flags start as (7, 8, 9).
   const Case cases[] = {
-      {"110", 1, 1, 0},  {"1 1 0", 1, 1, 0}, {"1,1,0", 1, 1, 0}, {"1,,0", 1, 8, 0},
-      {"2", 2, 8, 9},    {"/", 7, 8, 9},     {"", 7, 8, 9},      {"   ", 7, 8, 9},
-      {"1 1101", 1, 1, 1}, {"0111", 0, 1, 1}, {"01/1", 0, 1, 9},  {",,1", 7, 8, 1},
+      {"110", 1, 1, 0},    {"1 1 0", 1, 1, 0}, {"1,1,0", 1, 1, 0}, {"1,,0", 1, 8, 0},
+      {"2", 2, 8, 9},      {"/", 7, 8, 9},     {"", 7, 8, 9},      {"   ", 7, 8, 9},
+      {"1 1101", 1, 1, 1}, {"0111", 0, 1, 1},  {"01/1", 0, 1, 9},  {",,1", 7, 8, 1},
       {"x1", 0, 1, 9},
   };
   for (const Case& c : cases) {
@@ -250,10 +250,8 @@ TEST(RepairIterOrder, DuplicatesGetTheSmallestFreeValue) {
     int nfit;
   };
   const Case cases[] = {
-      {{1, 2, 3, 3, 0}, {1, 2, 3, 4, 0}, 4},
-      {{1, 2, 3, 3, 4}, {1, 2, 3, 5, 4}, 5},
-      {{2, 2, 2, 0}, {2, 1, 3, 0}, 3},
-      {{0, 0, 0}, {0, 0, 0}, 0},
+      {{1, 2, 3, 3, 0}, {1, 2, 3, 4, 0}, 4}, {{1, 2, 3, 3, 4}, {1, 2, 3, 5, 4}, 5},
+      {{2, 2, 2, 0}, {2, 1, 3, 0}, 3},       {{0, 0, 0}, {0, 0, 0}, 0},
       {{5, 0, 5, 1}, {5, 0, 2, 1}, 3},
   };
   for (const Case& c : cases) {

@@ -137,34 +137,63 @@ double Reference(int itype, const std::vector<double>& x, std::size_t i) {
     return 7.1e-12 * kVolume * total;
   };
   switch (itype) {
-    case 1: return s1;
-    case 2: return s2;
-    case 3: case 23: return eps.real();
-    case 4: return eps.imag();
-    case 5: return std::norm(r);
-    case 6: return n.real();
-    case 7: return n.imag();
-    case 8: return 4 * pi * n.imag() * w;
-    case 9: return loss(eps);
-    case 10: return sloss(eps);
-    case 11: return -self.imag();
-    case 12: return self.real();
-    case 13: return mem.imag();
-    case 14: return -mem.real();
-    case 15: return -(kWp * kWp / (w * w)) * (1.0 / chi).real();
-    case 16: return -w * chi.imag() / chi.real();
-    case 17: return sum([](double v) { return v * RefEps(v).imag() / 60; }, true);
-    case 18: return sum([&](double v) { return loss(RefEps(v)); }, false);
-    case 19: return sum([&](double v) { return sloss(RefEps(v)); }, false);
-    case 20: return w * std::sqrt(std::fabs(chi.real()));
-    case 21: return 1e8 / (2 * pi * w * std::sqrt(std::fabs(chi.real())));
-    case 22: return 1e8 / (2 * pi * n.imag() * w);
-    case 24: return 1 / s1;
-    case 25: return std::abs(eps);
-    case 26: return std::hypot(s1, s2);
-    case 27: return eps.imag() / eps.real();
-    case 28: return std::fabs(eps.imag() / eps.real());
-    case 29: return std::arg(r);
+    case 1:
+      return s1;
+    case 2:
+      return s2;
+    case 3:
+    case 23:
+      return eps.real();
+    case 4:
+      return eps.imag();
+    case 5:
+      return std::norm(r);
+    case 6:
+      return n.real();
+    case 7:
+      return n.imag();
+    case 8:
+      return 4 * pi * n.imag() * w;
+    case 9:
+      return loss(eps);
+    case 10:
+      return sloss(eps);
+    case 11:
+      return -self.imag();
+    case 12:
+      return self.real();
+    case 13:
+      return mem.imag();
+    case 14:
+      return -mem.real();
+    case 15:
+      return -(kWp * kWp / (w * w)) * (1.0 / chi).real();
+    case 16:
+      return -w * chi.imag() / chi.real();
+    case 17:
+      return sum([](double v) { return v * RefEps(v).imag() / 60; }, true);
+    case 18:
+      return sum([&](double v) { return loss(RefEps(v)); }, false);
+    case 19:
+      return sum([&](double v) { return sloss(RefEps(v)); }, false);
+    case 20:
+      return w * std::sqrt(std::fabs(chi.real()));
+    case 21:
+      return 1e8 / (2 * pi * w * std::sqrt(std::fabs(chi.real())));
+    case 22:
+      return 1e8 / (2 * pi * n.imag() * w);
+    case 24:
+      return 1 / s1;
+    case 25:
+      return std::abs(eps);
+    case 26:
+      return std::hypot(s1, s2);
+    case 27:
+      return eps.imag() / eps.real();
+    case 28:
+      return std::fabs(eps.imag() / eps.real());
+    case 29:
+      return std::arg(r);
   }
   return NAN;
 }

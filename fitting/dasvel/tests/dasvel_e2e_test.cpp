@@ -114,12 +114,12 @@ TEST(Dasvel, TypedNamesAMissingFileAndTheReview) {
   // Counts out of range are asked again; the missing file is left out of
   // the sums and the divisor; the review adds an oscillator and eps_inf.
   const std::string input =
-      "0\n-2\n3\n"           // file count
-      "a\n"                  // a.PRM: found without regard to case
-      "missing\n\n\n"        // not found: pause, then a blank answer gives up
-      "short.prm\n"          // shortened lines
-      "34\n-1\n2\n"          // oscillator count
-      "\n300,50\n4.5\n"      // oscillators 1 and 2, eps_inf
+      "0\n-2\n3\n"       // file count
+      "a\n"              // a.PRM: found without regard to case
+      "missing\n\n\n"    // not found: pause, then a blank answer gives up
+      "short.prm\n"      // shortened lines
+      "34\n-1\n2\n"      // oscillator count
+      "\n300,50\n4.5\n"  // oscillators 1 and 2, eps_inf
       "avg\n";
   const e2e::Result r = Dasvel({}, input, {{"a.prm", kA}, {"short.prm", kBShort}});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -136,11 +136,11 @@ TEST(Dasvel, TypedNamesAMissingFileAndTheReview) {
             " 7 4.5       0.        0.\n"
             " \n"
             "Dasvel parameters\n");
-  for (const char* line : {"Enter ? or /h for help.", "How many parameter files? (/ ==>   2) \n0\n",
-                           "?-Dasvel-E-The number of files must be at least 1.",
-                           "?-ReadPrm-E-File not found!",
-                           "?-Dasvel-E-The table holds 0 to 33 oscillators.",
-                           "Output file for PARAMETERS? (<cr> if none, / ==> short.prm   ) avg\n"})
+  for (const char* line :
+       {"Enter ? or /h for help.", "How many parameter files? (/ ==>   2) \n0\n",
+        "?-Dasvel-E-The number of files must be at least 1.", "?-ReadPrm-E-File not found!",
+        "?-Dasvel-E-The table holds 0 to 33 oscillators.",
+        "Output file for PARAMETERS? (<cr> if none, / ==> short.prm   ) avg\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 

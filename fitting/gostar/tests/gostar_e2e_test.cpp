@@ -36,8 +36,7 @@ std::vector<double> Values(const Prm& p) { return p.parm; }
 const std::vector<double> kRice = {2000, 300, 80, 0.3, 150, 8, 2.5};
 
 std::string RiceData() {
-  return e2e::DataText("Reflectance of a band and a phonon",
-                       e2e::Sampled(191, 50, 5, [](double w) {
+  return e2e::DataText("Reflectance of a band and a phonon", e2e::Sampled(191, 50, 5, [](double w) {
                          return exact::Reflectance(exact::RiceEps(w, kRice, 1, 1));
                        }));
 }
@@ -62,10 +61,10 @@ TEST(GostarE2e, AFitRecoversABandCoupledToAPhonon) {
       " 1 2100.  210.  0.\n 2 310.  31.  0.\n 3 85.  8.5  0.\n"
       " 4 .28  .028  0.\n 5 152.  15.2  0.\n 6 8.5  .85  0.\n"
       " 7 2.6  .26  0.\n";
-  const e2e::Result r = e2e::Execute(
-      Gostar({"rice.dat", "start.prm", "/Q", "/R", "/T1e-7", "/I200"},
-             "s.eye\nL\n\n\n\nfit.prm\nfit.dat\nQ\n",
-             {{"rice.dat", RiceData()}, {"start.prm", start}}));
+  const e2e::Result r =
+      e2e::Execute(Gostar({"rice.dat", "start.prm", "/Q", "/R", "/T1e-7", "/I200"},
+                          "s.eye\nL\n\n\n\nfit.prm\nfit.dat\nQ\n",
+                          {{"rice.dat", RiceData()}, {"start.prm", start}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   // The fix/free dialogue runs over the band and the phonon, then eps_inf.
   EXPECT_EQ(e2e::Count(r.out, "Osc. str, Center freq, Line width of osc."), 2);
@@ -76,9 +75,10 @@ TEST(GostarE2e, AFitRecoversABandCoupledToAPhonon) {
   EXPECT_EQ(p.nosc, 1);
   for (int i = 0; i < 7; ++i) EXPECT_NEAR(p.parm[i], kRice[i], 2e-5 * kRice[i]) << i;
   // The fitted spectrum is the model of the written set (7 digits).
-  EXPECT_LT(WorstRelative(r.File("fit.dat"),
-                          [&](double w) { return exact::Reflectance(exact::RiceEps(w, p.parm, 1, 1)); }),
-            2e-5);
+  EXPECT_LT(
+      WorstRelative(r.File("fit.dat"),
+                    [&](double w) { return exact::Reflectance(exact::RiceEps(w, p.parm, 1, 1)); }),
+      2e-5);
   // Notes without the input and written-to lines; the older result note.
   EXPECT_EQ(p.notes, (std::vector<std::string>{
                          "Reflectance of a band and a phonon",
@@ -96,11 +96,11 @@ TEST(GostarE2e, AFitRecoversABandCoupledToAPhonon) {
 TEST(GostarE2e, TypedBandPhononsAndOscillators) {
   // No data: a logarithmic grid from 0 starts at Vhi / 100. Menu answer 7 is
   // outside the table: eps1. Counts beyond the table are asked again.
-  const e2e::Result r = e2e::Execute(Gostar(
-      {"/Q"},
-      "\n0,1000\nG\n21\n7\n\n0\n40\n2\n33\n1\n2000,300,80\n.3,150,8\n900,800,40\n2.5\n"
-      "t1.prm\nt1.eye\n"
-      "Y\nN\n\n0\n\n\n\nt2.prm\nt2.eye\nQ\n"));
+  const e2e::Result r = e2e::Execute(
+      Gostar({"/Q"},
+             "\n0,1000\nG\n21\n7\n\n0\n40\n2\n33\n1\n2000,300,80\n.3,150,8\n900,800,40\n2.5\n"
+             "t1.prm\nt1.eye\n"
+             "Y\nN\n\n0\n\n\n\nt2.prm\nt2.eye\nQ\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("\a?-Gostar-E-The number of oscillators must be 1 to 32!\n"
                        "How many independent oscillators? (/ ==>   1) 40\n"
@@ -155,14 +155,15 @@ TEST(GostarE2e, ASigma1SetReadForAnotherQuantity) {
       "    6         1\n"
       " 1 2000.  200.  0.\n 2 -300.  30.  0.\n 3 80.  8.  0.\n"
       " 4 .3  .03  0.\n 5 150.  15.  0.\n 6 8.  .8  0.\n";
-  const e2e::Result r = e2e::Execute(
-      Gostar({"d.dat", "s1.prm", "/Q"}, "\ns.eye\nE\nN\n\n\n\n\n\nt.prm\nt.eye\nQ\n",
-             {{"d.dat", RiceData()}, {"s1.prm", sigma1}}));
+  const e2e::Result r =
+      e2e::Execute(Gostar({"d.dat", "s1.prm", "/Q"}, "\ns.eye\nE\nN\n\n\n\n\n\nt.prm\nt.eye\nQ\n",
+                          {{"d.dat", RiceData()}, {"s1.prm", sigma1}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::vector<double> read = {2000, 300, 80, .3, 150, 8, 1.0};
-  EXPECT_LT(WorstRelative(r.File("s.eye"),
-                          [&](double w) { return exact::Reflectance(exact::RiceEps(w, read, 1, 1)); }),
-            2e-5);
+  EXPECT_LT(
+      WorstRelative(r.File("s.eye"),
+                    [&](double w) { return exact::Reflectance(exact::RiceEps(w, read, 1, 1)); }),
+      2e-5);
   EXPECT_NE(r.out.find("How many phonons coupled to band 1? (/ ==>   1) "), std::string::npos);
   const Prm p = ReadPrm(r.File("t.prm"));
   EXPECT_EQ(p.npar, 7);
@@ -172,7 +173,8 @@ TEST(GostarE2e, ASigma1SetReadForAnotherQuantity) {
 TEST(GostarE2e, ParameterFilesItCannotUseAreRefused) {
   // More oscillators than the file has triples: a message, the question
   // again; a blank answer then types the set.
-  const char* const short_set = "    7         5\n 1 1.\n 2 2.\n 3 3.\n 4 4.\n 5 5.\n 6 6.\n 7 7.\n";
+  const char* const short_set =
+      "    7         5\n 1 1.\n 2 2.\n 3 3.\n 4 4.\n 5 5.\n 6 6.\n 7 7.\n";
   e2e::Result r = e2e::Execute(Gostar({"d.dat", "bad.prm", "/Q", "/R"}, "\n1\n0\n\n\n\ns.eye\nQ\n",
                                       {{"d.dat", RiceData()}, {"bad.prm", short_set}}));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
@@ -182,8 +184,9 @@ TEST(GostarE2e, ParameterFilesItCannotUseAreRefused) {
       << r.out;
   EXPECT_NE(r.out.find("How many independent oscillators? (/ ==>   1) "), std::string::npos);
   // No band (NOSC 0) and more than 100 terms: the reader's fatal messages.
-  r = e2e::Execute(Gostar({"d.dat", "none.prm", "/Q", "/R"}, "",
-                          {{"d.dat", RiceData()}, {"none.prm", "    3         0\n 1 1.\n 2 2.\n 3 3.\n"}}));
+  r = e2e::Execute(
+      Gostar({"d.dat", "none.prm", "/Q", "/R"}, "",
+             {{"d.dat", RiceData()}, {"none.prm", "    3         0\n 1 1.\n 2 2.\n 3 3.\n"}}));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("?-ReadPRM-F-No. of oscillators (  0)  < 1"), std::string::npos) << r.out;
   r = e2e::Execute(Gostar({"d.dat", "big.prm", "/Q", "/R"}, "",
@@ -229,9 +232,9 @@ TEST(GostarOlderForm, ItsSetUpStopRuleAndUnscaledUncertainties) {
   const e2e::Result now = e2e::Execute(merat);
   ASSERT_EQ(now.status, 0) << now.out << now.err;
   // The older form knows no /Z: it asks the fix/free question ("N").
-  const e2e::Result old = e2e::Execute(
-      Older({"lor.dat", "start.prm", "/R", "/XA", "/YA"},
-            "s.eye\nL\nN\n0\n\n-1,4\nfit.prm\nfit.dat\nQ\n", files));
+  const e2e::Result old =
+      e2e::Execute(Older({"lor.dat", "start.prm", "/R", "/XA", "/YA"},
+                         "s.eye\nL\nN\n0\n\n-1,4\nfit.prm\nfit.dat\nQ\n", files));
   ASSERT_EQ(old.status, 0) << old.out << old.err;
   EXPECT_NE(old.out.find("-1 ==> 1/abs(y): ( 0)  0"), std::string::npos) << old.out;
   EXPECT_NE(old.out.find("Max. no. of iterations (/ ==>   .002,  20) "), std::string::npos);
@@ -253,11 +256,12 @@ TEST(GostarOlderForm, AsksForDeviationsInTheSetUpForAnyPositiveMode) {
   // mode; a file that matches after the partial range is taken.
   Rows sd;
   for (int i = 0; i < 181; ++i) sd.push_back({200.0 + 10 * i, 0.001});
-  const e2e::Result r = e2e::Execute(
-      Older({"lor.dat", "start.prm", "/R", "/Q", "/M2", "/P300,1500"},
-            "s.eye\nL\n\n\nlor.sd\nfit.prm\nfit.dat\nQ\n",
-            {{"lor.dat", LorentzData()}, {"start.prm", kStart},
-             {"lor.sd", e2e::DataText("deviations", sd)}}));
+  const e2e::Result r =
+      e2e::Execute(Older({"lor.dat", "start.prm", "/R", "/Q", "/M2", "/P300,1500"},
+                         "s.eye\nL\n\n\nlor.sd\nfit.prm\nfit.dat\nQ\n",
+                         {{"lor.dat", LorentzData()},
+                          {"start.prm", kStart},
+                          {"lor.sd", e2e::DataText("deviations", sd)}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("File with st. dev. data?"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("-E-"), std::string::npos) << r.out;

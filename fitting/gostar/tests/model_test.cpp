@@ -18,8 +18,8 @@ using C = std::complex<double>;
 
 // A band at 300 cm-1 coupled to phonons at 150 and 420, two oscillators at
 // 800 and 1500, eps_inf 2.5 (NOSC 3, NPH 2).
-const std::vector<float> kSet = {2000, 300, 80, 0.3f, 150, 8, 0.12f, 420, 15,
-                                 900, 800, 40, 600, 1500, 60, 2.5f};
+const std::vector<float> kSet = {2000, 300, 80,  0.3f, 150, 8,    0.12f, 420,
+                                 15,   900, 800, 40,   600, 1500, 60,    2.5f};
 
 C Eps(double w, const std::vector<float>& p, int nosc, int nph) {
   return exact::RiceEps(w, std::vector<double>(p.begin(), p.end()), nosc, nph);
@@ -63,14 +63,16 @@ TEST(RiceModel, TheFormulaInDoublePrecision) {
     const double tol = 2e-5;
     EXPECT_NEAR(Rice(w, kSet, 3, 16, fit::kEps1), eps.real(), tol * std::abs(eps)) << w;
     EXPECT_NEAR(Rice(w, kSet, 3, 16, fit::kSigma1), w * eps.imag() / 60,
-                tol * w * std::abs(eps) / 60) << w;
-    EXPECT_NEAR(Rice(w, kSet, 3, 16, fit::kLoss), (-1.0 / eps).imag(),
-                tol * std::abs(1.0 / eps)) << w;
+                tol * w * std::abs(eps) / 60)
+        << w;
+    EXPECT_NEAR(Rice(w, kSet, 3, 16, fit::kLoss), (-1.0 / eps).imag(), tol * std::abs(1.0 / eps))
+        << w;
     EXPECT_NEAR(Rice(w, kSet, 3, 16, fit::kReflectance), std::norm((n - 1.0) / (n + 1.0)), 1e-5)
         << w;
     EXPECT_NEAR(Rice(w, kSet, 3, 16, fit::kIndexN), n.real(), tol * std::abs(n)) << w;
     EXPECT_NEAR(Rice(w, kSet, 3, 16, fit::kAlpha), 4 * M_PI * w * n.imag(),
-                tol * 4 * M_PI * w * std::abs(n)) << w;
+                tol * 4 * M_PI * w * std::abs(n))
+        << w;
   }
   // NPH from NPAR / 3 - NOSC: the same with and without eps_inf; any type
   // outside the table is eps1; negative parameters are used as their size.

@@ -50,7 +50,8 @@ using fitfiles::WorstRelative;
 // The oscillators and eps_inf of a parameter set of NOSC triples.
 std::vector<Osc> Oscillators(const Prm& p) {
   std::vector<Osc> o;
-  for (int j = 0; j < p.nosc; ++j) o.push_back({p.parm[3 * j], p.parm[3 * j + 1], p.parm[3 * j + 2]});
+  for (int j = 0; j < p.nosc; ++j)
+    o.push_back({p.parm[3 * j], p.parm[3 * j + 1], p.parm[3 * j + 2]});
   return o;
 }
 
@@ -60,9 +61,8 @@ constexpr double kEpsInf = 3.0;
 
 std::string LorentzData() {
   return e2e::DataText("Reflectance of a Lorentz oscillator",
-                       e2e::Sampled(181, 200, 10, [](double w) {
-                         return Reflectance(w, kLorentz, kEpsInf);
-                       }));
+                       e2e::Sampled(181, 200, 10,
+                                    [](double w) { return Reflectance(w, kLorentz, kEpsInf); }));
 }
 
 const char* const kStart = fitfiles::kLorentzStart;
@@ -77,13 +77,14 @@ e2e::Run Merat(std::vector<std::string> args, std::string input,
 TEST(MeratE2e, TypedTrialCyclesWithoutDataWriteEyeAndPrm) {
   // sigma1 on a calculated grid: no eps_inf question, an eps_inf line in the
   // parameter file all the same (1.0), fixed from then on.
-  const e2e::Result r = e2e::Execute(Merat(
-      {"/S", "/Q"},
-      "\n0,1000\nL\n\n\n51\n2\n5000,0,200\n3000,500,50\nt1.prm\nt1.eye\n"
-      "L\nY\nN\n\n\n\nt2.prm\nt2.eye\nQ\n"));
+  const e2e::Result r =
+      e2e::Execute(Merat({"/S", "/Q"},
+                         "\n0,1000\nL\n\n\n51\n2\n5000,0,200\n3000,500,50\nt1.prm\nt1.eye\n"
+                         "L\nY\nN\n\n\n\nt2.prm\nt2.eye\nQ\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out.find("Eps(inf)"), std::string::npos);
-  EXPECT_NE(r.out.find("\a?-Merat-E-The number of oscillators must be 0 to 50!"), std::string::npos);
+  EXPECT_NE(r.out.find("\a?-Merat-E-The number of oscillators must be 0 to 50!"),
+            std::string::npos);
   // Without data the question offers Y and Q only: "L" is asked again.
   EXPECT_NE(r.out.find("Try with new parameters (Y) or Quit (Q)? [Y] L\n"
                        "Try with new parameters (Y) or Quit (Q)? [Y] Y"),
@@ -96,7 +97,8 @@ TEST(MeratE2e, TypedTrialCyclesWithoutDataWriteEyeAndPrm) {
   EXPECT_EQ(p1.parm, (std::vector<double>{5000, 0, 200, 3000, 500, 50, 1}));
   EXPECT_EQ(p1.iter[6], 7);
   EXPECT_EQ(p2.iter[6], 0);
-  EXPECT_EQ(p1.notes, (std::vector<std::string>{"Merat parameters from eyeball fit to data in <no input>"}));
+  EXPECT_EQ(p1.notes,
+            (std::vector<std::string>{"Merat parameters from eyeball fit to data in <no input>"}));
 
   // The linear grid from 0 with the default step: 100 points from 10.
   const Rows eye = e2e::Numbers(r.File("t1.eye"));
@@ -106,16 +108,17 @@ TEST(MeratE2e, TypedTrialCyclesWithoutDataWriteEyeAndPrm) {
   const std::vector<Osc> osc = Oscillators(p1);
   EXPECT_LT(WorstRelative(r.File("t1.eye"), [&](double w) { return Sigma1(w, osc); }), 1e-6);
   EXPECT_EQ(e2e::HeadOf(r.File("t1.eye")),
-            (std::vector<std::string>{"Spectrum calculated by Merat from eyeball fit to data in <no input>",
-                                      "Parameters used written to t1.prm", "  100 data points"}));
+            (std::vector<std::string>{
+                "Spectrum calculated by Merat from eyeball fit to data in <no input>",
+                "Parameters used written to t1.prm", "  100 data points"}));
 }
 
 // ------------------------------------------------------ least squares ---
 
 TEST(MeratE2e, ALeastSquaresFitRecoversASyntheticSpectrum) {
-  const e2e::Result r = e2e::Execute(
-      Merat({"lor.dat", "start.prm", "/Q", "/R"}, "s.eye\nL\n\n\nfit.prm\nfit.dat\n\n",
-            {{"lor.dat", LorentzData()}, {"start.prm", kStart}}));
+  const e2e::Result r =
+      e2e::Execute(Merat({"lor.dat", "start.prm", "/Q", "/R"}, "s.eye\nL\n\n\nfit.prm\nfit.dat\n\n",
+                         {{"lor.dat", LorentzData()}, {"start.prm", kStart}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const Prm p = ReadPrm(r.File("fit.prm"));
   ASSERT_EQ(p.npar, 4) << r.File("fit.prm");
@@ -135,7 +138,8 @@ TEST(MeratE2e, ALeastSquaresFitRecoversASyntheticSpectrum) {
   // 1460 cm-1, where R is about 1e-3, and below 1e-6 elsewhere; held to
   // 3e-5.
   const std::vector<Osc> osc = Oscillators(p);
-  EXPECT_LT(WorstRelative(r.File("fit.dat"), [&](double w) { return Reflectance(w, osc, p.parm[3]); }),
+  EXPECT_LT(WorstRelative(r.File("fit.dat"),
+                          [&](double w) { return Reflectance(w, osc, p.parm[3]); }),
             3e-5);
   const std::vector<std::string> head = e2e::HeadOf(r.File("fit.dat"));
   EXPECT_TRUE(Has(head, "Spectrum calculated by Merat from least-sqr fit to data in lor.dat"));
@@ -153,8 +157,7 @@ TEST(MeratE2e, ALeastSquaresFitRecoversASyntheticSpectrum) {
 // as in a run whose every screen goes to a snapshot: a trial and a fit.
 TEST(MeratE2e, NothingDrawnChangesNoAnswerFileOrMessage) {
   const std::filesystem::path snaps = e2e::ScratchDir("merat-snaps");
-  e2e::Run run = Merat({"lor.dat", "start.prm", "/Q", "/R"},
-                       "s.eye\nL\n\n\nfit.prm\nfit.dat\n\n",
+  e2e::Run run = Merat({"lor.dat", "start.prm", "/Q", "/R"}, "s.eye\nL\n\n\nfit.prm\nfit.dat\n\n",
                        {{"lor.dat", LorentzData()}, {"start.prm", kStart}});
   const e2e::Result unseen = e2e::Execute(run);
   run.env["SOLIDSPEC_SNAPSHOTS"] = snaps.string();
@@ -192,7 +195,8 @@ TEST(MeratE2e, EscapeLeavesAParameterFileAndASpectrumThatBelongTogether) {
   EXPECT_NE(p.parm[0], 1400);  // the first parameter moved before the key
   // Within the tolerance of the fitted spectrum above.
   const std::vector<Osc> osc = Oscillators(p);
-  EXPECT_LT(WorstRelative(r.File("fit.dat"), [&](double w) { return Reflectance(w, osc, p.parm[3]); }),
+  EXPECT_LT(WorstRelative(r.File("fit.dat"),
+                          [&](double w) { return Reflectance(w, osc, p.parm[3]); }),
             3e-5);
 }
 
@@ -213,12 +217,17 @@ TEST(MeratE2e, AFitSaysWhenItEndedWithoutConverging) {
     int passes;
   };
   const std::vector<Case> cases = {
-      {"pass limit", {"/I2"}, kStart,
+      {"pass limit",
+       {"/I2"},
+       kStart,
        "\a?-Merat-W-Pass limit 2 reached before the tolerance was met; the fit may not have "
        "converged.",
        3},
       {"converged", {"/T.01"}, kStart, nullptr, 0},
-      {"every step 0", {}, eps_only, "\a?-Merat-W-Pass 1 left every free term a step of 0; fit ended.",
+      {"every step 0",
+       {},
+       eps_only,
+       "\a?-Merat-W-Pass 1 left every free term a step of 0; fit ended.",
        1},
   };
   for (const Case& c : cases) {
@@ -235,10 +244,10 @@ TEST(MeratE2e, AFitSaysWhenItEndedWithoutConverging) {
 TEST(MeratE2e, UncertaintiesAreScaledOnceForEachFile) {
   // A second fit with the oscillator fixed: its uncertainties are those of
   // the first fit's search, scaled by the second chi-square alone.
-  const e2e::Result r = e2e::Execute(Merat(
-      {"lor.dat", "start.prm", "/Q", "/R"},
-      "s.eye\nL\n\n\nfit1.prm\nfit1.dat\nL\n\n000\n\nfit2.prm\nfit2.dat\nQ\n",
-      {{"lor.dat", LorentzData()}, {"start.prm", kStart}}));
+  const e2e::Result r =
+      e2e::Execute(Merat({"lor.dat", "start.prm", "/Q", "/R"},
+                         "s.eye\nL\n\n\nfit1.prm\nfit1.dat\nL\n\n000\n\nfit2.prm\nfit2.dat\nQ\n",
+                         {{"lor.dat", LorentzData()}, {"start.prm", kStart}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const Prm p1 = ReadPrm(r.File("fit1.prm")), p2 = ReadPrm(r.File("fit2.prm"));
   ASSERT_EQ(p2.npar, 4);
@@ -261,15 +270,13 @@ TEST(MeratE2e, FixFreeDigitsAndTheSearchOrderRepair) {
       " 1 1500.  150.   0.\n 2 1000.  100.  0.\n 3 80.  8.  0.\n"
       " 0 300.  30.  0.\n 0 600.  60.  0.\n 0 40.  4.  0.\n"
       " 3 3.  .3  0.\n";
-  const e2e::Result r = e2e::Execute(
-      Merat({"lor.dat", "start.prm", "/R", "/XA", "/YA", "/I1"},
-            "s.eye\nL\nY\n\n011\n\n\n\n\nfit.prm\nfit.dat\nQ\n",
-            {{"lor.dat", LorentzData()}, {"start.prm", start}}));
+  const e2e::Result r = e2e::Execute(Merat({"lor.dat", "start.prm", "/R", "/XA", "/YA", "/I1"},
+                                           "s.eye\nL\nY\n\n011\n\n\n\n\nfit.prm\nfit.dat\nQ\n",
+                                           {{"lor.dat", LorentzData()}, {"start.prm", start}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("No. of terms to be fitted =     4"), std::string::npos) << r.out;
   // Free values shown between blanks, fixed ones in parentheses.
-  EXPECT_NE(r.out.find("(300.0000    ), (600.0000    ), (40.00000    )     "),
-            std::string::npos)
+  EXPECT_NE(r.out.find("(300.0000    ), (600.0000    ), (40.00000    )     "), std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("Enter 0 to fix  Eps(inf) at     3.000 , integer to free it:  "),
             std::string::npos);
@@ -285,8 +292,8 @@ TEST(MeratE2e, FixFreeDigitsAndTheSearchOrderRepair) {
 // word's PRM and for the parameter file offered after the data's name.
 TEST(MeratE2e, ParameterNamesTakeTheLastExtension) {
   const char* const sample = "    4         1\n 1 1500.\n 2 1000.\n 3 80.\n 4 3.\n";
-  e2e::Result r = e2e::Execute(Merat({"s.300K.PRM", "/Q", "/R"}, "\n200,2000\nL\n10\ns.eye\nQ\n",
-                                     {{"s.300K.PRM", sample}}));
+  e2e::Result r = e2e::Execute(
+      Merat({"s.300K.PRM", "/Q", "/R"}, "\n200,2000\nL\n10\ns.eye\nQ\n", {{"s.300K.PRM", sample}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(e2e::HeadOf(r.File("s.eye")), "Input parameter file was s.300K.PRM")) << r.out;
   const std::string data = e2e::DataText("Reflectance", {{100, .5}, {200, .6}, {300, .7}});
@@ -301,8 +308,8 @@ TEST(MeratE2e, FileWordsPartialRangesAndLeadingPoints) {
   // A first word with a PRM extension is the parameter file; the data file
   // is then asked for (blank: the grid).
   const char* const sample = "    4         1\n 1 1500.\n 2 1000.\n 3 80.\n 4 3.\n";
-  e2e::Result r = e2e::Execute(Merat({"SAMPLE.PRM", "/Q", "/R"}, "\n200,2000\nL\n10\ns.eye\nQ\n",
-                                     {{"SAMPLE.PRM", sample}}));
+  e2e::Result r = e2e::Execute(
+      Merat({"SAMPLE.PRM", "/Q", "/R"}, "\n200,2000\nL\n10\ns.eye\nQ\n", {{"SAMPLE.PRM", sample}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Name of input data file? (Press <RETURN> if none) "), std::string::npos);
   EXPECT_LT(WorstRelative(r.File("s.eye"), [](double w) { return Reflectance(w, kLorentz, 3); }),
@@ -314,9 +321,9 @@ TEST(MeratE2e, FileWordsPartialRangesAndLeadingPoints) {
   EXPECT_NE(r.out.find("Name of input data file?"), std::string::npos);
   // Leading points without a positive frequency are dropped, and /P keeps
   // the points strictly inside its range.
-  const std::string data =
-      e2e::DataText("Reflectance", {{-5, .5}, {0, .5}, {100, .5}, {200, .6}, {300, .7}, {400, .8},
-                                    {500, .9}, {600, .8}});
+  const std::string data = e2e::DataText(
+      "Reflectance",
+      {{-5, .5}, {0, .5}, {100, .5}, {200, .6}, {300, .7}, {400, .8}, {500, .9}, {600, .8}});
   r = e2e::Execute(Merat({"d.dat", "SAMPLE.PRM", "/Q", "/R", "/P200,600"}, "s.eye\nQ\n",
                          {{"d.dat", data}, {"SAMPLE.PRM", sample}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -358,7 +365,8 @@ TEST(MeratE2e, InputThatLeavesNothingToFitIsRefused) {
     EXPECT_FALSE(r.Exists(u.name + ".eye"));
   }
   // Three points and four parameters: no fit, the question again.
-  r = e2e::Execute(Merat({"d.dat", "/Q", "/R"}, "\n1\n1500,1000,80\n3\n\n\nL\nQ\n", {{"d.dat", data}}));
+  r = e2e::Execute(
+      Merat({"d.dat", "/Q", "/R"}, "\n1\n1500,1000,80\n3\n\n\nL\nQ\n", {{"d.dat", data}}));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("\a?-Merat-E-Too few points for a fit: 3 points, 4 parameters!\n"
                        "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"),
@@ -394,9 +402,10 @@ TEST(MeratE2e, InputThatLeavesNothingToFitIsRefused) {
 TEST(MeratE2e, ReadPrmGivingUpLeadsToTypedEntry) {
   // Five failed opens end ReadPRM's retries; the parameters are then typed
   // and the typed set's default name is offered.
-  const e2e::Result r = e2e::Execute(
-      Merat({"d.dat", "none.prm", "/Q", "/R"}, "\na.prm\n\nb.prm\n\nc.prm\n\nd.prm\n\n1\n\n\n\ns.eye\nQ\n",
-            {{"d.dat", LorentzData()}}));
+  const e2e::Result r =
+      e2e::Execute(Merat({"d.dat", "none.prm", "/Q", "/R"},
+                         "\na.prm\n\nb.prm\n\nc.prm\n\nd.prm\n\n1\n\n\n\ns.eye\nQ\n",
+                         {{"d.dat", LorentzData()}}));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("How many independent oscillators? (/ ==>   1) 1"), std::string::npos)
       << r.out;

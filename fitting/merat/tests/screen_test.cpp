@@ -34,7 +34,8 @@ double Reflectance(double w, double eps_inf) {
 int Near(const fit::FitSession& s, const std::function<double(int)>& f, int colour) {
   int hits = 0;
   for (int i = 0; i < s.n; ++i)
-    hits += graphics::Near(s.x[static_cast<std::size_t>(i)], f(i), s.xlo, s.xhi, s.ylo, s.yhi, colour);
+    hits +=
+        graphics::Near(s.x[static_cast<std::size_t>(i)], f(i), s.xlo, s.xhi, s.ylo, s.yhi, colour);
   return hits;
 }
 
@@ -54,7 +55,8 @@ Seen Session(const std::string& input) {
                                           })));
     ::setenv("FONTS", e2e::BuiltFonts().c_str(), 1);
     e2e::KeepPixels();
-    std::vector<std::string> args = {"merat", "d.dat", "/Q", "/R", "/XR", "/YR", "/X0,2000", "/Y0,1"};
+    std::vector<std::string> args = {"merat", "d.dat", "/Q",       "/R",
+                                     "/XR",   "/YR",   "/X0,2000", "/Y0,1"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     con::Start(static_cast<int>(argv.size()), argv.data());

@@ -78,8 +78,8 @@ TEST(MeratSwitches, EachSpellingDoesWhatItsTestSays) {
   struct Type {
     const char* word;
     int itype;
-  } types[] = {{"E2", 7}, {"E", 1}, {"EPS", 1}, {"S", 2}, {"L", 3}, {"R", 4},
-               {"ROUGH", 4}, {"N", 5}, {"A", 6}};
+  } types[] = {{"E2", 7}, {"E", 1},     {"EPS", 1}, {"S", 2}, {"L", 3},
+               {"R", 4},  {"ROUGH", 4}, {"N", 5},   {"A", 6}};
   for (const Type& t : types) EXPECT_EQ(Apply(t.word)->s.itype, t.itype) << t.word;
   // The defaults before any switch.
   const fit::FitSession s(merat::kMerat);

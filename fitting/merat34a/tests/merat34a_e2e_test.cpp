@@ -47,7 +47,7 @@ const std::map<std::string, std::string> kFiles = {{"lor.dat", LorentzData()},
                                                    {"start.prm", kStart}};
 
 e2e::Run Program(const std::string& program, std::vector<std::string> args, std::string input,
-             std::map<std::string, std::string> files = kFiles) {
+                 std::map<std::string, std::string> files = kFiles) {
   e2e::Run r{program, std::move(args), std::move(input), {}, std::move(files)};
   r.env["FONTS"] = e2e::BuiltFonts();
   return r;
@@ -61,8 +61,9 @@ std::string Deviations(int n) {
 // The 4.1 fit the older build's result is compared with: /Z, MAXIT 3
 // (MAXIT + 1 passes) and a tolerance no pass meets, as four older passes.
 Prm CurrentBuildFit() {
-  const e2e::Result r = e2e::Execute(Program("merat", {"lor.dat", "start.prm", "/R", "/XA", "/YA", "/Z"},
-                                         "s.eye\nL\n0\n\n-1,3\nfit.prm\nfit.dat\nQ\n"));
+  const e2e::Result r =
+      e2e::Execute(Program("merat", {"lor.dat", "start.prm", "/R", "/XA", "/YA", "/Z"},
+                           "s.eye\nL\n0\n\n-1,3\nfit.prm\nfit.dat\nQ\n"));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(e2e::Count(r.out, "Iteration no."), 4);
   return ReadPrm(r.File("fit.prm"));
@@ -102,9 +103,9 @@ TEST(Merat34aE2e, WhatTheOlderBuildChanges) {
       {"defaults MODE 0 (no deviations asked), MAXIT 20; the fix/free question despite /Z; "
        "at most MAXIT passes; unscaled uncertainties; the N*Chisq note",
        Program("merat34a", {"lor.dat", "start.prm", "/R", "/XA", "/YA", "/Z"},
-           "\ns.eye\nL\nN\n\n\n-1,4\nfit.prm\nfit.dat\nQ\n"),
-       {"Do you wish to fix or free up some parameters (Y) N",
-        "-1 ==> 1/abs(y): ( 0)  \n", "(/==>    .033)", "Max. no. of iterations (/ ==>   .002,  20) "},
+               "\ns.eye\nL\nN\n\n\n-1,4\nfit.prm\nfit.dat\nQ\n"),
+       {"Do you wish to fix or free up some parameters (Y) N", "-1 ==> 1/abs(y): ( 0)  \n",
+        "(/==>    .033)", "Max. no. of iterations (/ ==>   .002,  20) "},
        {"File with st. dev. data?", "Standard deviation 0"},
        4,
        [](const e2e::Result& r) {
@@ -124,9 +125,9 @@ TEST(Merat34aE2e, WhatTheOlderBuildChanges) {
       {"MODE 1: the deviation file after the mode (a short one refused), then an average; "
        "\"/\" keeps the average of the fit before",
        Program("merat34a", {"lor.dat", "start.prm", "/R", "/XA", "/YA"},
-           "s.eye\nL\nN\n1\nshort.sd\n\n.002\n\n\nfit.prm\nfit.dat\n"
-           "L\n\nN\n\n\n/\n\n\nfit2.prm\nfit2.dat\nQ\n",
-           {{"lor.dat", LorentzData()}, {"start.prm", kStart}, {"short.sd", Deviations(20)}}),
+               "s.eye\nL\nN\n1\nshort.sd\n\n.002\n\n\nfit.prm\nfit.dat\n"
+               "L\n\nN\n\n\n/\n\n\nfit2.prm\nfit2.dat\nQ\n",
+               {{"lor.dat", LorentzData()}, {"start.prm", kStart}, {"short.sd", Deviations(20)}}),
        {"-1 ==> 1/abs(y): ( 0)  1\nFile with st. dev. data?  NOTE: freqs (start & spacing)\n"
         "must be the same as in lor.dat(Press <RETURN> if none) short.sd",
         "\a?-Merat-E-File short.sd holds 20 st. dev. points; the data have 181.",
@@ -140,8 +141,8 @@ TEST(Merat34aE2e, WhatTheOlderBuildChanges) {
        }},
       {"MODE 1 with the deviations of a file; the average is 0 at the start",
        Program("merat34a", {"lor.dat", "start.prm", "/R", "/Q", "/M1"},
-           "s.eye\nL\n\n\nlor.sd\nfit.prm\nfit.dat\nL\n\n\n\n\n\nfit2.prm\nfit2.dat\nQ\n",
-           {{"lor.dat", LorentzData()}, {"start.prm", kStart}, {"lor.sd", Deviations(181)}}),
+               "s.eye\nL\n\n\nlor.sd\nfit.prm\nfit.dat\nL\n\n\n\n\n\nfit2.prm\nfit2.dat\nQ\n",
+               {{"lor.dat", LorentzData()}, {"start.prm", kStart}, {"lor.sd", Deviations(181)}}),
        {"Enter average std. dev. \n",
         "\a?-GRIDLS-W-Standard deviation 0 at 181 points: they get weight 1."},
        {"-E-"},
@@ -157,7 +158,7 @@ TEST(Merat34aE2e, WhatTheOlderBuildChanges) {
        }},
       {"another positive mode asks for no deviations (none held: weight 1)",
        Program("merat34a", {"lor.dat", "start.prm", "/R", "/Q", "/M2"},
-           "s.eye\nL\n\n\nfit.prm\nfit.dat\nQ\n"),
+               "s.eye\nL\n\n\nfit.prm\nfit.dat\nQ\n"),
        {"\a?-GRIDLS-W-Standard deviation 0 at 181 points: they get weight 1."},
        {"File with st. dev. data?", "Enter average std. dev."}},
   };
@@ -189,7 +190,7 @@ TEST(Merat34aE2e, AFitRecoversASyntheticSpectrum) {
                     }));
   const e2e::Result r = e2e::Execute(
       Program("merat34a", {"s1.dat", "start.prm", "/Q", "/S", "/T1e-7", "/I200"},
-          "s.eye\nL\n\n\nfit.prm\nfit.dat\nQ\n", {{"s1.dat", data}, {"start.prm", start}}));
+              "s.eye\nL\n\n\nfit.prm\nfit.dat\nQ\n", {{"s1.dat", data}, {"start.prm", start}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_FALSE(e2e::Contains(r.out, "Eps(inf)"));
   const Prm p = ReadPrm(r.File("fit.prm"));
@@ -201,10 +202,10 @@ TEST(Merat34aE2e, AFitRecoversASyntheticSpectrum) {
   EXPECT_LT(WorstRelative(r.File("fit.dat"),
                           [&](double w) { return w * Eps(w, p.parm, 2).imag() / 60.0; }),
             2e-5);
-  EXPECT_EQ(p.notes, (std::vector<std::string>{
-                         "Conductivity of a metal",
-                         "Merat parameters from least-sq fit to data in s1.dat",
-                         "Input parameter file was start.prm", p.notes.back()}));
+  EXPECT_EQ(p.notes,
+            (std::vector<std::string>{"Conductivity of a metal",
+                                      "Merat parameters from least-sq fit to data in s1.dat",
+                                      "Input parameter file was start.prm", p.notes.back()}));
   EXPECT_EQ(p.notes.back().rfind("199 pts. Chisq = ", 0), 0u);
   EXPECT_NE(p.notes.back().find(" N*Chisq = "), std::string::npos);
 }

@@ -22,8 +22,7 @@ TEST(Merat34aSwitches, MeratsTableWithoutDAndZ) {
     EXPECT_EQ(got[i].action, want[i].action) << want[i].letters;
     EXPECT_EQ(got[i].itype, want[i].itype) << want[i].letters;
   }
-  for (const char* word : {"D", "Z"})
-    EXPECT_EQ(fit::FindSwitch(got, word), nullptr) << word;
+  for (const char* word : {"D", "Z"}) EXPECT_EQ(fit::FindSwitch(got, word), nullptr) << word;
   struct Type {
     const char* word;
     int itype;

@@ -36,7 +36,8 @@ TEST(KivelsonEmeryModel, TheWorkedValues) {
   for (float w : {1.0f, 40.0f, 499.0f, 3000.0f})
     EXPECT_NEAR(Ke(w, {1000, 100, 500, 2000, 400, 50, 300}, 2),
                 Exact(w, {1000, 100, 500, 2000, 400, 50, 300}, 2),
-                2e-5 * Exact(w, {1000, 100, 500, 2000, 400, 50, 300}, 2)) << w;
+                2e-5 * Exact(w, {1000, 100, 500, 2000, 400, 50, 300}, 2))
+        << w;
   // The temperature in kelvin is the last term, read from its slot;
   // negative parameters are used as their size.
   EXPECT_EQ(Ke(100, {-1000, 100, 500, 300}, 1), Ke(100, {1000, 100, 500, 300}, 1));
@@ -57,8 +58,8 @@ TEST(KivelsonEmeryModel, SpanFormGivesThePlainBits) {
   std::vector<float> p = {1000, 100, 500, 2000, 400, 50, 900, 1500, 120, 300};
   p.resize(61, 1.0f);
   EXPECT_TRUE(modelbits::SpanGivesPlainBits(navol::KivelsonEmeryModel({3, 2, 0.0f, 0}),
-                                            navol::KivelsonEmeryPlainModel({3, 2, 0.0f, 0}), p,
-                                            10, {2, 0, 4}, 3.0f, 7.0f));
+                                            navol::KivelsonEmeryPlainModel({3, 2, 0.0f, 0}), p, 10,
+                                            {2, 0, 4}, 3.0f, 7.0f));
 }
 
 }  // namespace

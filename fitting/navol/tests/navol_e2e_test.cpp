@@ -84,10 +84,9 @@ TEST(NavolE2e, AFitRecoversTheKivelsonEmeryTermAndAPhonon) {
   // The second file word gets ".PRM"; a set with its temperature keeps it
   // fixed. After the fit, Y starts a new cycle whose trial spectrum keeps
   // the result note.
-  const e2e::Result r = e2e::Execute(Navol(
-      {"d.dat", "start", "/Q", "/T1e-7", "/I200"},
-      "s.eye\nL\n\n\nfit.prm\nfit.dat\nY\n\nagain.eye\nQ\n",
-      {{"d.dat", KeData()}, {"start.PRM", kStart}}));
+  const e2e::Result r = e2e::Execute(Navol({"d.dat", "start", "/Q", "/T1e-7", "/I200"},
+                                           "s.eye\nL\n\n\nfit.prm\nfit.dat\nY\n\nagain.eye\nQ\n",
+                                           {{"d.dat", KeData()}, {"start.PRM", kStart}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("NAVOL -- Vers. 2.3b\nFits sigma1 to Kivelson-Emery model.\n"
                        "Can also be used to calculate this function. \nEnter ? for help.\n\n"),
@@ -149,17 +148,18 @@ TEST(NavolE2e, WithoutDataOnlyNewParametersOrQuit) {
   // A data file skipped at the reader's question leads to the calculated
   // grid; the typed counts are 1 .. 20; the temperature ends the set and is
   // fixed; without data the question takes Y and Q only.
-  const e2e::Result r = e2e::Execute(Navol(
-      {"missing.dat", "/Q"},
-      "\n\n50,150\nL\n50\n\n0\n21\n1\n1000,100,500\n300\nt.prm\nt.eye\nL\nE\n\n"));
+  const e2e::Result r = e2e::Execute(
+      Navol({"missing.dat", "/Q"},
+            "\n\n50,150\nL\n50\n\n0\n21\n1\n1000,100,500\n300\nt.prm\nt.eye\nL\nE\n\n"));
   EXPECT_EQ(r.status, 1) << r.out << r.err;  // the command line's file was not read
   EXPECT_NE(r.out.find("Specify frequency range (Vlo,Vhi): "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("How many independent oscillators? (/ ==>   1) \n0\n"
                        "\a?-NAVOL-E-The number of oscillators must be 1 to 20!"),
             std::string::npos);
   EXPECT_NE(r.out.find("Input (alph1, alph2, gamma)  \n"), std::string::npos);
-  EXPECT_NE(r.out.find("Input value for Temperature:\n  Start:       .000\n  / ===>      1.000 300"),
-            std::string::npos);
+  EXPECT_NE(
+      r.out.find("Input value for Temperature:\n  Start:       .000\n  / ===>      1.000 300"),
+      std::string::npos);
   // L and E are asked again; Enter takes the default, Q.
   EXPECT_EQ(e2e::Count(r.out, "Try with new parameters (Y) or Quit (Q)? [Q] "), 3);
   const Prm p = ReadPrm(r.File("t.prm"));
@@ -198,10 +198,12 @@ TEST(NavolE2e, DeviationsForAnyPositiveModeInArraysOfTheirOwn) {
   Rows sd, wrong;
   for (int i = 0; i < 200; ++i) sd.push_back({20.0 + 20 * i, 1.0});
   for (int i = 0; i < 50; ++i) wrong.push_back({20.0 + 20 * i, 1.0});
-  const e2e::Result r = e2e::Execute(Navol(
-      {"d.dat", "start.PRM", "/Q", "/M2", "/I1"}, "s.eye\nL\n\n\nwrong.sd\nd.sd\nfit.prm\nfit.dat\n\n",
-      {{"d.dat", KeData()}, {"start.PRM", kStart}, {"d.sd", e2e::DataText("sd", sd)},
-       {"wrong.sd", e2e::DataText("sd", wrong)}}));
+  const e2e::Result r = e2e::Execute(Navol({"d.dat", "start.PRM", "/Q", "/M2", "/I1"},
+                                           "s.eye\nL\n\n\nwrong.sd\nd.sd\nfit.prm\nfit.dat\n\n",
+                                           {{"d.dat", KeData()},
+                                            {"start.PRM", kStart},
+                                            {"d.sd", e2e::DataText("sd", sd)},
+                                            {"wrong.sd", e2e::DataText("sd", wrong)}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("\a?-NAVOL-E-File wrong.sd holds 50 st. dev. points; the data have 200."),
             std::string::npos)
@@ -214,11 +216,12 @@ TEST(NavolE2e, DeviationsForAnyPositiveModeInArraysOfTheirOwn) {
 TEST(NavolE2e, ItsReaderOfParameterFiles) {
   // A typed name is taken as it is (no ".PRM" added): not found, asked
   // again without a limit.
-  const char* const no_t = "    6         2\n 1 1000. 100. 0.\n 2 100. 10. 0.\n 3 500. 50. 0.\n"
-                           " 4 2000. 200. 0.\n 5 400. 40. 0.\n 6 50. 5. 0.\n";
-  e2e::Result r = e2e::Execute(Navol({"d.dat", "/Q", "/I1"},
-                                     "start\n\nno_t.PRM\ns.eye\nL\n\n\nfit.prm\nfit.dat\n\n",
-                                     {{"d.dat", KeData()}, {"no_t.PRM", no_t}, {"start.PRM", kStart}}));
+  const char* const no_t =
+      "    6         2\n 1 1000. 100. 0.\n 2 100. 10. 0.\n 3 500. 50. 0.\n"
+      " 4 2000. 200. 0.\n 5 400. 40. 0.\n 6 50. 5. 0.\n";
+  e2e::Result r = e2e::Execute(
+      Navol({"d.dat", "/Q", "/I1"}, "start\n\nno_t.PRM\ns.eye\nL\n\n\nfit.prm\nfit.dat\n\n",
+            {{"d.dat", KeData()}, {"no_t.PRM", no_t}, {"start.PRM", kStart}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("File for parameter input? (/ = d.PRM)start\n"
                        "\a?-NAVOL-W-File not found! "),
@@ -235,7 +238,8 @@ TEST(NavolE2e, ItsReaderOfParameterFiles) {
   // Counts beyond its 61 terms and 20 oscillators, or no Kivelson-Emery
   // triple: the fatal message, status 1.
   for (const char* counts : {"   62  2\n", "   61  21\n", "    1  0\n 1 300. 30. 0.\n"}) {
-    r = e2e::Execute(Navol({"d.dat", "big.prm", "/Q"}, "", {{"d.dat", KeData()}, {"big.prm", counts}}));
+    r = e2e::Execute(
+        Navol({"d.dat", "big.prm", "/Q"}, "", {{"d.dat", KeData()}, {"big.prm", counts}}));
     EXPECT_EQ(r.status, 1) << counts;
     EXPECT_NE(r.out.find("?-NAVOL-F-No. of terms > Nparams"), std::string::npos) << r.out;
   }

@@ -31,12 +31,14 @@ TEST(CoupledOscillatorModel, TheFormulaInDoublePrecision) {
     const double tol = 2e-5;
     EXPECT_NEAR(Coupled(w, kSet, 2, 9, fit::kEps1), eps.real(), tol * std::abs(eps)) << w;
     EXPECT_NEAR(Coupled(w, kSet, 2, 9, fit::kSigma1), w * eps.imag() / 60,
-                tol * w * std::abs(eps) / 60) << w;
+                tol * w * std::abs(eps) / 60)
+        << w;
     EXPECT_NEAR(Coupled(w, kSet, 2, 9, fit::kLoss), (-1.0 / eps).imag(), tol / std::abs(eps)) << w;
     EXPECT_NEAR(Coupled(w, kSet, 2, 9, fit::kReflectance), exact::Reflectance(eps), 1e-5) << w;
     EXPECT_NEAR(Coupled(w, kSet, 2, 9, fit::kIndexN), n.real(), tol * std::abs(n)) << w;
     EXPECT_NEAR(Coupled(w, kSet, 2, 9, fit::kAlpha), w * n.imag() * 12.56636,
-                tol * w * std::abs(n) * 12.56636) << w;
+                tol * w * std::abs(n) * 12.56636)
+        << w;
     // Outside the table (eps2's 7 included): eps1.
     EXPECT_EQ(Coupled(w, kSet, 2, 9, 7), Coupled(w, kSet, 2, 9, fit::kEps1));
   }
@@ -72,8 +74,8 @@ TEST(CoupledOscillatorModel, SpanFormGivesThePlainBits) {
   std::vector<float> p = kSet;
   p.resize(100, 1.0f);
   EXPECT_TRUE(modelbits::SpanGivesPlainBits(wosek::CoupledOscillatorModel({2, 0, 0.0f, 0}),
-                                            wosek::CoupledOscillatorPlainModel({2, 0, 0.0f, 0}),
-                                            p, 9, {0, 1, 2, 3, 4, 5, 6, 7}, 3.0f, 7.0f));
+                                            wosek::CoupledOscillatorPlainModel({2, 0, 0.0f, 0}), p,
+                                            9, {0, 1, 2, 3, 4, 5, 6, 7}, 3.0f, 7.0f));
 }
 
 }  // namespace

@@ -47,10 +47,9 @@ const char* const kStart =
     " 9 5.2  .52  0.\n";
 
 TEST(WosekE2e, AFitRecoversTwoPolarPhononsFromTheirReflectance) {
-  const e2e::Result r = e2e::Execute(
-      Wosek({"r.dat", "start.prm", "/Q", "/R", "/T1e-7", "/I200"},
-            "s.eye\nL\n\n\n\nfit.prm\nfit.dat\nY\nN\ns2.eye\nQ\n",
-            {{"r.dat", PhononData()}, {"start.prm", kStart}}));
+  const e2e::Result r = e2e::Execute(Wosek({"r.dat", "start.prm", "/Q", "/R", "/T1e-7", "/I200"},
+                                           "s.eye\nL\n\n\n\nfit.prm\nfit.dat\nY\nN\ns2.eye\nQ\n",
+                                           {{"r.dat", PhononData()}, {"start.prm", kStart}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   // Y at the closing question: a trial cycle, whose plot question shows no
   // default.
@@ -88,7 +87,8 @@ TEST(WosekE2e, Sigma1CarriesEpsInf) {
   const Rows ya = e2e::Numbers(a.File("a.eye")), yb = e2e::Numbers(b.File("b.eye"));
   ASSERT_EQ(ya.size(), 91u);
   ASSERT_EQ(yb.size(), 91u);
-  for (std::size_t i = 0; i < ya.size(); ++i) EXPECT_NEAR(ya[i][1], 2 * yb[i][1], 1e-6 * std::fabs(ya[i][1]));
+  for (std::size_t i = 0; i < ya.size(); ++i)
+    EXPECT_NEAR(ya[i][1], 2 * yb[i][1], 1e-6 * std::fabs(ya[i][1]));
   const Prm p = ReadPrm(b.File("b.prm"));
   EXPECT_EQ(p.npar, 5);
   EXPECT_EQ(p.parm[4], 2.5);
@@ -96,9 +96,13 @@ TEST(WosekE2e, Sigma1CarriesEpsInf) {
   // A sigma1 fit offers eps_inf and reads a set with it without fixing it.
   const e2e::Result f = e2e::Execute(Wosek(
       {"s1.dat", "b.prm", "/S", "/Q", "/I1"}, "s.eye\nL\n\n\nfit.prm\nfit.dat\nQ\n",
-      {{"s1.dat", e2e::DataText("sigma1", e2e::Sampled(91, 100, 10, [](double w) {
-                                  return w * exact::CoupledEps(w, {300, 10, 200, 5, 3}, 1).imag() / 60;
-                                }))},
+      {{"s1.dat",
+        e2e::DataText(
+            "sigma1",
+            e2e::Sampled(91, 100, 10,
+                         [](double w) {
+                           return w * exact::CoupledEps(w, {300, 10, 200, 5, 3}, 1).imag() / 60;
+                         }))},
        {"b.prm", b.File("b.prm")}}));
   ASSERT_EQ(f.status, 0) << f.out << f.err;
   EXPECT_NE(f.out.find("Enter 0 to fix  Eps(inf) at     2.500 , integer to free it:  "),
@@ -147,16 +151,20 @@ TEST(WosekE2e, GroupsOfFourOverTheStartUpTable) {
 TEST(WosekE2e, ItsReaderTextsAndDefaults) {
   // A set without eps_inf (four terms a group only): 1 in eps_inf's slot,
   // not the last group's G_t.
-  const char* const short_set = "    4         1\n 1 300. 30. 0.\n 2 10. 1. 0.\n 3 200. 20. 0.\n 4 5. .5 0.\n";
+  const char* const short_set =
+      "    4         1\n 1 300. 30. 0.\n 2 10. 1. 0.\n 3 200. 20. 0.\n 4 5. .5 0.\n";
   e2e::Result r = e2e::Execute(Wosek({"r.dat", "s.prm", "/Q", "/R"}, "s.eye\nQ\n",
                                      {{"r.dat", PhononData()}, {"s.prm", short_set}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_LT(WorstRelative(r.File("s.eye"),
-                          [](double w) { return Reflectance(w, {300, 10, 200, 5, 1}, 1); }),
+                          [](double w) {
+                            return Reflectance(w, {300, 10, 200, 5, 1}, 1);
+                          }),
             2e-5);
   // More than 100 terms, or more groups than the table holds: fatal.
   for (const char* counts : {"  101  2\n", "  100  25\n"}) {
-    r = e2e::Execute(Wosek({"r.dat", "big.prm", "/Q", "/R"}, "", {{"r.dat", PhononData()}, {"big.prm", counts}}));
+    r = e2e::Execute(Wosek({"r.dat", "big.prm", "/Q", "/R"}, "",
+                           {{"r.dat", PhononData()}, {"big.prm", counts}}));
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("?-WOSEK-F-No. of terms > Nparams"), std::string::npos) << r.out;
   }

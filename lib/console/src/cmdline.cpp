@@ -71,7 +71,8 @@ std::size_t SwitchSlash(std::string_view word) {
     if (k == 0) {
       // A leading "/" is the root when the first component is a directory there.
       std::size_t next = word.find('/', 1);
-      std::string_view first = word.substr(1, next == std::string_view::npos ? word.npos : next - 1);
+      std::string_view first =
+          word.substr(1, next == std::string_view::npos ? word.npos : next - 1);
       if (first.empty() || !IsDir("/" + std::string(first))) return 0;
       continue;
     }
@@ -132,8 +133,8 @@ std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern,
   // or into a file with other names, and never opened in a way that could
   // wait (a FIFO of that name).
   std::string path = ListingPath();
-  int fd = ::open(path.c_str(),
-                  O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                  0644);
   bool written = false;
   if (fd >= 0) {
     struct stat st {};
@@ -155,8 +156,7 @@ std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern,
     }
     if (::close(fd) != 0) written = false;
   }
-  if (!written)
-    Write(Message("DoDir", 'W', "Unable to write the listing file " + path));
+  if (!written) Write(Message("DoDir", 'W', "Unable to write the listing file " + path));
 
   std::size_t dropped = 0;
   for (std::string& n : names) {
@@ -167,8 +167,7 @@ std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern,
 }
 
 void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::string>& files,
-                   std::vector<std::string>& sw, std::size_t max_files,
-                   std::size_t max_switches) {
+                   std::vector<std::string>& sw, std::size_t max_files, std::size_t max_switches) {
   files.clear();
   sw.clear();
   std::size_t lost_files = 0, lost_switches = 0;
@@ -188,8 +187,8 @@ void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::strin
     std::size_t start = 0;
     while (start <= w.size()) {
       std::size_t comma = w.find(',', start);
-      std::string name =
-          TrimBoth(std::string_view(w).substr(start, comma == std::string::npos ? w.npos : comma - start));
+      std::string name = TrimBoth(
+          std::string_view(w).substr(start, comma == std::string::npos ? w.npos : comma - start));
       start = comma == std::string::npos ? w.size() + 1 : comma + 1;
       if (name.empty()) continue;
       // A lone "?" is the help request every program looks for, not a pattern.

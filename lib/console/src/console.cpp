@@ -23,10 +23,10 @@ enum class LineHolds {
 };
 
 // State of the console line.
-bool g_line_open = false;    // the last record's line has not been ended
-bool g_after_prompt = false; // the next record continues the prompt's line
+bool g_line_open = false;     // the last record's line has not been ended
+bool g_after_prompt = false;  // the next record continues the prompt's line
 LineHolds g_holds = LineHolds::kNothing;
-bool g_failed = false;       // NoteFailure was called
+bool g_failed = false;  // NoteFailure was called
 // The open line is a readout (Readout), and the length of its text.
 bool g_readout = false;
 std::size_t g_readout_len = 0;
@@ -238,8 +238,8 @@ void RuntimeError(std::string_view raw) {
   std::fflush(stdout);
   const std::string what = plat::Printable(raw);
   const std::string program = plat::Printable(plat::ProgramName());
-  std::fprintf(stderr, "%s: run-time error: %.*s\n", program.c_str(),
-               static_cast<int>(what.size()), what.data());
+  std::fprintf(stderr, "%s: run-time error: %.*s\n", program.c_str(), static_cast<int>(what.size()),
+               what.data());
   std::fflush(stderr);
   std::exit(1);
 }

@@ -192,8 +192,12 @@ class HeaderPass {
  public:
   HeaderPass(std::vector<std::string>& head, std::array<std::string, NL>& labels, int ix,
              std::span<const int> iys)
-      : head_(head), labels_(labels), ix_(ix), iys_(iys),
-        nhead_(static_cast<int>(head.size())), first_slot_(1 + UsedHeaderLines(head)),
+      : head_(head),
+        labels_(labels),
+        ix_(ix),
+        iys_(iys),
+        nhead_(static_cast<int>(head.size())),
+        first_slot_(1 + UsedHeaderLines(head)),
         k_(first_slot_) {}
 
   // Reads the lines before the marker line; true when there is one. Without
@@ -329,8 +333,8 @@ void ReadPoints(std::string_view tag, DataUnit& unit, std::span<float> x,
     if (st != ListStatus::kOk) {
       if (first_bad) {
         const std::string what = st == ListStatus::kEnd ? "Too few values" : "Unintelligible data";
-        Write(Message(tag, 'W', what + " in line " + FmtI(b + n + 1, 5) +
-                                    " of file. Skipped, continuing."));
+        Write(Message(tag, 'W',
+                      what + " in line " + FmtI(b + n + 1, 5) + " of file. Skipped, continuing."));
         // A line left out of the data ends the run as failed; one above the
         // first record of a file without a marker is a comment line.
         if (marker || n > 0) NoteFailure();
@@ -353,8 +357,8 @@ void ReadPoints(std::string_view tag, DataUnit& unit, std::span<float> x,
     for (std::size_t j = 0; j < ys.size(); ++j)
       ys[j][i] = work[static_cast<std::size_t>(iys[j] - 1)];
     if (nmax > 0 && n > 1 && x[i] == x[i - 1]) {
-      Write(Message(tag, 'W', "Duplicate data in line " + FmtI(b + n, 5) +
-                                  " of file. Skipped, continuing."));
+      Write(Message(tag, 'W',
+                    "Duplicate data in line " + FmtI(b + n, 5) + " of file. Skipped, continuing."));
       for (std::size_t j = 0; j < ys.size(); ++j)
         ys[j][i - 1] = static_cast<float>(
             (static_cast<double>(ys[j][i - 1]) + static_cast<double>(ys[j][i])) / 2.0);
@@ -397,9 +401,10 @@ bool ReadData(std::string_view tag, DataUnit& unit, std::span<float> x,
   // Columns beyond the values of a record would take each point's values
   // from the lines after it: nothing is read.
   if (values > 0 && need > values) {
-    Write(Message(tag, 'E', "File " + unit.Path() + " has " + std::to_string(values) +
-                                (values == 1 ? " value" : " values") + " a record; " +
-                                std::to_string(need) + " are needed."));
+    Write(Message(tag, 'E',
+                  "File " + unit.Path() + " has " + std::to_string(values) +
+                      (values == 1 ? " value" : " values") + " a record; " + std::to_string(need) +
+                      " are needed."));
     return false;
   }
   ReadPoints(tag, unit, x, ys, iys, nmax, n, work, ncol, ix, header.LinesBefore(), marker);
@@ -415,15 +420,14 @@ void BlankHead(std::vector<std::string>& head) {
 // as a failure of the run.
 ReadResult Finish(std::string_view tag, bool columns_fit, int n, std::string& fname) {
   if (columns_fit && n > 0) return ReadResult::kRead;
-  if (columns_fit)
-    Write(Message(tag, 'E', "No readable data point in file " + Trim(fname) + "."));
+  if (columns_fit) Write(Message(tag, 'E', "No readable data point in file " + Trim(fname) + "."));
   NoteFailure();
   fname.clear();
   return ReadResult::kNoData;
 }
 
-ReadResult ReadInBuild(std::span<float> x, std::span<float> y, int nmax, int& n, int& ix,
-                       int& iy, bool return_columns, int nwork, std::vector<std::string>& head,
+ReadResult ReadInBuild(std::span<float> x, std::span<float> y, int nmax, int& n, int& ix, int& iy,
+                       bool return_columns, int nwork, std::vector<std::string>& head,
                        std::array<std::string, 2>& labels, std::string& fname) {
   BlankHead(head);
   if (!CheckInputName("READIN", fname)) return ReadResult::kGaveUp;
@@ -461,8 +465,8 @@ ReadResult READIN(std::span<float> x, std::span<float> y, int nmax, int& n,
   return ReadInBuild(x, y, nmax, n, ix, iy, false, kWorkValues8, head, labels, fname);
 }
 
-ReadResult READ3IN(std::span<float> x, std::span<float> y1, std::span<float> y2, int nmax,
-                   int& n, std::vector<std::string>& head, std::array<std::string, 3>& labels,
+ReadResult READ3IN(std::span<float> x, std::span<float> y1, std::span<float> y2, int nmax, int& n,
+                   std::vector<std::string>& head, std::array<std::string, 3>& labels,
                    std::string& fname) {
   BlankHead(head);
   if (!CheckInputName("READ3IN", fname)) return ReadResult::kGaveUp;
@@ -489,8 +493,8 @@ void ChooseColumns(DataUnit& unit, int& ncol, int& ix, int& iy, int maxcol) {
   } else if (nf > 2) {
     auto ask = [&](char axis, int def, bool y_axis) {
       for (;;) {
-        Prompt(std::string(" Column no. for ") + axis + "-data? (/=" + FmtI(def, 2) + "; Max=" +
-               FmtI(nf, 2) + ") ");
+        Prompt(std::string(" Column no. for ") + axis + "-data? (/=" + FmtI(def, 2) +
+               "; Max=" + FmtI(nf, 2) + ") ");
         std::string answer = ReadLine(80);
         std::string t = Trim(answer);
         LeftJustify(t);

@@ -127,8 +127,7 @@ void WriteHeader(plat::OutputFile& out, const std::vector<std::string>& head, in
   for (const std::string& h : head) {
     std::string line = Cut(h, kHeadLen);
     // A line that would read back as the marker is not written either.
-    if (IsBlank(line) || IsMarkerLine(line) ||
-        line.find("data points") != std::string::npos)
+    if (IsBlank(line) || IsMarkerLine(line) || line.find("data points") != std::string::npos)
       continue;
     out.WriteRecord(Trim(line));
   }
@@ -225,8 +224,8 @@ void WriteBlocks(plat::OutputFile& out, const std::vector<LineBlock>& records) {
 // counted in COUNT. False, after the E-message and NoteFailure, when points
 // were given and none is left.
 bool PointLines(std::string_view tag, std::string_view fname,
-                std::initializer_list<std::span<const float>> columns, int n,
-                std::string_view gap, std::vector<LineBlock>& records, int& count) {
+                std::initializer_list<std::span<const float>> columns, int n, std::string_view gap,
+                std::vector<LineBlock>& records, int& count) {
   const int blocks = (std::max(n, 0) + kPointsPerTask - 1) / kPointsPerTask;
   records.assign(static_cast<std::size_t>(blocks), LineBlock{});
   plat::RunTasks(
@@ -240,8 +239,9 @@ bool PointLines(std::string_view tag, std::string_view fname,
   for (const LineBlock& block : records) {
     for (const auto& [i, value] : block.left_out) {
       if (++left_out <= kNamedLeftOut)
-        Write(Message(tag, 'W', "Point " + std::to_string(i + 1) + " left out: " +
-                                    ValueText(value) + " cannot be written as a number."));
+        Write(Message(tag, 'W',
+                      "Point " + std::to_string(i + 1) + " left out: " + ValueText(value) +
+                          " cannot be written as a number."));
     }
   }
   count = std::max(n, 0) - left_out;
@@ -274,9 +274,9 @@ bool WriteXY(std::span<const float> x, std::span<const float> y, int n,
   return true;
 }
 
-bool Write3Cols(std::span<const float> x, std::span<const float> y, std::span<const float> z,
-                int n, const std::vector<std::string>& head,
-                const std::array<std::string, 3>& titles, std::string_view fname) {
+bool Write3Cols(std::span<const float> x, std::span<const float> y, std::span<const float> z, int n,
+                const std::vector<std::string>& head, const std::array<std::string, 3>& titles,
+                std::string_view fname) {
   n = Count(n, {x.size(), y.size(), z.size()});
   std::vector<LineBlock> records;
   int count = 0;

@@ -11,7 +11,9 @@
 namespace con {
 namespace {
 
-std::string Stars(int width) { return std::string(static_cast<std::size_t>(std::max(width, 0)), '*'); }
+std::string Stars(int width) {
+  return std::string(static_cast<std::size_t>(std::max(width, 0)), '*');
+}
 
 std::string RightJustify(const std::string& s, int width) {
   if (static_cast<int>(s.size()) > width) return Stars(width);
@@ -27,7 +29,8 @@ void Expansion(double a, std::string& all, int& x, int nsig) {
   const int precision = nsig <= 70 ? 70 : std::min(nsig + 16, 200);
   const char* end =
       std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, precision).ptr;
-  const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(end - buf)));
+  const char* e =
+      static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(end - buf)));
   const char* digits = e[1] == '+' ? e + 2 : e + 1;
   std::from_chars(digits, end, x);
   all.assign(1, buf[0]);
@@ -96,7 +99,8 @@ std::string FixedDigits(DecimalExpansion expand, double v, int decimals) {
   } else {
     std::string d = digits;
     if (exp10 > 0) {
-      if (static_cast<int>(d.size()) < exp10) d.append(static_cast<std::size_t>(exp10) - d.size(), '0');
+      if (static_cast<int>(d.size()) < exp10)
+        d.append(static_cast<std::size_t>(exp10) - d.size(), '0');
       intpart = d.substr(0, static_cast<std::size_t>(exp10));
       frac = d.substr(static_cast<std::size_t>(exp10));
     } else {
@@ -112,9 +116,7 @@ std::string FixedDigits(DecimalExpansion expand, double v, int decimals) {
 
 }  // namespace
 
-std::string FmtI(long long value, int width) {
-  return RightJustify(std::to_string(value), width);
-}
+std::string FmtI(long long value, int width) { return RightJustify(std::to_string(value), width); }
 
 std::string FixedLayouts::F(double value, int width, int decimals) const {
   if (!std::isfinite(value) || decimals < 0 || decimals > 60 || std::fabs(value) >= 1e60)
@@ -135,7 +137,8 @@ std::string FixedLayouts::E(double value, int width, int decimals, int scale, ch
   RoundedDigits(expand, value, sig, mant, expo);
   std::string body;
   if (scale > 0) {
-    body = mant.substr(0, static_cast<std::size_t>(scale)) + "." + mant.substr(static_cast<std::size_t>(scale));
+    body = mant.substr(0, static_cast<std::size_t>(scale)) + "." +
+           mant.substr(static_cast<std::size_t>(scale));
   } else {
     body = "." + std::string(static_cast<std::size_t>(-scale), '0') + mant;
   }

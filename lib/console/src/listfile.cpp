@@ -11,8 +11,8 @@
 
 namespace con {
 
-void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fname,
-              bool& exists, bool keep_repeats) {
+void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fname, bool& exists,
+              bool keep_repeats) {
   std::string name = Trim(fname);
   exists = plat::FileExists(name);
   if (!exists) return;
@@ -21,7 +21,8 @@ void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fn
   if (!unit.Open(name, error)) RuntimeError("cannot open " + error);
   n = 0;
   // The capacity: NMAX, and no more entries than LIST holds.
-  int cap = static_cast<int>(std::min<std::size_t>(list.size(), static_cast<std::size_t>(std::max(nmax, 0))));
+  int cap = static_cast<int>(
+      std::min<std::size_t>(list.size(), static_cast<std::size_t>(std::max(nmax, 0))));
   bool full = nmax <= 0;
   std::string line;
   while (!full && unit.ReadLine(line)) {

@@ -233,7 +233,8 @@ ListStatus ListRead(RecordSource& source, std::span<double> items, NumberParser 
 
 void ReadValues(std::span<float> items) {
   ConsoleSource src;
-  if (ListRead(src, items) == ListStatus::kError) RuntimeError("invalid number in the console input");
+  if (ListRead(src, items) == ListStatus::kError)
+    RuntimeError("invalid number in the console input");
 }
 
 }  // namespace con

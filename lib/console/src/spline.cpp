@@ -66,7 +66,8 @@ void ResampleBySpline(std::span<const float> x, int n, std::span<const float> xn
     return;
   }
   bool dup = false;
-  for (int i = 1; i < n && !dup; ++i) dup = x[static_cast<std::size_t>(i)] == x[static_cast<std::size_t>(i - 1)];
+  for (int i = 1; i < n && !dup; ++i)
+    dup = x[static_cast<std::size_t>(i)] == x[static_cast<std::size_t>(i - 1)];
   if (!dup) {
     Resample(x, n, xnew, nnew, y, y2, work);
     return;

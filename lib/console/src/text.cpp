@@ -64,7 +64,8 @@ void CutField(std::string& field, int& flen, std::string& line, int& llen) {
   std::size_t b = line.find(' ');
   // Within the trimmed text a blank counts; an all-blank line has its first
   // blank at position 1.
-  if (b != std::string::npos && b >= static_cast<std::size_t>(llen) && llen > 0) b = std::string::npos;
+  if (b != std::string::npos && b >= static_cast<std::size_t>(llen) && llen > 0)
+    b = std::string::npos;
   if (llen == 0) b = 0;
   if (c != std::string::npos && b != std::string::npos) flen = static_cast<int>(std::min(c, b));
   else if (c != std::string::npos) flen = static_cast<int>(c);
@@ -72,7 +73,9 @@ void CutField(std::string& field, int& flen, std::string& line, int& llen) {
   else flen = llen;  // no separator: the whole trimmed text
   field = line.substr(0, static_cast<std::size_t>(flen));
   if (flen + 2 > llen) line.clear();
-  else line = line.substr(static_cast<std::size_t>(flen) + 1, static_cast<std::size_t>(llen - flen - 1));
+  else
+    line =
+        line.substr(static_cast<std::size_t>(flen) + 1, static_cast<std::size_t>(llen - flen - 1));
   llen = TrimLen(line);
 }
 
@@ -117,7 +120,8 @@ std::string StripPath(std::string_view path) {
   for (int k = l - 1; k >= 0; --k) {
     char c = path[static_cast<std::size_t>(k)];
     if (c == '\\' || c == ':' || c == '/')
-      return std::string(path.substr(static_cast<std::size_t>(k) + 1, static_cast<std::size_t>(l - k - 1)));
+      return std::string(
+          path.substr(static_cast<std::size_t>(k) + 1, static_cast<std::size_t>(l - k - 1)));
   }
   return std::string(path.substr(0, static_cast<std::size_t>(l)));
 }
@@ -208,7 +212,8 @@ bool ScanNumber(std::string work, float& result, std::string& cand) {
       if (ok) {
         // The exponent text is one field (blanks and commas were refused
         // above); an empty one gives 0.
-        std::string expo(work.substr(static_cast<std::size_t>(ie), static_cast<std::size_t>(i2 - ie)));
+        std::string expo(
+            work.substr(static_cast<std::size_t>(ie), static_cast<std::size_t>(i2 - ie)));
         float e = 0.0f;
         std::string inner;
         ok = ScanNumber(expo, e, inner);

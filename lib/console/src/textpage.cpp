@@ -15,9 +15,9 @@ namespace con {
 namespace {
 
 // Code-page-437 characters of the frame.
-constexpr char kLight = '\xB0';   // light shade
-constexpr char kDark = '\xB2';    // dark shade
-constexpr char kVert = '\xB3';    // vertical line
+constexpr char kLight = '\xB0';  // light shade
+constexpr char kDark = '\xB2';   // dark shade
+constexpr char kVert = '\xB3';   // vertical line
 constexpr char kUpRight = '\xBF';
 constexpr char kLowLeft = '\xC0';
 constexpr char kHoriz = '\xC4';
@@ -70,8 +70,8 @@ std::vector<std::string> Rows(std::string_view title, std::span<const Line> line
       rows.push_back(Row(inner_left, FmtA(text, kPageWidth), inner_right));
   rows.push_back(Row(Rep(kDark, 4) + kLowLeft, Rep(kHoriz, kPageWidth),
                      std::string(1, kLowRight) + Rep(kLight, 2) + Rep(kDark, 2)));
-  rows.push_back(Row(Rep(kDark, 5), std::string(1, kDark) + Rep(kLight, 63),
-                     Rep(kLight, 3) + Rep(kDark, 2)));
+  rows.push_back(
+      Row(Rep(kDark, 5), std::string(1, kDark) + Rep(kLight, 63), Rep(kLight, 3) + Rep(kDark, 2)));
   rows.push_back(Row(Rep(kDark, 5), Rep(kDark, kPageWidth), Rep(kDark, 5)));
   return rows;
 }
@@ -98,8 +98,7 @@ void ShowTextPage(std::string_view title, std::span<const std::string_view> line
   WriteRows(Rows(title, lines, static_cast<int>(lines.size())));
 }
 
-void ShowTextPageCleared(std::string_view title, std::span<const std::string> lines,
-                         int nlines) {
+void ShowTextPageCleared(std::string_view title, std::span<const std::string> lines, int nlines) {
   EraseDisplay();
   ShowTextPage(title, lines, nlines);
 }

@@ -16,7 +16,8 @@ e2e::Result Probe(const std::string& mode, const std::string& input) {
   run.timeout = std::chrono::seconds(20);
   e2e::Result r = e2e::Execute(run);
   if (!r.err.empty() || r.out.empty())
-    std::fprintf(stderr, "%s: status %d timed out %d stderr: %s\n", mode.c_str(), r.status, r.timed_out, r.err.c_str());
+    std::fprintf(stderr, "%s: status %d timed out %d stderr: %s\n", mode.c_str(), r.status,
+                 r.timed_out, r.err.c_str());
   return r;
 }
 
@@ -92,7 +93,9 @@ TEST(Console, PauseAndStop) {
 // Text from files, names and answers never reaches the terminal with its
 // control characters: each shows as "?". The bell of a message stays.
 TEST(Console, ControlCharactersAreShownAsQuestionMarks) {
-  auto r = Probe("controls", "a\x1b[31mb\x08" "c\n");
+  auto r = Probe("controls",
+                 "a\x1b[31mb\x08"
+                 "c\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "?]0;owned??[2J title?back?\ttab\n"

@@ -156,8 +156,7 @@ TEST_F(DataFile, EdgeCasesOfReading) {
   } cases[] = {
       {"numbers only: all data, HEAD blank, first line echoed", "1 10\n2 20\n3 30\n", 8000,
        "1 10\nN=3 IX=0 IY=0 FNAME=[f.dat]\nP 1. 10.\nP 2. 20.\nP 3. 30.\nL=[lx|ly]\n"},
-      {"a header line three times is stored once",
-       "T\nsame\nsame\nsame\n/*\n1 2\n", 8000,
+      {"a header line three times is stored once", "T\nsame\nsame\nsame\n/*\n1 2\n", 8000,
        "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nH2=[same]\nL=[lx|ly]\n"},
       {"marker right after the title: labels unchanged", "T\n/*\n1 2\n", 8000,
        "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[lx|ly]\n"},
@@ -175,56 +174,66 @@ TEST_F(DataFile, EdgeCasesOfReading) {
       // One record is one point: a short record is left out, never joined
       // with the next line, and a field that is no number never makes a
       // record one of fewer columns.
-      {"a record '1.0' is left out, not joined with the next",
-       "T\n/*\n0 4\n1.0\n5\n2 6\n", 8000,
+      {"a record '1.0' is left out, not joined with the next", "T\n/*\n0 4\n1.0\n5\n2 6\n", 8000,
        "T\n\a?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n"
-       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 0. 4.\nP 2. 6.\nH1=[T]\nL=[lx|ly]\n", 1},
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 0. 4.\nP 2. 6.\nH1=[T]\nL=[lx|ly]\n",
+       1},
       {"a short record in the middle", "T\n/*\n100 .5\n105\n110 .7\n", 8000,
        "T\n\a?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n"
-       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 110. .6999999\nH1=[T]\nL=[lx|ly]\n", 1},
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 110. .6999999\nH1=[T]\nL=[lx|ly]\n",
+       1},
       {"a short last record and a trailing comma", "T\n/*\n1 2\n3,\n4 5\n6\n", 8000,
        "T\n\a?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n"
        "\a?-ReadDATIN-W-Too few values in line     7 of file. Skipped, continuing.\n"
-       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 4. 5.\nH1=[T]\nL=[lx|ly]\n", 1},
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 4. 5.\nH1=[T]\nL=[lx|ly]\n",
+       1},
       {"every y NaN: no readable point", "T\n/*\n100 NaN\n105 NaN\n110 NaN\n", 8000,
        "T\n\a?-READIN-E-No readable data point in file f.dat.\n"
-       "N=0 IX=0 IY=0 FNAME=[]\nH1=[T]\nL=[lx|ly]\n", 1},
+       "N=0 IX=0 IY=0 FNAME=[]\nH1=[T]\nL=[lx|ly]\n",
+       1},
       {"a NaN or a word among numbers leaves its record out",
        "T\n/*\n100 .5\n105 nan\n110 .7 abc\n120 .8\n130 inf\n140 .9 3*1\n", 8000,
        "T\n\a?-ReadDATIN-W-Unintelligible data in line     5 of file. Skipped, continuing.\n"
        "\a?-ReadDATIN-W-Unintelligible data in line     7 of file. Skipped, continuing.\n"
-       "N=3 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 120. .8\nP 140. .8999999\nH1=[T]\nL=[lx|ly]\n", 1},
+       "N=3 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 120. .8\nP 140. .8999999\nH1=[T]\nL=[lx|ly]\n",
+       1},
       {"E-notation is read", "T\n/*\n1.234567E-12 3.5E+17\n2E-30 -1.74492E-16\n", 8000,
        "T\nN=2 IX=0 IY=0 FNAME=[f.dat]\nP 1.234567E-12 3.5E+17\nP 2E-30 -1.74492E-16\n"
        "H1=[T]\nL=[lx|ly]\n"},
       // Nothing to read: reported, read as no file, and a failure of the run.
       {"empty data section: N = 0", "T\n  2 data points\n/*\n", 8000,
        "T\n\a?-READIN-E-No readable data point in file f.dat.\n"
-       "N=0 IX=0 IY=0 FNAME=[]\nH1=[T]\nL=[lx|ly]\n", 1},
+       "N=0 IX=0 IY=0 FNAME=[]\nH1=[T]\nL=[lx|ly]\n",
+       1},
       {"empty file: N = 0", "", 8000,
        "\a?-READIN-E-No readable data point in file f.dat.\nN=0 IX=0 IY=0 FNAME=[]\nL=[lx|ly]\n",
        1},
-      {"binary: no readable point", "\x7f" "ELF\x02\x01\x01\n\x03\x00>\x00", 8000,
-       "?ELF???\n\a?-READIN-E-No readable data point in file f.dat.\nN=0 IX=0 IY=0 FNAME=[]\nL=[lx|ly]\n",
+      {"binary: no readable point",
+       "\x7f"
+       "ELF\x02\x01\x01\n\x03\x00>\x00",
+       8000,
+       "?ELF???\n\a?-READIN-E-No readable data point in file f.dat.\nN=0 IX=0 IY=0 "
+       "FNAME=[]\nL=[lx|ly]\n",
        1},
       {"a comment line above unmarked data does not set the columns",
        "# wavenumber reflectance\n100 .5\n200 .6\n", 8000,
        "# wavenumber reflectance\n"
        "\a?-ReadDATIN-W-Unintelligible data in line     6 of file. Skipped, continuing.\n"
        "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 100. .5\nP 200. .6\nL=[lx|ly]\n"},
-      {"unreadable first record: one warning, then counted from 1",
-       "T\n/*\nabc def\n1 2\n2 3\n", 8000,
+      {"unreadable first record: one warning, then counted from 1", "T\n/*\nabc def\n1 2\n2 3\n",
+       8000,
        "T\n\a?-ReadDATIN-W-Unintelligible data in line     4 of file. Skipped, continuing.\n"
-       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 2. 3.\nH1=[T]\nL=[lx|ly]\n", 1},
-      {"one warning for a run of bad records",
-       "T\n/*\n1 2\nx y\nq r\n3 4\nz z\n5 6\n", 8000,
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 2. 3.\nH1=[T]\nL=[lx|ly]\n",
+       1},
+      {"one warning for a run of bad records", "T\n/*\n1 2\nx y\nq r\n3 4\nz z\n5 6\n", 8000,
        "T\n\a?-ReadDATIN-W-Unintelligible data in line     5 of file. Skipped, continuing.\n"
        "\a?-ReadDATIN-W-Unintelligible data in line     7 of file. Skipped, continuing.\n"
-       "N=3 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 3. 4.\nP 5. 6.\nH1=[T]\nL=[lx|ly]\n", 1},
-      {"more points than NMAX: the warning pair and the first NMAX",
-       "T\n/*\n1 1\n2 2\n3 3\n", 2,
+       "N=3 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 3. 4.\nP 5. 6.\nH1=[T]\nL=[lx|ly]\n",
+       1},
+      {"more points than NMAX: the warning pair and the first NMAX", "T\n/*\n1 1\n2 2\n3 3\n", 2,
        "T\n\a?-ReadDATIN-W-No. of data points exceeds     2\nReturning with first     2 points\n"
-       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 1.\nP 2. 2.\nH1=[T]\nL=[lx|ly]\n", 1},
+       "N=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 1.\nP 2. 2.\nH1=[T]\nL=[lx|ly]\n",
+       1},
       {"a blank line after the marker is no record", "T\n/*\n\n1 2\n\n3 4\n", 8000,
        "T\nN=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 3. 4.\nH1=[T]\nL=[lx|ly]\n"},
       {"one column: x is the point number", "T\n/*\n7\n8\n9\n", 8000,
@@ -238,10 +247,12 @@ TEST_F(DataFile, EdgeCasesOfReading) {
       // the label line proper follows it.
       {"a label line followed by another is a header line",
        "T\nWavelength (nm) data from wavenumber data in A.DAT\n    1 data points\n"
-       "Wavelengt Refl\n/*\n1 2\nx\n", 8000,
+       "Wavelengt Refl\n/*\n1 2\nx\n",
+       8000,
        "T\n\a?-ReadDATIN-W-Unintelligible data in line     6 of file. Skipped, continuing.\n"
        "N=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\n"
-       "H2=[Wavelength (nm) data from wavenumber data in A.DAT]\nL=[Wavelengt|Refl]\n", 1},
+       "H2=[Wavelength (nm) data from wavenumber data in A.DAT]\nL=[Wavelengt|Refl]\n",
+       1},
       {"of three label lines the last names the columns",
        "T\nFreq a b\nU\nwave c d\nV\n<e f>\n/*\n1 2\n", 8000,
        "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nH2=[Freq a b]\nH3=[U]\n"
@@ -250,12 +261,10 @@ TEST_F(DataFile, EdgeCasesOfReading) {
        "Freq R\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[Freq R]\nL=[lx|ly]\n"},
       {"label line with one word sets one label", "T\n  wave\n/*\n1 2\n", 8000,
        "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[wave|ly]\n"},
-      {"a column word ending in column 12 starts a label line",
-       "T\n        Freq  R\n/*\n1 2\n", 8000,
-       "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[Freq|R]\n"},
-      {"a column word reaching past column 12 is header text",
-       "T\n         Freq  R\n/*\n1 2\n", 8000,
-       "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nH2=[         Freq  R]\nL=[lx|ly]\n"},
+      {"a column word ending in column 12 starts a label line", "T\n        Freq  R\n/*\n1 2\n",
+       8000, "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nL=[Freq|R]\n"},
+      {"a column word reaching past column 12 is header text", "T\n         Freq  R\n/*\n1 2\n",
+       8000, "T\nN=1 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nH1=[T]\nH2=[         Freq  R]\nL=[lx|ly]\n"},
       {"extra values in a record are ignored", "T\n/*\n1 2\n3 4 5 6\n", -8000,
        "T\nN=2 IX=0 IY=0 FNAME=[f.dat]\nP 1. 2.\nP 3. 4.\nH1=[T]\nL=[lx|ly]\n"},
   };
@@ -323,8 +332,8 @@ TEST_F(DataFile, ColumnsBeyondTheFirstRecordReadNothing) {
     std::array<std::string, 3> labels;
     std::string fname = "two.dat";
     int n = -1;
-    const bool nodata = con::READ3IN(x, a, b, 10, n, head, labels, fname) ==
-                        con::ReadResult::kNoData;
+    const bool nodata =
+        con::READ3IN(x, a, b, 10, n, head, labels, fname) == con::ReadResult::kNoData;
     con::Write(" N=" + std::to_string(n) + (nodata ? " no data" : "") + " [" + fname + "]");
   });
   EXPECT_EQ(r3.status, 1);
@@ -356,8 +365,8 @@ TEST_F(DataFile, SpectrumIsSizedToThePointsRead) {
       const bool ok = con::ReadSpectrum(fname, sp, nmax, cols) == con::ReadResult::kRead;
       std::string s = " N=" + std::to_string(sp.N()) + " y=" + std::to_string(sp.y.size()) +
                       (ok ? " read" : " not read") + " IX=" + std::to_string(cols.ix) +
-                      " IY=" + std::to_string(cols.iy) + " [" + fname + "] L=[" +
-                      sp.labels[0] + "|" + sp.labels[1] + "] H1=[" + sp.head[0] + "]";
+                      " IY=" + std::to_string(cols.iy) + " [" + fname + "] L=[" + sp.labels[0] +
+                      "|" + sp.labels[1] + "] H1=[" + sp.head[0] + "]";
       for (int i = 0; i < sp.N(); ++i)
         s += " " + con::FormatFileNum(sp.x[i], 7) + ":" + con::FormatFileNum(sp.y[i], 7);
       con::Write(s);
@@ -428,7 +437,8 @@ TEST_F(DataFile, MissingFileThenBlankGivesUp) {
   auto r = ReadIn(dir_, "none.dat", "\n\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
-            "\a?-READIN-E-File none.dat not found!  Enter \"DIR <filespec>\" for directory, <cr> to retry.\n"
+            "\a?-READIN-E-File none.dat not found!  Enter \"DIR <filespec>\" for directory, <cr> "
+            "to retry.\n"
             "\n"
             "Name of input data file? <cr> to skip. \n"
             "N=-1 IX=0 IY=0 FNAME=[]\n"
@@ -450,9 +460,10 @@ TEST_F(DataFile, ReservedNames) {
   struct Case {
     const char* name;
     bool reserved;
-  } cases[] = {{"CON.DAT", true}, {"con.dat", true}, {"PRN", true},  {"data/NUL.X", true},
-               {"C:\\D\\ERR.DAT", true}, {"CONX.DAT", false}, {"MYCON.DAT", false},
-               {".CON", false}, {"CON.DIR/x.dat", false}, {"", false}};
+  } cases[] = {{"CON.DAT", true},    {"con.dat", true},        {"PRN", true},
+               {"data/NUL.X", true}, {"C:\\D\\ERR.DAT", true}, {"CONX.DAT", false},
+               {"MYCON.DAT", false}, {".CON", false},          {"CON.DIR/x.dat", false},
+               {"", false}};
   for (const Case& c : cases) EXPECT_EQ(con::IsReservedName(c.name), c.reserved) << c.name;
 }
 
@@ -607,10 +618,14 @@ TEST_F(DataFile, SplitExtensionTakesTheLastDotOfTheLastComponent) {
     const char* ext;
     bool has_ext;
   } cases[] = {
-      {"mrg.300K.LOF", "mrg.300K", "LOF", true}, {"x.", "x", "", true},
-      {"x", "x", "", false},                     {".x", ".x", "", false},
-      {"a.d/x", "a.d/x", "", false},             {"...", "...", "", false},
-      {"", "", "", false},                       {"d/.x.y", "d/.x", "y", true},
+      {"mrg.300K.LOF", "mrg.300K", "LOF", true},
+      {"x.", "x", "", true},
+      {"x", "x", "", false},
+      {".x", ".x", "", false},
+      {"a.d/x", "a.d/x", "", false},
+      {"...", "...", "", false},
+      {"", "", "", false},
+      {"d/.x.y", "d/.x", "y", true},
   };
   for (const Case& c : cases) {
     const con::NameParts p = con::SplitExtension(c.in);
@@ -622,9 +637,8 @@ TEST_F(DataFile, SplitExtensionTakesTheLastDotOfTheLastComponent) {
 
 // Runs Putout on two points with the given names and answers; reports the
 // name written.
-forkrun::Outcome PutOut(const fs::path& dir, const std::string& inname,
-                        const std::string& outname, const std::string& ext, bool quiet,
-                        bool askdef, const std::string& input) {
+forkrun::Outcome PutOut(const fs::path& dir, const std::string& inname, const std::string& outname,
+                        const std::string& ext, bool quiet, bool askdef, const std::string& input) {
   return forkrun::Run(dir, input, [=] {
     std::vector<float> x = {1000.0f, 12345.67f}, y = {0.5f, -2.0f};
     std::vector<std::string> head = {"title", ""};
@@ -775,8 +789,7 @@ TEST_F(DataFile, WriteFailureIsTheRuntimeErrorAndKeepsTheOldFile) {
     con::WriteXY(x, y, 2000, head, labels, "keep.dat");
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("run-time error: error writing keep.dat: File too large"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("run-time error: error writing keep.dat: File too large"), std::string::npos)
       << r.err;
   EXPECT_EQ(Get("keep.dat"), "old");
   std::vector<std::string> names;
@@ -802,8 +815,9 @@ TEST_F(DataFile, WritersLeaveOutPointsTheyCannotWriteBack) {
             "\a?-WriteXY-W-Point 3 left out: NaN cannot be written as a number.\n"
             "\a?-Write3Cols-W-Point 3 left out: NaN cannot be written as a number.\n");
   // Values the short form cannot hold are written in E-notation.
-  EXPECT_EQ(Get("two.dat"), "T\r\n    4 data points\r\n/*\r\n100.    .5\r\n200.    1E+20\r\n"
-                            "300.    .25\r\n400.    -1E+15\r\n");
+  EXPECT_EQ(Get("two.dat"),
+            "T\r\n    4 data points\r\n/*\r\n100.    .5\r\n200.    1E+20\r\n"
+            "300.    .25\r\n400.    -1E+15\r\n");
   EXPECT_EQ(Get("three.dat"),
             "T\r\n    4 data points\r\n/*\r\n100.      100.      1.\r\n"
             "200.      200.      2.\r\n300.      300.      4.\r\n400.      400.      5.\r\n");
@@ -953,7 +967,8 @@ namespace {
 
 // Random text built from the characters that matter to the readers.
 std::string RandomFile(unsigned seed, std::size_t size) {
-  static const char kChars[] = "0123456789012345 \t,,//**..-+eEdD\r\n\n\n\x1a<>FreqWAVE=data points";
+  static const char kChars[] =
+      "0123456789012345 \t,,//**..-+eEdD\r\n\n\n\x1a<>FreqWAVE=data points";
   std::string s;
   unsigned v = seed * 2654435761u + 1;
   for (std::size_t i = 0; i < size; ++i) {

@@ -121,7 +121,8 @@ TEST(FixedFormat, SameAsTheReference) {
       std::memcpy(&v, &bits, sizeof v);
     } else {
       // Near the decades, where rounding carries into a new digit.
-      v = std::pow(10.0, static_cast<int>(bits % 41) - 20) * (1.0 - 1e-9 * static_cast<double>(bits >> 60));
+      v = std::pow(10.0, static_cast<int>(bits % 41) - 20) *
+          (1.0 - 1e-9 * static_cast<double>(bits >> 60));
       if (bits & 0x100) v = -v;
     }
     const int w = 1 + static_cast<int>(gen() % 30);
@@ -152,7 +153,8 @@ TEST(FixedFormat, LongFieldsAreExact) {
     std::string want = buf;
     const std::string got = con::FmtF(v, 130, d);
     want = std::string(130 - want.size(), ' ') + want;
-    if (got != want && ++misses <= 5) ADD_FAILURE() << v << " " << d << ": '" << got << "', want '" << want << "'";
+    if (got != want && ++misses <= 5)
+      ADD_FAILURE() << v << " " << d << ": '" << got << "', want '" << want << "'";
   }
   EXPECT_EQ(misses, 0);
 }

@@ -16,7 +16,9 @@ using Outcome = e2e::Result;
 
 inline std::string Slurp(const std::filesystem::path& p) { return e2e::ReadFile(p); }
 
-inline void Put(const std::filesystem::path& p, const std::string& text) { e2e::WriteFile(p, text); }
+inline void Put(const std::filesystem::path& p, const std::string& text) {
+  e2e::WriteFile(p, text);
+}
 
 // A fresh scratch directory for one test.
 inline std::filesystem::path ScratchDir(const std::string& name) { return e2e::ScratchDir(name); }

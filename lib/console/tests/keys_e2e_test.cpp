@@ -89,8 +89,8 @@ TEST(KeysE2E, AKeyReadKeepsThePromptsLine) {
 }
 
 TEST(KeysE2E, KeyScriptInterruptsAFitWithoutEatingAnswers) {
-  auto r = Probe({"fit"}, "typed\n", {{"SOLIDSPEC_KEYS", "keys.txt"}},
-                 {{"keys.txt", "5 q\n40 ESC\n"}});
+  auto r =
+      Probe({"fit"}, "typed\n", {{"SOLIDSPEC_KEYS", "keys.txt"}}, {{"keys.txt", "5 q\n40 ESC\n"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "key 369\n\a?-FIT-W-Interrupted by user! at poll 40\nAnswer? typed\n[typed]\n");
   // Without a script the fit runs to its end and stdin stays for the answer.
@@ -104,8 +104,9 @@ TEST(KeysE2E, PauseFromAScriptRunsNoCommand) {
   auto r = Probe({"pause"}, "echo hello > made.txt\nleft\n", {}, {});
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(r.Exists("made.txt"));
-  EXPECT_EQ(r.out, "before\nPause - Please enter a blank line (to continue) or a DOS command.\n"
-                   "echo hello > made.txt\nafter\n");
+  EXPECT_EQ(r.out,
+            "before\nPause - Please enter a blank line (to continue) or a DOS command.\n"
+            "echo hello > made.txt\nafter\n");
   auto dir = Probe({"pause"}, "DIR *.dat\n", {}, {{"x.dat", "1 2\n"}, {"y.txt", ""}});
   EXPECT_NE(dir.out.find("\nx.dat\n"), std::string::npos);
   EXPECT_EQ(dir.out.find("y.txt"), std::string::npos);
@@ -143,7 +144,9 @@ class TerminalProbe {
   bool ReadUntil(const std::string& want) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (out_.find(want) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      struct pollfd p {master_, POLLIN, 0};
+      struct pollfd p {
+        master_, POLLIN, 0
+      };
       if (poll(&p, 1, 50) > 0) {
         char buf[256];
         ssize_t got = read(master_, buf, sizeof buf);

@@ -20,8 +20,7 @@ struct Listed {
 
 // Reads FILE with NMAX into a list of CAP entries, in a child, and collects
 // what it reports.
-Listed ReadOne(const std::filesystem::path& dir, const std::string& text, int nmax,
-               int cap = 10) {
+Listed ReadOne(const std::filesystem::path& dir, const std::string& text, int nmax, int cap = 10) {
   forkrun::Put(dir / "L.LOF", text);
   auto r = forkrun::Run(dir, "", [=] {
     std::vector<std::string> list(static_cast<std::size_t>(cap));
@@ -59,17 +58,31 @@ TEST(ListFile, EdgeCases) {
     bool warned;
   } cases[] = {
       {"comments, end marker; duplicates compared as written",
-       "% comment\nA.DAT\n  a.dat\nB.DAT\n/*\nC.DAT\n", 10, {"A.DAT", "a.dat", "B.DAT"}, false},
+       "% comment\nA.DAT\n  a.dat\nB.DAT\n/*\nC.DAT\n",
+       10,
+       {"A.DAT", "a.dat", "B.DAT"},
+       false},
       {"a repeated entry is taken once", "A.DAT\nA.DAT\n", 10, {"A.DAT"}, false},
-      {"'; note' is a comment, ' /* end' an entry", "  ; note\n /* end\n! x\n", 10, {"/* end"},
+      {"'; note' is a comment, ' /* end' an entry",
+       "  ; note\n /* end\n! x\n",
+       10,
+       {"/* end"},
        false},
       {"three entries with NMAX 2", "a.dat\nb.dat\nc.dat\n", 2, {"a.dat", "b.dat"}, true},
       {"exactly two entries with NMAX 2", "a.dat\nb.dat\n", 2, {"a.dat", "b.dat"}, false},
       {"duplicates do not fill the list", "a.dat\nb.dat\na.dat\n", 2, {"a.dat", "b.dat"}, false},
       {"one entry may hold several names", "A.DAT B.DAT\n", 10, {"A.DAT B.DAT"}, false},
-      {"tabs are blanks; a line of tabs is blank", "\tx.dat\n\t\t\n\t%c\nx.dat\t\n", 10,
-       {"x.dat"}, false},
-      {"CR LF lines and ^Z", "a\r\nb\r\n\x1a" "c\r\n", 10, {"a", "b"}, false},
+      {"tabs are blanks; a line of tabs is blank",
+       "\tx.dat\n\t\t\n\t%c\nx.dat\t\n",
+       10,
+       {"x.dat"},
+       false},
+      {"CR LF lines and ^Z",
+       "a\r\nb\r\n\x1a"
+       "c\r\n",
+       10,
+       {"a", "b"},
+       false},
       {"empty file", "", 10, {}, false},
   };
   for (const Case& c : cases) {

@@ -69,21 +69,22 @@ TEST(OutputNames, ANameThatCannotBeCreatedIsAskedAgain) {
     e2e::Run run;
     run.program = q.program;
     run.args = q.args;
-    for (const std::string& f : q.files)
-      run.files[f] = film.count(f) ? film.at(f) : Example(f);
+    for (const std::string& f : q.files) run.files[f] = film.count(f) ? film.at(f) : Example(f);
     run.input = q.before + refused + "ok.out\n" + q.after;
     run.env["FONTS"] = e2e::BuiltFonts();
     run.timeout = std::chrono::seconds(30);
     const e2e::Result r = e2e::Execute(run);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(Contains(r.out, "-E-File nodir/x.out cannot be created: No such file or "
-                                "directory.\n"))
+    EXPECT_TRUE(Contains(r.out,
+                         "-E-File nodir/x.out cannot be created: No such file or "
+                         "directory.\n"))
         << r.out;
     EXPECT_TRUE(
         Contains(r.out, "-E-File " + too_long + " cannot be created: File name too long.\n"));
-    EXPECT_TRUE(Contains(r.out, "-E-File a\\b/../c.out cannot be created: No such file or "
-                                "directory.\n"));
+    EXPECT_TRUE(Contains(r.out,
+                         "-E-File a\\b/../c.out cannot be created: No such file or "
+                         "directory.\n"));
     EXPECT_EQ(Count(r.out, "cannot be created"), 3);
     EXPECT_NE(r.File("ok.out"), "");
     EXPECT_FALSE(r.Exists("a"));

@@ -41,7 +41,8 @@ namespace fs = std::filesystem;
 // files made for the line reader's edges.
 std::vector<fs::path> MalformedFiles(const fs::path& dir) {
   std::vector<fs::path> files;
-  for (const auto& e : fs::recursive_directory_iterator(fs::path(SOLIDSPEC_SOURCE_DIR) / "fuzz/corpus"))
+  for (const auto& e :
+       fs::recursive_directory_iterator(fs::path(SOLIDSPEC_SOURCE_DIR) / "fuzz/corpus"))
     if (e.is_regular_file()) files.push_back(e.path());
   const std::string longline(kMaxLine + 5, '7');
   const std::string made[] = {
@@ -53,7 +54,8 @@ std::vector<fs::path> MalformedFiles(const fs::path& dir) {
       "cr only\r",
       "1 2\r\r\n3 4\n",
       "1 2\n3\x1a 4\n5 6\n",
-      "\x1a" "1 2\n",
+      "\x1a"
+      "1 2\n",
       "1 2\r\x1a",
       longline + "\n1 2\n",
       std::string(kMaxLine, '8') + "\r\n" + std::string(kMaxLine + 1, '9') + "\r\n" + longline,
@@ -115,7 +117,8 @@ TEST_F(ReaderReference, LinesOfMalformedFiles) {
         EXPECT_FALSE(file.ReadLine(line)) << p;
         EXPECT_EQ(got, want) << p;
       } else {
-        for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], want[i]) << p << " line " << i;
+        for (std::size_t i = 0; i < got.size(); ++i)
+          ASSERT_EQ(got[i], want[i]) << p << " line " << i;
       }
       file.Rewind();
     }
@@ -136,7 +139,8 @@ void CompareListReads(const fs::path& p, int ncol) {
   for (int rec = 0;; ++rec) {
     const con::ListStatus sa = ReferenceListRead<T>(ref, a);
     const con::ListStatus sb = con::ListRead(records, std::span<T>(b));
-    ASSERT_EQ(static_cast<int>(sa), static_cast<int>(sb)) << p << ", " << ncol << " values, read " << rec;
+    ASSERT_EQ(static_cast<int>(sa), static_cast<int>(sb))
+        << p << ", " << ncol << " values, read " << rec;
     ASSERT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(T))) << p << ", read " << rec;
     if (sa == con::ListStatus::kEnd) break;
   }
@@ -152,11 +156,46 @@ TEST_F(ReaderReference, FreeFormatReadsOfMalformedFiles) {
 TEST(ReaderReferenceNumbers, ListNumbers) {
   // Forms near every rule, then random strings of number characters.
   std::vector<std::string> texts = {
-      "1", "+1", "-1", ".5", "+.5", "-.5", "5.", "1e5", "1E+5", "1d5", "1D-5", "1.5-3", "1.5+3",
-      "1e", "1e+", "e5", ".", "+", "-", "1.2.3", "1e5.5", "3.4028235e38", "3.4028236e38",
-      "3.40282357e38", "1e-45", "1e-46", "1e-320", "1e-400", "-1e-400", "1e400", "1e0000000000000000005",
-      "00000.000001e-0000000000000000000000000000005", "0", "-0", "+0.0e0", "1+", "1-",
-      std::string(400, '9'), "0." + std::string(400, '0') + "1e400", std::string(60, '1') + "e-40",
+      "1",
+      "+1",
+      "-1",
+      ".5",
+      "+.5",
+      "-.5",
+      "5.",
+      "1e5",
+      "1E+5",
+      "1d5",
+      "1D-5",
+      "1.5-3",
+      "1.5+3",
+      "1e",
+      "1e+",
+      "e5",
+      ".",
+      "+",
+      "-",
+      "1.2.3",
+      "1e5.5",
+      "3.4028235e38",
+      "3.4028236e38",
+      "3.40282357e38",
+      "1e-45",
+      "1e-46",
+      "1e-320",
+      "1e-400",
+      "-1e-400",
+      "1e400",
+      "1e0000000000000000005",
+      "00000.000001e-0000000000000000000000000000005",
+      "0",
+      "-0",
+      "+0.0e0",
+      "1+",
+      "1-",
+      std::string(400, '9'),
+      "0." + std::string(400, '0') + "1e400",
+      std::string(60, '1') + "e-40",
   };
   std::mt19937 gen(3);
   const char alphabet[] = "0123456789.+-eEdD";
@@ -172,7 +211,8 @@ TEST(ReaderReferenceNumbers, ListNumbers) {
     const bool oa = ReferenceParseListNumber(t, a);
     const bool ob = con::ParseListNumber(t, b);
     if (oa != ob || std::memcmp(&a, &b, sizeof a) != 0) {
-      if (++misses <= 10) ADD_FAILURE() << "'" << t << "': " << ob << " " << b << ", want " << oa << " " << a;
+      if (++misses <= 10)
+        ADD_FAILURE() << "'" << t << "': " << ob << " " << b << ", want " << oa << " " << a;
     }
   }
   EXPECT_EQ(misses, 0);

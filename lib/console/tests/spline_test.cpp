@@ -145,11 +145,10 @@ TEST(Spline, HuntIntervalTable) {
   } cases[] = {
       // A value equal to a table entry goes to the interval the search
       // ends in: below it after a bisection, above it after an upward hunt.
-      {true, 0.5f, 5, 0},   {true, 1.0f, 5, 0},  {true, 1.5f, 0, 1},  {true, 5.5f, 1, 5},
-      {true, 5.5f, 9, 5},   {true, 9.5f, 1, 9},  {true, 10.0f, 3, 10}, {true, 11.0f, 3, 10},
-      {true, 11.0f, -4, 10}, {true, 2.0f, 10, 1}, {true, 7.0f, 7, 7},
-      {false, 11.0f, 5, 0}, {false, 9.5f, 1, 1}, {false, 5.5f, 9, 5}, {false, 1.5f, 2, 9},
-      {false, 0.5f, 5, 10},
+      {true, 0.5f, 5, 0},    {true, 1.0f, 5, 0},  {true, 1.5f, 0, 1},   {true, 5.5f, 1, 5},
+      {true, 5.5f, 9, 5},    {true, 9.5f, 1, 9},  {true, 10.0f, 3, 10}, {true, 11.0f, 3, 10},
+      {true, 11.0f, -4, 10}, {true, 2.0f, 10, 1}, {true, 7.0f, 7, 7},   {false, 11.0f, 5, 0},
+      {false, 9.5f, 1, 1},   {false, 5.5f, 9, 5}, {false, 1.5f, 2, 9},  {false, 0.5f, 5, 10},
   };
   for (const Case& c : cases) {
     int jlo = c.start;

@@ -8,8 +8,8 @@
 namespace {
 
 struct Seen {
-  std::string by;   // the actions that took a word, in order
-  std::string last; // the last word an action got
+  std::string by;    // the actions that took a word, in order
+  std::string last;  // the last word an action got
 };
 
 void Columns(Seen& s, std::string_view w) {
@@ -34,8 +34,8 @@ TEST(Switches, FirstMatchingPrefixTakesTheWord) {
     bool taken;
     const char* by;
   } cases[] = {
-      {"CO2,3", true, "CO,"}, {"C", true, "C,"},   {"CUMUL", true, "C,"},
-      {"QUICK", true, "Q,"},  {"X-5", false, ""},  {"OC", false, ""},
+      {"CO2,3", true, "CO,"}, {"C", true, "C,"},  {"CUMUL", true, "C,"},
+      {"QUICK", true, "Q,"},  {"X-5", false, ""}, {"OC", false, ""},
   };
   for (const Case& c : cases) {
     Seen s;

@@ -13,10 +13,10 @@ TEST(ReadNum, PlainAndSurroundedNumbers) {
     const char* text;
     float value;
   } cases[] = {
-      {"12", 12.0f},         {"-.5", -0.5f},      {"x = 7.25 mm", 7.25f}, {"abc", 0.0f},
-      {"e", 0.0f},           {"3E2", 300.0f},     {"1.5e-3", 0.0015f},    {"5e", 5.0f},
-      {"1e0.5", 3.1622777f}, {"W = 3", 3.0f},     {"5 cm", 5.0f},         {"", 0.0f},
-      {"   42   ", 42.0f},   {"\t8", 8.0f},       {"+7", 7.0f},
+      {"12", 12.0f},         {"-.5", -0.5f},  {"x = 7.25 mm", 7.25f}, {"abc", 0.0f},
+      {"e", 0.0f},           {"3E2", 300.0f}, {"1.5e-3", 0.0015f},    {"5e", 5.0f},
+      {"1e0.5", 3.1622777f}, {"W = 3", 3.0f}, {"5 cm", 5.0f},         {"", 0.0f},
+      {"   42   ", 42.0f},   {"\t8", 8.0f},   {"+7", 7.0f},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(con::ReadNum(c.text), c.value) << c.text;
   EXPECT_NEAR(con::ReadNum("2e-1.5"), 2.0 * std::pow(10.0, -1.5), 1e-7);
@@ -29,9 +29,15 @@ TEST(ReadNum, DecimalsAreRoundedOnceToSinglePrecision) {
     const char* text;
     float value;
   } cases[] = {
-      {"3024380.875", 3024381.0f},   {"1804818.0625", 1804818.0f}, {"2765943.375", 2765943.5f},
-      {"-2215935.875", -2215936.0f}, {"16777217", 16777216.0f},    {"16777219", 16777220.0f},
-      {"0.1", 0.1f},                 {"123456789", 123456792.0f},  {"16777217.000001", 16777218.0f},
+      {"3024380.875", 3024381.0f},
+      {"1804818.0625", 1804818.0f},
+      {"2765943.375", 2765943.5f},
+      {"-2215935.875", -2215936.0f},
+      {"16777217", 16777216.0f},
+      {"16777219", 16777220.0f},
+      {"0.1", 0.1f},
+      {"123456789", 123456792.0f},
+      {"16777217.000001", 16777218.0f},
   };
   for (const Case& c : cases) EXPECT_EQ(con::ReadNum(c.text), c.value) << c.text;
 }
@@ -86,8 +92,9 @@ TEST(ParseNum, DefaultsAndFields) {
     const char* answer;
     float a, b;
   } cases[] = {
-      {"", 1, 2},     {"/", 1, 2},   {"5", 5, 2},          {",5", 1, 5},
-      {"5,6,7", 5, 6}, {"3 / comment 9", 3, 2}, {"4 , 7", 4, 2}, {"/5", 1, 2},
+      {"", 1, 2},      {"/", 1, 2},     {"5", 5, 2},
+      {",5", 1, 5},    {"5,6,7", 5, 6}, {"3 / comment 9", 3, 2},
+      {"4 , 7", 4, 2}, {"/5", 1, 2},
   };
   for (const Case& c : cases) {
     std::string ans = c.answer;
@@ -138,15 +145,17 @@ TEST(TextRoutines, CutsNeverSplitACharacter) {
     std::size_t n;
     std::string cut;
   } cases[] = {
-      {"aaaaaa\xc3\xbc.dat", 7, "aaaaaa"},          // u-umlaut across the limit
+      {"aaaaaa\xc3\xbc.dat", 7, "aaaaaa"},  // u-umlaut across the limit
       {"aaaaaa\xc3\xbc.dat", 8, "aaaaaa\xc3\xbc"},
-      {"ab\xe2\x82\xac", 3, "ab"},                  // a three-byte character
+      {"ab\xe2\x82\xac", 3, "ab"},  // a three-byte character
       {"ab\xe2\x82\xac", 4, "ab"},
       {"ab\xe2\x82\xacx", 5, "ab\xe2\x82\xac"},
-      {"\xf0\x9f\x98\x80z", 3, ""},                // a four-byte character
+      {"\xf0\x9f\x98\x80z", 3, ""},  // a four-byte character
       {"abc", 10, "abc"},
-      {"ab\xa9" "cd", 3, "ab\xa9"},                    // a stray continuation byte
-      {"\xe9t\xe9", 2, "\xe9t"},                    // Latin-1, not UTF-8
+      {"ab\xa9"
+       "cd",
+       3, "ab\xa9"},              // a stray continuation byte
+      {"\xe9t\xe9", 2, "\xe9t"},  // Latin-1, not UTF-8
   };
   for (const Case& c : cases) {
     EXPECT_EQ(con::Cut(c.text, c.n), c.cut) << c.text << " " << c.n;

@@ -29,10 +29,13 @@ TEST(TextPage, RowsOfAnEmptyBox) {
   EXPECT_EQ(rows[2], "    " + std::string(4, '\xB2') + "\xDA" + std::string(64, '\xC4') + "\xBF" +
                          std::string(4, '\xB2') + "  ");
   std::string right = "\xB3\xB0\xB0\xB2\xB2  ";
-  EXPECT_EQ(rows[3], "    \xB2\xB2\xB2\xB2\xB3" + std::string("Title") + std::string(59, ' ') + right);
+  EXPECT_EQ(rows[3],
+            "    \xB2\xB2\xB2\xB2\xB3" + std::string("Title") + std::string(59, ' ') + right);
   EXPECT_EQ(rows[4], "    \xB2\xB2\xB2\xB2\xB3 " + std::string(61, '\xC4') + "  " + right);
-  EXPECT_EQ(rows[5], "    \xB2\xB2\xB2\xB2\xC0" + std::string(64, '\xC4') + "\xD9\xB0\xB0\xB2\xB2  ");
-  EXPECT_EQ(rows[6], "    " + std::string(6, '\xB2') + std::string(63, '\xB0') + "\xB0\xB0\xB0\xB2\xB2  ");
+  EXPECT_EQ(rows[5],
+            "    \xB2\xB2\xB2\xB2\xC0" + std::string(64, '\xC4') + "\xD9\xB0\xB0\xB2\xB2  ");
+  EXPECT_EQ(rows[6],
+            "    " + std::string(6, '\xB2') + std::string(63, '\xB0') + "\xB0\xB0\xB0\xB2\xB2  ");
   EXPECT_EQ(rows[7], rows[1]);
 }
 
@@ -81,8 +84,7 @@ TEST(TextPage, ALongLineWrapsAtABlankAndKeepsItsIndent) {
        {"   a mid-IR part common to all of them, the first estimate a",
         "   mid-IR part common to all of them, the first estimate"}},
       // A word wider than the box is broken at its edge, the rest indented.
-      {"  " + std::string(70, 'w') + " end",
-       {"  " + std::string(62, 'w'), "  wwwwwwww end"}},
+      {"  " + std::string(70, 'w') + " end", {"  " + std::string(62, 'w'), "  wwwwwwww end"}},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> got = TextRows(c.line);
@@ -167,8 +169,8 @@ TEST(HelpPages, KeyWaitEndsAtEscapeAndTakesBothBytesOfAnExtendedKey) {
 }
 
 TEST(HelpPages, LineEndErasureAndCentredTitles) {
-  auto r = ThreePages("\n\nlast\n",
-                      {.end_line = true, .clear = con::PageClear::kErase, .centre = true});
+  auto r =
+      ThreePages("\n\nlast\n", {.end_line = true, .clear = con::PageClear::kErase, .centre = true});
   EXPECT_EQ(e2e::Count(r.out, "\x1b[2J\x1b[H"), 3);
   EXPECT_EQ(r.out.substr(0, 10), "Open line\n") << r.out;
   const std::string centred = std::string(30, ' ') + "Help" + std::string(30, ' ');

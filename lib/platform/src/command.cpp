@@ -96,7 +96,8 @@ void Show(const std::string& raw) {
 void RunProcessor(const std::string& processor, const std::string& line) {
   std::fflush(stdout);
   std::fflush(stderr);
-  struct sigaction ignore {}, old_int {}, old_quit {};
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &old_int);
@@ -108,16 +109,16 @@ void RunProcessor(const std::string& processor, const std::string& line) {
     const char* argv[] = {processor.c_str(), "-c", line.c_str(), nullptr};
     execv(processor.c_str(), const_cast<char* const*>(argv));
     int err = errno;
-    std::string msg = ProgramName() + ": cannot start the command processor " + processor +
-                      ": " + std::strerror(err) + "\n";
+    std::string msg = ProgramName() + ": cannot start the command processor " + processor + ": " +
+                      std::strerror(err) + "\n";
     ssize_t w = write(2, msg.data(), msg.size());
     (void)w;
     _exit(127);
   }
   if (pid < 0) {
     int err = errno;
-    std::fprintf(stderr, "%s: cannot start the command processor %s: %s\n",
-                 ProgramName().c_str(), processor.c_str(), std::strerror(err));
+    std::fprintf(stderr, "%s: cannot start the command processor %s: %s\n", ProgramName().c_str(),
+                 processor.c_str(), std::strerror(err));
   } else {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -177,7 +178,8 @@ std::vector<std::string> DirListing(std::string_view pattern_in) {
   } else if (HasWildcard(pattern)) {
     std::string dir, last;
     SplitPattern(pattern, dir, last);
-    for (const std::string& full : ExpandWildcard(pattern)) names.push_back(full.substr(dir.size()));
+    for (const std::string& full : ExpandWildcard(pattern))
+      names.push_back(full.substr(dir.size()));
     shown = dir.empty() ? fs::path(".") : fs::path(dir);
   } else {
     std::string dir, last;

@@ -273,7 +273,8 @@ bool TextFile::ReadLine(std::string& line) {
     const std::size_t avail = len_ - pos_;
     const char* nl = static_cast<const char*>(std::memchr(p, '\n', avail));
     const std::size_t upto = nl ? static_cast<std::size_t>(nl - p) : avail;
-    const char* eof = static_cast<const char*>(std::memchr(p, 26, upto));  // ^Z: the end of the text
+    const char* eof =
+        static_cast<const char*>(std::memchr(p, 26, upto));  // ^Z: the end of the text
     const std::size_t chunk = eof ? static_cast<std::size_t>(eof - p) : upto;
     if (chunk > 0) {
       any = true;

@@ -28,41 +28,38 @@
 namespace plat {
 namespace {
 
-#define SOLIDSPEC_FREETYPE_FUNCTIONS(F)                                                  \
-  F(FT_Init_FreeType) F(FT_New_Memory_Face) F(FT_Done_Face) F(FT_Get_Char_Index)         \
-  F(FT_Load_Glyph) F(FT_Render_Glyph) F(FT_Select_Size) F(FT_Set_Char_Size)               \
-  F(FT_Set_Pixel_Sizes)
+#define SOLIDSPEC_FREETYPE_FUNCTIONS(F)                                                           \
+  F(FT_Init_FreeType) F(FT_New_Memory_Face) F(FT_Done_Face) F(FT_Get_Char_Index) F(FT_Load_Glyph) \
+      F(FT_Render_Glyph) F(FT_Select_Size) F(FT_Set_Char_Size) F(FT_Set_Pixel_Sizes)
 
 struct FreeType {
   SOLIDSPEC_FUNCTION_TABLE(SOLIDSPEC_FREETYPE_FUNCTIONS)
 };
 
 // FreeType's functions, or nullptr when the library or one of them is missing.
-const FreeType* LoadFreeType() {
-  return detail::LoadFunctions<FreeType>("libfreetype.so.6", true);
-}
+const FreeType* LoadFreeType() { return detail::LoadFunctions<FreeType>("libfreetype.so.6", true); }
 
 // Only called once Library() has succeeded, which needs the library loaded.
 const FreeType& Ft() { return *LoadFreeType(); }
 
 namespace fs = std::filesystem;
 
-constexpr std::uintmax_t kMaxFontFile = 64u << 20;   // larger files are not fonts
+constexpr std::uintmax_t kMaxFontFile = 64u << 20;  // larger files are not fonts
 constexpr int kMaxPixelHeight = 256;
 
 struct Font {
   std::shared_ptr<std::vector<unsigned char>> data;
   FT_Face face = nullptr;
   std::string path;
-  std::string stem;     // file name without extension, normalized
-  std::string family;   // family name, normalized
+  std::string stem;    // file name without extension, normalized
+  std::string family;  // family name, normalized
   std::string family_name;
 };
 
 struct Selected {
   int index = -1;
   bool scalable = false;
-  int strike = 0;          // bitmap fonts: the fixed size used
+  int strike = 0;              // bitmap fonts: the fixed size used
   FT_F26Dot6 char_height = 0;  // scalable fonts: the character size
   int pixheight = 0;
   int ascent = 0;
@@ -140,17 +137,19 @@ enum class Load { kOk, kNotFont, kDamaged, kNoMemory };
 // failure to open it means damage rather than something else entirely.
 bool LooksLikeFont(const std::vector<unsigned char>& d) {
   auto starts = [&](std::string_view sig) {
-    return d.size() >= sig.size() && std::equal(sig.begin(), sig.end(), d.begin(),
-                                                [](char a, unsigned char b) {
-                                                  return static_cast<unsigned char>(a) == b;
-                                                });
+    return d.size() >= sig.size() &&
+           std::equal(sig.begin(), sig.end(), d.begin(),
+                      [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
   };
   using namespace std::string_view_literals;
   return starts("\x00\x01\x00\x00"sv) || starts("true") || starts("OTTO") || starts("ttcf") ||
          starts("typ1") || starts("wOFF") || starts("wOF2") || starts("MZ") ||
-         starts("\x01" "fcp"sv) || starts("STARTFONT") || starts("%!PS-AdobeFont") ||
-         starts("%!FontType1") || starts("\x80\x01"sv) || starts("\x00\x02"sv) ||
-         starts("\x00\x03"sv) || starts("\x01\x00\x04"sv);
+         starts(
+             "\x01"
+             "fcp"sv) ||
+         starts("STARTFONT") || starts("%!PS-AdobeFont") || starts("%!FontType1") ||
+         starts("\x80\x01"sv) || starts("\x00\x02"sv) || starts("\x00\x03"sv) ||
+         starts("\x01\x00\x04"sv);
 }
 
 // Renders a glyph or two to find damage that opening does not reveal.
@@ -189,8 +188,8 @@ Load LoadFile(const fs::path& path, std::vector<Font>& out) {
       return Load::kDamaged;
   }
   FT_Face face = nullptr;
-  FT_Error e = Ft().FT_New_Memory_Face(F().lib, data->data(),
-                                       static_cast<FT_Long>(data->size()), 0, &face);
+  FT_Error e =
+      Ft().FT_New_Memory_Face(F().lib, data->data(), static_cast<FT_Long>(data->size()), 0, &face);
   if (e == FT_Err_Out_Of_Memory) return Load::kNoMemory;
   if (e != 0) return LooksLikeFont(*data) ? Load::kDamaged : Load::kNotFont;
   long faces = std::clamp<long>(face->num_faces, 1, 64);
@@ -199,8 +198,8 @@ Load LoadFile(const fs::path& path, std::vector<Font>& out) {
   for (long i = 0; i < faces; ++i) {
     if (i > 0) {
       face = nullptr;
-      e = Ft().FT_New_Memory_Face(F().lib, data->data(), static_cast<FT_Long>(data->size()),
-                                  i, &face);
+      e = Ft().FT_New_Memory_Face(F().lib, data->data(), static_cast<FT_Long>(data->size()), i,
+                                    &face);
       if (e == FT_Err_Out_Of_Memory) {
         for (Font& f : loaded) Ft().FT_Done_Face(f.face);
         return Load::kNoMemory;
@@ -475,8 +474,8 @@ int SetFont(std::string_view options) {
     double ppem = static_cast<double>(height) * fc->units_per_EM / static_cast<double>(line);
     sel.char_height = std::max<FT_F26Dot6>(64, std::lround(ppem * 64.0));
     sel.pixheight = height;
-    sel.ascent = static_cast<int>(std::lround(static_cast<double>(height) * fc->ascender /
-                                              static_cast<double>(line)));
+    sel.ascent = static_cast<int>(
+        std::lround(static_cast<double>(height) * fc->ascender / static_cast<double>(line)));
   } else {
     sel.pixheight = fc->available_sizes[sel.strike].height;
   }
@@ -552,9 +551,9 @@ void OutGText(std::string_view text) {
       sx = x0 + u, sy = y0 + v;
     } else if (f.dir_x == -1) {
       sx = x0 - u, sy = y0 - v;
-    } else if (f.dir_y == 1) {   // reading upward
+    } else if (f.dir_y == 1) {  // reading upward
       sx = x0 + v, sy = y0 - u;
-    } else {                     // reading downward
+    } else {  // reading downward
       sx = x0 - v, sy = y0 + u;
     }
   };

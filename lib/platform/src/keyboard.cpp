@@ -24,10 +24,10 @@ constexpr int kEnter = 13;
 constexpr int kLoneEscMs = 50;  // an ESC with nothing after it this long is a key
 
 struct State {
-  std::deque<int> queue;      // decoded key codes not yet handed out
-  std::string pending;        // terminal bytes of an escape sequence cut short
+  std::deque<int> queue;  // decoded key codes not yet handed out
+  std::string pending;    // terminal bytes of an escape sequence cut short
   void (*pump)() = nullptr;
-  long polls = 0;             // PollKeyCode calls so far
+  long polls = 0;  // PollKeyCode calls so far
   bool script_loaded = false;
   std::vector<ScriptedKey> script;  // sorted by poll number
   std::size_t script_next = 0;
@@ -63,29 +63,59 @@ int CsiScan(std::string_view params, char final) {
     p1 = std::min(p1 * 10 + (c - '0'), 10000);
   }
   switch (final) {
-    case 'A': return 72;
-    case 'B': return 80;
-    case 'C': return 77;
-    case 'D': return 75;
-    case 'H': return 71;
-    case 'F': return 79;
-    case 'Z': return 15;  // Shift-Tab
-    case 'P': return 59;  // F1..F4 with modifiers: ESC [ 1 ; m P
-    case 'Q': return 60;
-    case 'R': return 61;
-    case 'S': return 62;
+    case 'A':
+      return 72;
+    case 'B':
+      return 80;
+    case 'C':
+      return 77;
+    case 'D':
+      return 75;
+    case 'H':
+      return 71;
+    case 'F':
+      return 79;
+    case 'Z':
+      return 15;  // Shift-Tab
+    case 'P':
+      return 59;  // F1..F4 with modifiers: ESC [ 1 ; m P
+    case 'Q':
+      return 60;
+    case 'R':
+      return 61;
+    case 'S':
+      return 62;
     case '~':
       if (!have) return 0;
       switch (p1) {
-        case 1: case 7: return 71;
-        case 2: return 82;
-        case 3: return 83;
-        case 4: case 8: return 79;
-        case 5: return 73;
-        case 6: return 81;
-        case 11: case 12: case 13: case 14: case 15: return 59 + (p1 - 11);
-        case 17: case 18: case 19: case 20: case 21: return 64 + (p1 - 17);
-        default: return 0;
+        case 1:
+        case 7:
+          return 71;
+        case 2:
+          return 82;
+        case 3:
+          return 83;
+        case 4:
+        case 8:
+          return 79;
+        case 5:
+          return 73;
+        case 6:
+          return 81;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+          return 59 + (p1 - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+          return 64 + (p1 - 17);
+        default:
+          return 0;
       }
     default:
       return 0;
@@ -229,9 +259,9 @@ std::size_t DecodeKeyBytes(std::string_view bytes, bool more_may_follow, std::ve
         ++i;
         continue;
       }
-      int scan = params_end == j ? CsiScan(bytes.substr(i + 2, params_end - (i + 2)),
-                                           static_cast<char>(f))
-                                 : 0;
+      int scan = params_end == j
+                     ? CsiScan(bytes.substr(i + 2, params_end - (i + 2)), static_cast<char>(f))
+                     : 0;
       if (scan != 0) Extended(codes, scan);
       i = j + 1;
       continue;
@@ -244,20 +274,41 @@ std::size_t DecodeKeyBytes(std::string_view bytes, bool more_may_follow, std::ve
       unsigned char f = at(i + 2);
       int scan = 0;
       switch (f) {
-        case 'A': scan = 72; break;
-        case 'B': scan = 80; break;
-        case 'C': scan = 77; break;
-        case 'D': scan = 75; break;
-        case 'H': scan = 71; break;
-        case 'F': scan = 79; break;
-        case 'P': scan = 59; break;
-        case 'Q': scan = 60; break;
-        case 'R': scan = 61; break;
-        case 'S': scan = 62; break;
-        default: break;
+        case 'A':
+          scan = 72;
+          break;
+        case 'B':
+          scan = 80;
+          break;
+        case 'C':
+          scan = 77;
+          break;
+        case 'D':
+          scan = 75;
+          break;
+        case 'H':
+          scan = 71;
+          break;
+        case 'F':
+          scan = 79;
+          break;
+        case 'P':
+          scan = 59;
+          break;
+        case 'Q':
+          scan = 60;
+          break;
+        case 'R':
+          scan = 61;
+          break;
+        case 'S':
+          scan = 62;
+          break;
+        default:
+          break;
       }
       if (scan != 0) Extended(codes, scan);
-      else if (f == 'M') codes.push_back(kEnter);           // keypad Enter
+      else if (f == 'M') codes.push_back(kEnter);                       // keypad Enter
       else if (f >= 'p' && f <= 'y') codes.push_back('0' + (f - 'p'));  // keypad digits
       i += 3;
       continue;

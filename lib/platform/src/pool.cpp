@@ -80,7 +80,8 @@ int SpinPauses() {
     constexpr int kTrial = 1000;
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kTrial; ++i) CpuRelax();
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    const double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     const double each = std::max(ns / kTrial, 0.5);
     return static_cast<int>(std::clamp(kSpinMicroseconds * 1000.0 / each, 50.0, 20000.0));
   }();
@@ -114,8 +115,7 @@ class Pool {
   }
 
   // Runs the call on the pool; false when another thread's call holds it.
-  bool TryRun(std::size_t count, const std::function<void(std::size_t)>& task,
-              unsigned threads) {
+  bool TryRun(std::size_t count, const std::function<void(std::size_t)>& task, unsigned threads) {
     if (workers_ == 0 || busy_.exchange(true)) return false;
     task_ = &task;
     count_ = count;
@@ -336,8 +336,7 @@ unsigned UsableCpus() {
 
 void StartPool() { ThePool().StartEarly(); }
 
-void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task,
-              unsigned threads) {
+void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task, unsigned threads) {
   if (count == 0) return;
   if (threads == 0) threads = UsableCpus();
   if (threads > count) threads = static_cast<unsigned>(count);

@@ -16,15 +16,15 @@ namespace {
 
 using LD = long double;
 
-constexpr int kGraphicsRows = kScreenHeight / kCellHeight;   // 30
-constexpr int kGraphicsCols = kScreenWidth / kCellWidth;     // 80
+constexpr int kGraphicsRows = kScreenHeight / kCellHeight;  // 30
+constexpr int kGraphicsCols = kScreenWidth / kCellWidth;    // 80
 constexpr int kTextFg = 15;
 constexpr int kTextBg = 0;
 
 struct WindowMap {
-  bool set = false;     // false: window coordinates are view coordinates
+  bool set = false;  // false: window coordinates are view coordinates
   bool y_up = false;
-  double x1 = 0, y1 = 0, x2 = 1, y2 = 1;   // sorted corners
+  double x1 = 0, y1 = 0, x2 = 1, y2 = 1;  // sorted corners
 };
 
 struct State {
@@ -43,7 +43,7 @@ struct State {
   // Text cells of the whole screen and the text window (1-based, inclusive).
   std::array<std::array<char32_t, kGraphicsCols>, kGraphicsRows> cells{};
   Rect text_window{1, 1, kGraphicsCols, kGraphicsRows};
-  int cur_row = 1, cur_col = 1;   // relative to the text window
+  int cur_row = 1, cur_col = 1;  // relative to the text window
   bool wrap_pending = false;
   TextSink* previous_sink = nullptr;
 };
@@ -116,7 +116,7 @@ bool ClipSegment(LD& x0, LD& y0, LD& x1, LD& y1) {
   const LD xmin = 0, ymin = 0, xmax = ViewWidth() - 1, ymax = ViewHeight() - 1;
   LD dx = x1 - x0, dy = y1 - y0;
   LD t0 = 0, t1 = 1;
-  int i0 = -1, i1 = -1;   // the boundaries that moved each end
+  int i0 = -1, i1 = -1;  // the boundaries that moved each end
   const LD p[4] = {-dx, dx, -dy, dy};
   const LD q[4] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
   const LD edge[4] = {xmin, xmax, ymin, ymax};
@@ -497,8 +497,7 @@ XYCoord GetViewCoord(int physx, int physy) {
 }
 
 XYCoord GetPhysCoord(int vx, int vy) {
-  return {To16(static_cast<LD>(vx) + S().viewport.x1),
-          To16(static_cast<LD>(vy) + S().viewport.y1)};
+  return {To16(static_cast<LD>(vx) + S().viewport.x1), To16(static_cast<LD>(vy) + S().viewport.y1)};
 }
 
 // ------------------------------------------------------------- drawing ---
@@ -680,10 +679,8 @@ void OutText(std::string_view text) {
     } else if (c == U'\b') {
       // Back onto the cell last written (after the last column the cursor
       // still stands on it), never onto the line above.
-      if (s.wrap_pending)
-        s.wrap_pending = false;
-      else if (s.cur_col > 1)
-        --s.cur_col;
+      if (s.wrap_pending) s.wrap_pending = false;
+      else if (s.cur_col > 1) --s.cur_col;
     } else if (c == U'\t') {
       do PutTextChar(U' ');
       while (!s.wrap_pending && (s.cur_col - 1) % 8 != 0);

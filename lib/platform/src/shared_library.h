@@ -43,10 +43,10 @@ const Table* LoadFunctions(const char* soname, bool report) {
 
 #define SOLIDSPEC_FUNCTION_SLOT(f) decltype(&::f) f = nullptr;
 #define SOLIDSPEC_RESOLVE_SLOT(f) ok = ::plat::detail::ResolveFunction(lib, #f, f) && ok;
-#define SOLIDSPEC_FUNCTION_TABLE(LIST)      \
-  LIST(SOLIDSPEC_FUNCTION_SLOT)             \
-  bool Resolve(void* lib) {                 \
-    bool ok = true;                         \
-    LIST(SOLIDSPEC_RESOLVE_SLOT)            \
-    return ok;                              \
+#define SOLIDSPEC_FUNCTION_TABLE(LIST) \
+  LIST(SOLIDSPEC_FUNCTION_SLOT)        \
+  bool Resolve(void* lib) {            \
+    bool ok = true;                    \
+    LIST(SOLIDSPEC_RESOLVE_SLOT)       \
+    return ok;                         \
   }

@@ -26,9 +26,8 @@ std::atomic<bool> g_installed{false};
 // The signals whose default action ends the process, besides the real-time
 // ones (all of which end it too). SIGXFSZ is not among them: it is ignored.
 const int kEnding[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
-    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGVTALRM,
-    SIGPROF, SIGIO,   SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif

@@ -29,10 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#define SOLIDSPEC_PNG_FUNCTIONS(F)                                                      \
-  F(png_create_write_struct) F(png_create_info_struct) F(png_destroy_write_struct)      \
-  F(png_set_longjmp_fn) F(png_init_io) F(png_set_IHDR) F(png_set_PLTE) F(png_write_info) \
-  F(png_write_row) F(png_write_end)
+#define SOLIDSPEC_PNG_FUNCTIONS(F)                                                           \
+  F(png_create_write_struct) F(png_create_info_struct) F(png_destroy_write_struct)           \
+      F(png_set_longjmp_fn) F(png_init_io) F(png_set_IHDR) F(png_set_PLTE) F(png_write_info) \
+          F(png_write_row) F(png_write_end)
 
 struct LibPng {
   SOLIDSPEC_FUNCTION_TABLE(SOLIDSPEC_PNG_FUNCTIONS)
@@ -54,8 +54,7 @@ const LibPng& Png() { return *LoadPng(); }
 // Writes the 4-bit palette picture to an open file.
 bool WritePngFile(std::FILE* out) {
   if (LoadPng() == nullptr) return false;
-  png_structp png =
-      Png().png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = Png().png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = Png().png_create_info_struct(png);
   if (info == nullptr) {
@@ -90,7 +89,7 @@ bool WritePngFile(std::FILE* out) {
   }
   Png().png_init_io(png, out);
   Png().png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   Png().png_set_PLTE(png, info, palette, kColours);
   Png().png_write_info(png, info);
   for (int y = 0; y < kScreenHeight; ++y) Png().png_write_row(png, &rows[y * (kScreenWidth / 2)]);
@@ -112,7 +111,7 @@ bool WritePng(const std::string& path, std::string& error) {
   return out.Commit(error);
 }
 
-int g_next_snapshot = 0;   // 0: not yet counted
+int g_next_snapshot = 0;  // 0: not yet counted
 bool g_snapshots_failed = false;
 
 // Says once a run why the snapshots asked for are not written.

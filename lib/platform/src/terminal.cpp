@@ -13,8 +13,8 @@
 namespace plat {
 namespace {
 
-struct termios g_saved;      // the mode found before the first key read
-struct termios g_keymode;    // non-canonical, no echo
+struct termios g_saved;              // the mode found before the first key read
+struct termios g_keymode;            // non-canonical, no echo
 volatile sig_atomic_t g_active = 0;  // the key mode is in force
 bool g_installed = false;
 

@@ -30,11 +30,10 @@ namespace plat {
 #ifdef SOLIDSPEC_HAVE_X11
 namespace {
 
-#define SOLIDSPEC_XLIB_FUNCTIONS(F)                                                         \
-  F(XOpenDisplay) F(XCloseDisplay) F(XCreateWindow) F(XDestroyWindow) F(XStoreName)         \
-  F(XInternAtom) F(XSetWMProtocols) F(XCreateGC) F(XFreeGC) F(XMapWindow) F(XFlush)         \
-  F(XCreateImage) F(XPutImage) F(XAllocColor) F(XLookupString) F(XPending) F(XNextEvent)    \
-  F(XWarpPointer)
+#define SOLIDSPEC_XLIB_FUNCTIONS(F)                                                                \
+  F(XOpenDisplay) F(XCloseDisplay) F(XCreateWindow) F(XDestroyWindow) F(XStoreName) F(XInternAtom) \
+      F(XSetWMProtocols) F(XCreateGC) F(XFreeGC) F(XMapWindow) F(XFlush) F(XCreateImage)           \
+          F(XPutImage) F(XAllocColor) F(XLookupString) F(XPending) F(XNextEvent) F(XWarpPointer)
 
 struct Xlib {
   SOLIDSPEC_FUNCTION_TABLE(SOLIDSPEC_XLIB_FUNCTIONS)
@@ -52,13 +51,13 @@ struct X {
   ::Window window = 0;
   GC gc = nullptr;
   Atom wm_delete = 0;
-  int width = kScreenWidth, height = kScreenHeight;   // window size
+  int width = kScreenWidth, height = kScreenHeight;  // window size
   XImage* image = nullptr;
   int image_w = 0, image_h = 0;
-  uint64_t shown = ~uint64_t{0};    // change count last shown
+  uint64_t shown = ~uint64_t{0};  // change count last shown
   std::chrono::steady_clock::time_point last_refresh{};
   int buttons = 0;
-  int mouse_x = 0, mouse_y = 0;     // physical pixels
+  int mouse_x = 0, mouse_y = 0;  // physical pixels
   // Pixel values of the palette on this connection's visual (colour cells
   // allocated on a colour-mapped display belong to the connection).
   unsigned long pixels[kColours] = {};
@@ -73,7 +72,7 @@ X& W() {
 void FreeImage() {
   X& x = W();
   if (x.image != nullptr) {
-    XDestroyImage(x.image);   // frees the pixel data too
+    XDestroyImage(x.image);  // frees the pixel data too
     x.image = nullptr;
   }
 }
@@ -87,9 +86,9 @@ bool MakeImage() {
   int depth = DefaultDepth(x.display, screen);
   char* data = static_cast<char*>(std::calloc(static_cast<std::size_t>(x.width) * x.height, 4));
   if (data == nullptr) return false;
-  x.image = Xl().XCreateImage(x.display, visual, static_cast<unsigned>(depth), ZPixmap, 0, data,
-                              static_cast<unsigned>(x.width), static_cast<unsigned>(x.height),
-                              32, 0);
+  x.image =
+      Xl().XCreateImage(x.display, visual, static_cast<unsigned>(depth), ZPixmap, 0, data,
+                        static_cast<unsigned>(x.width), static_cast<unsigned>(x.height), 32, 0);
   if (x.image == nullptr) {
     std::free(data);
     return false;
@@ -114,8 +113,8 @@ unsigned long PixelValue(int index) {
           unsigned long max = mask >> shift;
           return ((static_cast<unsigned long>(value) * max + 127) / 255) << shift;
         };
-        x.pixels[i] = place(v->red_mask, (rgb >> 16) & 255) | place(v->green_mask, (rgb >> 8) & 255) |
-                   place(v->blue_mask, rgb & 255);
+        x.pixels[i] = place(v->red_mask, (rgb >> 16) & 255) |
+                      place(v->green_mask, (rgb >> 8) & 255) | place(v->blue_mask, rgb & 255);
       } else {
         XColor c;
         c.red = static_cast<unsigned short>(((rgb >> 16) & 255) * 257);
@@ -139,14 +138,15 @@ void Draw() {
   unsigned long pix[kColours];
   for (int i = 0; i < kColours; ++i) pix[i] = PixelValue(i);
   std::vector<int> src_x(x.width);
-  for (int i = 0; i < x.width; ++i) src_x[i] = static_cast<int>(static_cast<long>(i) * kScreenWidth / x.width);
+  for (int i = 0; i < x.width; ++i)
+    src_x[i] = static_cast<int>(static_cast<long>(i) * kScreenWidth / x.width);
   for (int j = 0; j < x.height; ++j) {
     int sy = static_cast<int>(static_cast<long>(j) * kScreenHeight / x.height);
     const uint8_t* row = fb + sy * kScreenWidth;
     for (int i = 0; i < x.width; ++i) XPutPixel(x.image, i, j, pix[row[src_x[i]] & 15]);
   }
-  Xl().XPutImage(x.display, x.window, x.gc, x.image, 0, 0, 0, 0,
-                 static_cast<unsigned>(x.width), static_cast<unsigned>(x.height));
+  Xl().XPutImage(x.display, x.window, x.gc, x.image, 0, 0, 0, 0, static_cast<unsigned>(x.width),
+                 static_cast<unsigned>(x.height));
   Xl().XFlush(x.display);
   x.shown = detail::ChangeCount();
   x.last_refresh = std::chrono::steady_clock::now();
@@ -162,26 +162,65 @@ void Key(XKeyEvent& e) {
   KeySym sym = 0;
   int n = Xl().XLookupString(&e, buf, sizeof buf, &sym, nullptr);
   switch (sym) {
-    case XK_Up: case XK_KP_Up: PushExtended(72); return;
-    case XK_Down: case XK_KP_Down: PushExtended(80); return;
-    case XK_Left: case XK_KP_Left: PushExtended(75); return;
-    case XK_Right: case XK_KP_Right: PushExtended(77); return;
-    case XK_Home: case XK_KP_Home: PushExtended(71); return;
-    case XK_End: case XK_KP_End: PushExtended(79); return;
-    case XK_Prior: case XK_KP_Prior: PushExtended(73); return;
-    case XK_Next: case XK_KP_Next: PushExtended(81); return;
-    case XK_Insert: case XK_KP_Insert: PushExtended(82); return;
-    case XK_Delete: case XK_KP_Delete: PushExtended(83); return;
-    case XK_Return: case XK_KP_Enter: PushKey(13); return;
-    case XK_BackSpace: PushKey(8); return;
-    case XK_Escape: PushKey(27); return;
-    default: break;
+    case XK_Up:
+    case XK_KP_Up:
+      PushExtended(72);
+      return;
+    case XK_Down:
+    case XK_KP_Down:
+      PushExtended(80);
+      return;
+    case XK_Left:
+    case XK_KP_Left:
+      PushExtended(75);
+      return;
+    case XK_Right:
+    case XK_KP_Right:
+      PushExtended(77);
+      return;
+    case XK_Home:
+    case XK_KP_Home:
+      PushExtended(71);
+      return;
+    case XK_End:
+    case XK_KP_End:
+      PushExtended(79);
+      return;
+    case XK_Prior:
+    case XK_KP_Prior:
+      PushExtended(73);
+      return;
+    case XK_Next:
+    case XK_KP_Next:
+      PushExtended(81);
+      return;
+    case XK_Insert:
+    case XK_KP_Insert:
+      PushExtended(82);
+      return;
+    case XK_Delete:
+    case XK_KP_Delete:
+      PushExtended(83);
+      return;
+    case XK_Return:
+    case XK_KP_Enter:
+      PushKey(13);
+      return;
+    case XK_BackSpace:
+      PushKey(8);
+      return;
+    case XK_Escape:
+      PushKey(27);
+      return;
+    default:
+      break;
   }
   if (sym >= XK_F1 && sym <= XK_F10) {
     PushExtended(59 + static_cast<int>(sym - XK_F1));
     return;
   }
-  if (n == 1 && static_cast<unsigned char>(buf[0]) != 0) PushKey(static_cast<unsigned char>(buf[0]));
+  if (n == 1 && static_cast<unsigned char>(buf[0]) != 0)
+    PushKey(static_cast<unsigned char>(buf[0]));
 }
 
 void Pointer(int wx, int wy) {
@@ -222,8 +261,8 @@ void OpenWindowIfWanted() {
   attr.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                     PointerMotionMask | StructureNotifyMask;
   x.window = Xl().XCreateWindow(x.display, RootWindow(x.display, screen), 0, 0,
-                                static_cast<unsigned>(x.width), static_cast<unsigned>(x.height),
-                                0, CopyFromParent, InputOutput, CopyFromParent,
+                                static_cast<unsigned>(x.width), static_cast<unsigned>(x.height), 0,
+                                CopyFromParent, InputOutput, CopyFromParent,
                                 CWBackPixel | CWBackingStore | CWEventMask, &attr);
   std::string title = ProgramName();
   Xl().XStoreName(x.display, x.window, title.c_str());
@@ -299,10 +338,8 @@ void PumpWindowEvents() {
       case ButtonRelease: {
         Pointer(e.xbutton.x, e.xbutton.y);
         const int before = x.buttons;
-        if (e.type == ButtonPress)
-          x.buttons |= ButtonBit(e.xbutton.button);
-        else
-          x.buttons &= ~ButtonBit(e.xbutton.button);
+        if (e.type == ButtonPress) x.buttons |= ButtonBit(e.xbutton.button);
+        else x.buttons &= ~ButtonBit(e.xbutton.button);
         buttons_changed = x.buttons != before;
         break;
       }
@@ -317,8 +354,7 @@ void PumpWindowEvents() {
 #endif
 }
 
-bool WindowMouse([[maybe_unused]] int& buttons, [[maybe_unused]] int& x,
-                 [[maybe_unused]] int& y) {
+bool WindowMouse([[maybe_unused]] int& buttons, [[maybe_unused]] int& x, [[maybe_unused]] int& y) {
 #ifdef SOLIDSPEC_HAVE_X11
   X& w = W();
   if (w.display == nullptr) return false;

@@ -24,11 +24,21 @@ TEST(Wildcard, Match) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.DAT", "a.dat", true},     {"*.dat", "A.DAT", true},  {"*.dat", "a.dat.bak", false},
-      {"*", "anything", true},      {"*", ".hidden", false},   {".*", ".hidden", true},
-      {"?.dat", "a.dat", true},     {"?.dat", "ab.dat", false}, {"a*b*c", "axxbyyc", true},
-      {"a*b*c", "axxbyy", false},   {"*x", "x", true},         {"**", "", true},
-      {"r?", "r", false},           {"*.*", "noext", false},   {"*a*a*a*", "aaaa", true},
+      {"*.DAT", "a.dat", true},
+      {"*.dat", "A.DAT", true},
+      {"*.dat", "a.dat.bak", false},
+      {"*", "anything", true},
+      {"*", ".hidden", false},
+      {".*", ".hidden", true},
+      {"?.dat", "a.dat", true},
+      {"?.dat", "ab.dat", false},
+      {"a*b*c", "axxbyyc", true},
+      {"a*b*c", "axxbyy", false},
+      {"*x", "x", true},
+      {"**", "", true},
+      {"r?", "r", false},
+      {"*.*", "noext", false},
+      {"*a*a*a*", "aaaa", true},
       {"my-*.dat", "my-data.dat", true},
   };
   for (const auto& c : cases)
@@ -42,8 +52,9 @@ class InTempDir : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("cmd-" + std::to_string(getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("cmd-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     fs::current_path(dir_);

@@ -16,8 +16,8 @@ TEST(Env, ExactNameOnly) {
     const char* name;
     const char* value;  // nullptr: not found
   } cases[] = {
-      {"TEMP", "/tmp/a"}, {"TEMPDIR", "X"}, {"TMP", nullptr},  {"TEM", nullptr},
-      {"EMPTY", ""},      {"A", "B=C"},     {"temp", nullptr}, {"", nullptr},
+      {"TEMP", "/tmp/a"}, {"TEMPDIR", "X"},     {"TMP", nullptr},  {"TEM", nullptr},
+      {"EMPTY", ""},      {"A", "B=C"},         {"temp", nullptr}, {"", nullptr},
       {"A=B", nullptr},   {"PATH", "/usr/bin"},
   };
   for (const auto& c : cases) {

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -114,8 +113,9 @@ TEST_F(Files, ReaderAcceptsLfCrLfAndStopsAtCtrlZ) {
   Put("lf.txt", "a\nbb\n\nccc\n");
   Put("crlf.txt", "a\r\nbb\r\n\r\nccc\r\n");
   Put("nolast.txt", "a\r\nbb\r\n\r\nccc");
-  Put("ctrlz.txt", "a\r\nbb\r\n\r\nccc\r\n\x1a"
-                   "garbage\r\n");
+  Put("ctrlz.txt",
+      "a\r\nbb\r\n\r\nccc\r\n\x1a"
+      "garbage\r\n");
   Put("midz.txt", "a\nbb\n\nccc\x1amore\n");
   std::vector<std::string> want = {"a", "bb", "", "ccc"};
   for (const char* f : {"lf.txt", "crlf.txt", "nolast.txt", "ctrlz.txt", "midz.txt"})
@@ -183,7 +183,7 @@ TEST_F(Files, OnlyRegularFilesAreReadOrReplaced) {
     const char* name;
     plat::FileKind kind;
     bool readable;
-    const char* refusal;  // why an output may not replace it; "" when it may
+    const char* refusal;    // why an output may not replace it; "" when it may
     bool as_output = true;  // opened as an output too
   } cases[] = {
       {"fifo", plat::FileKind::kOther, false, "is not a regular file"},
@@ -430,7 +430,7 @@ TEST_F(Files, RenameInPlaceRefusesAndReports) {
       {"CON.DAT", "TAKEN.DAT"},  // the target exists
       {"CON.DAT", "sub/X.DAT"},  // a directory in the new name
       {"CON.DAT", ""},
-      {"NUL.DAT", "Y.DAT"},      // nothing to rename
+      {"NUL.DAT", "Y.DAT"},  // nothing to rename
   };
   for (const Case& c : cases) {
     error.clear();

@@ -143,9 +143,8 @@ TEST(ParseKeyScript, Lines) {
       "16  \n"
       "17 \x1b[Bq\n"
       "18 1234\n");
-  const plat::ScriptedKey want[] = {{3, 27},  {5, 27},  {7, 'q'},  {8, 27},  {9, 7},
-                                    {10, '4'}, {12, 'x'}, {15, 'o'}, {15, 'k'}, {17, 0},
-                                    {17, 80},  {17, 'q'}};
+  const plat::ScriptedKey want[] = {{3, 27},   {5, 27},   {7, 'q'},  {8, 27}, {9, 7},   {10, '4'},
+                                    {12, 'x'}, {15, 'o'}, {15, 'k'}, {17, 0}, {17, 80}, {17, 'q'}};
   ASSERT_EQ(keys.size(), std::size(want));
   for (std::size_t i = 0; i < keys.size(); ++i) {
     EXPECT_EQ(keys[i].poll, want[i].poll) << i;
@@ -196,7 +195,9 @@ TEST_F(KeyboardTest, ScriptDeliversKeysAtTheirPollsAndNeverReadsStdin) {
     EXPECT_EQ(got, (V{-1, 27, -1, 'a', 'b', -1, 0, 72, 'x', -1}));
     // The scripted answer is still there.
     char buf[16] = {};
-    struct pollfd p {0, POLLIN, 0};
+    struct pollfd p {
+      0, POLLIN, 0
+    };
     ASSERT_EQ(poll(&p, 1, 0), 1);
     EXPECT_EQ(read(0, buf, sizeof buf), 7);
   }

@@ -122,7 +122,8 @@ TEST(Pool, WorkersACallDoesNotNeedSleep) {
   const double all0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
   const double own0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   for (int call = 0; call < 2000; ++call) {
-    plat::RunTasks(2, [](std::size_t) { Busy(2000); }, 2);
+    plat::RunTasks(
+        2, [](std::size_t) { Busy(2000); }, 2);
     Busy(4000);
   }
   const double wall = CpuSeconds(CLOCK_MONOTONIC) - wall0;

@@ -149,7 +149,7 @@ TEST_F(Screen, XorTwiceLeavesTheFramebufferUnchanged) {
     plat::MoveTo(100, 100);
     plat::LineTo(400, 300);
     plat::LineTo(100, 300);
-    plat::LineTo(100, 100);   // the corners are shared between lines
+    plat::LineTo(100, 100);  // the corners are shared between lines
     plat::XYCoord tri[] = {{200, 50}, {260, 150}, {140, 150}};
     plat::Polygon(plat::kGFillInterior, tri);
     plat::XYCoord sq[] = {{300, 300}, {340, 300}, {340, 340}, {300, 340}};
@@ -200,11 +200,11 @@ TEST_F(Screen, ViewportClipsAndMovesTheOrigin) {
 }
 
 TEST_F(Screen, WindowMappingBothWays) {
-  plat::SetViewport(100, 100, 300, 200);   // 201 x 101 pixels
+  plat::SetViewport(100, 100, 300, 200);  // 201 x 101 pixels
   ASSERT_TRUE(plat::SetWindow(true, 0.0, 0.0, 100.0, 10.0));
   plat::XYCoord a = plat::GetViewCoordW(0.0, 0.0);
   EXPECT_EQ(a.x, 0);
-  EXPECT_EQ(a.y, 100);   // y up: the lowest value is the bottom row
+  EXPECT_EQ(a.y, 100);  // y up: the lowest value is the bottom row
   plat::XYCoord b = plat::GetViewCoordW(100.0, 10.0);
   EXPECT_EQ(b.x, 200);
   EXPECT_EQ(b.y, 0);
@@ -258,15 +258,12 @@ TEST_F(Screen, ClippingFarOutAndNonFinitePoints) {
     double x0, y0, x1, y1;
     bool drawn;
   } cases[] = {
-      {0.5, 0.5, 1e30, 0.5, true},       // far out to the right: clipped
-      {-1e300, 0.5, 1e300, 0.5, true},   // across, both ends far out
-      {-1e308, -1e308, 1e308, 1e308, true},
-      {0.5, 0.5, kInf, 0.5, false},
-      {0.5, 0.5, 0.5, -kInf, false},
-      {kNaN, 0.5, 0.5, 0.5, false},
-      {0.5, 0.5, 0.5, kNaN, false},
-      {5.0, 5.0, 9.0, 9.0, false},       // wholly outside
-      {-1e30, 2.0, 1e30, 2.0, false},    // passes above
+      {0.5, 0.5, 1e30, 0.5, true},      // far out to the right: clipped
+      {-1e300, 0.5, 1e300, 0.5, true},  // across, both ends far out
+      {-1e308, -1e308, 1e308, 1e308, true}, {0.5, 0.5, kInf, 0.5, false},
+      {0.5, 0.5, 0.5, -kInf, false},        {kNaN, 0.5, 0.5, 0.5, false},
+      {0.5, 0.5, 0.5, kNaN, false},         {5.0, 5.0, 9.0, 9.0, false},  // wholly outside
+      {-1e30, 2.0, 1e30, 2.0, false},                                     // passes above
       {0.0, 0.0, 1.0, 1.0, true},
   };
   for (const Seg& s : cases) {
@@ -316,9 +313,12 @@ TEST_F(Screen, RandomWildCoordinatesStayInsideTheViewport) {
   const double specials[] = {kNaN, kInf, -kInf, 1e308, -1e308, 1e30, -1e30, 3.4e38, 0.0, 0.5};
   auto value = [&]() -> double {
     switch (rng() % 3) {
-      case 0: return specials[rng() % 10];
-      case 1: return std::uniform_real_distribution<double>(-2.0, 3.0)(rng);
-      default: return std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
+      case 0:
+        return specials[rng() % 10];
+      case 1:
+        return std::uniform_real_distribution<double>(-2.0, 3.0)(rng);
+      default:
+        return std::uniform_real_distribution<double>(-1e6, 1e6)(rng);
     }
   };
   plat::SetViewport(300, 100, 399, 179);
@@ -520,9 +520,7 @@ TEST_F(Screen, SnapshotIsA640x480Png) {
 
 TEST_F(Screen, SnapshotsNeverWriteThroughALinkOrIntoASpecialFile) {
   fs::path dir = TempDir("snaplink");
-  {
-    std::ofstream(dir / "victim") << "keep";
-  }
+  { std::ofstream(dir / "victim") << "keep"; }
   // A link planted where a temporary of the picture could be looked for.
   fs::create_symlink(dir / "victim", dir / "x.png.part");
   ASSERT_TRUE(plat::WritePng((dir / "x.png").string()));
@@ -550,7 +548,7 @@ TEST_F(Screen, NoMouseWithoutTheWindow) {
   EXPECT_EQ(buttons, 0);
   plat::MouseState m = plat::MouseRead();
   EXPECT_EQ(m.buttons, 0);
-  plat::MouseSetPosition(10, 10);   // harmless
+  plat::MouseSetPosition(10, 10);  // harmless
 }
 
 // ---------------------------------------------------------------- fonts ---
@@ -589,9 +587,7 @@ TEST_F(Fonts, RegisterResultCodes) {
   }
   ASSERT_GT(bytes.size(), 10000u);
   fs::path cut = TempDir("cut");
-  {
-    std::ofstream(cut / "CUT.FON", std::ios::binary) << bytes.substr(0, 3000);
-  }
+  { std::ofstream(cut / "CUT.FON", std::ios::binary) << bytes.substr(0, 3000); }
   EXPECT_EQ(plat::RegisterFonts((cut / "*.FON").string()), -3);
   fs::path garbled = TempDir("garbled");
   {
@@ -615,7 +611,7 @@ TEST_F(Fonts, RegisterResultCodes) {
 TEST_F(Fonts, SelectionAndMetrics) {
   fs::path fonts = FontDir();
   if (!fs::exists(fonts / "HELV.FON")) GTEST_SKIP() << "no shipped fonts";
-  EXPECT_LT(plat::SetFont("t'helv'h10w8b"), 0);   // nothing registered yet
+  EXPECT_LT(plat::SetFont("t'helv'h10w8b"), 0);  // nothing registered yet
   ASSERT_EQ(plat::RegisterFonts((fonts / "*.FON").string()), 3);
   EXPECT_GE(plat::SetFont("t'helv'h10w8b"), 0);
   plat::FontInfo info;
@@ -637,7 +633,7 @@ TEST_F(Fonts, SelectionAndMetrics) {
   EXPECT_EQ(info.facename, "DejaVu Serif");
   EXPECT_GE(plat::SetFont("t'courier'h16"), 0);
   ASSERT_TRUE(plat::GetFontInfo(info));
-  EXPECT_GT(info.pixwidth, 0);   // fixed pitch
+  EXPECT_GT(info.pixwidth, 0);  // fixed pitch
   // An unknown face: a failure, unless best fit is asked for.
   EXPECT_LT(plat::SetFont("t'nosuch'h10"), 0);
   EXPECT_GE(plat::SetFont("t'nosuch'h10b"), 0);

@@ -49,12 +49,9 @@ void PlanTicks(float lo, float hi, int& ndiv, int& nstep, int& nlab, int& offset
   while (r < 8.0f) r = 10.0f * r;
   while (r > 80.0f) r = r / 10.0f;
   ndiv = static_cast<int>(r + 0.5f);
-  if (ndiv <= 14)
-    nstep = nlab = 2;
-  else if (ndiv <= 34)
-    nstep = nlab = 5;
-  else
-    nstep = nlab = 10;
+  if (ndiv <= 14) nstep = nlab = 2;
+  else if (ndiv <= 34) nstep = nlab = 5;
+  else nstep = nlab = 10;
   if (lo < 0.0f && 0.0f <= hi) {
     int k = static_cast<int>(-lo / std::fabs(hi - lo) * static_cast<float>(ndiv) + 0.5f);
     int m = ((k + nstep - 1) / nstep) * nstep;
@@ -81,7 +78,8 @@ TickLabelText TickLabel(float value) {
     std::size_t point = e.find('.');
     std::size_t letter = e.find('E');
     std::string digits = point == std::string::npos ? "10000" : e.substr(point + 1, 5);
-    std::string m = std::string(value < 0.0f ? "-" : " ") + digits.substr(0, 1) + "." + digits.substr(1);
+    std::string m =
+        std::string(value < 0.0f ? "-" : " ") + digits.substr(0, 1) + "." + digits.substr(1);
     while (!m.empty() && m.back() == '0') m.pop_back();
     t.mantissa = m;
     int expo = letter == std::string::npos ? 0 : std::atoi(e.c_str() + letter + 1);
@@ -135,10 +133,8 @@ void DrawTickLabel(int x, int y, int dx, int dy, float value, const Sides& side,
     ea = a;
     ec = c - ph;
   }
-  if (side[2] > 0)
-    plat::SetGTextVector(dx, dy);
-  else
-    plat::SetGTextVector(dy, -dx);
+  if (side[2] > 0) plat::SetGTextVector(dx, dy);
+  else plat::SetGTextVector(dy, -dx);
   MoveUp(x + dx * a - dy * c, y + dx * c + dy * a);
   plat::OutGText(text.mantissa);
   if (expo) {
@@ -226,8 +222,7 @@ void DrawTicked(int x0, int y0, int ex, int ey, int dx, int dy, std::string_view
   for (const AxisTick& t : ticks) {
     int px, py;
     Along(x0, y0, ex, ey, t.where, px, py);
-    if (t.where > 0.0f && t.where < 1.0f)
-      DrawTick(px, py, dx, dy, t.major ? 0 : 1, side[1], ctick);
+    if (t.where > 0.0f && t.where < 1.0f) DrawTick(px, py, dx, dy, t.major ? 0 : 1, side[1], ctick);
     if (side[0] > 0 && t.major) DrawTickLabel(px, py, dx, dy, t.value, side, clabel);
   }
   DrawAxisTitle((x0 + ex) / 2, (y0 + ey) / 2, dx, dy, title, side, ctitle);

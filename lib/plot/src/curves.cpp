@@ -26,11 +26,20 @@ const SymbolShape& PickShape(int type) {
   SymbolShape& shape = Session().symbol;
   const double pi = std::atan2(0.0, -1.0);
   switch (type % 10) {
-    case 1: shape = {3, -pi / 2.0}; break;
-    case 2: shape = {4, pi / 4.0}; break;
-    case 3: shape = {4, pi / 2.0}; break;
-    case 4: shape = {6, pi / 2.0}; break;
-    default: break;
+    case 1:
+      shape = {3, -pi / 2.0};
+      break;
+    case 2:
+      shape = {4, pi / 4.0};
+      break;
+    case 3:
+      shape = {4, pi / 2.0};
+      break;
+    case 4:
+      shape = {6, pi / 2.0};
+      break;
+    default:
+      break;
   }
   return shape;
 }

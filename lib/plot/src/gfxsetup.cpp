@@ -22,9 +22,9 @@ PlotState& Session() {
 
 namespace {
 
-constexpr std::size_t kListLen = 255;     // the font search list
-constexpr std::size_t kDirLen = 64;       // a font directory
-constexpr std::size_t kPatternLen = 14;   // a font pattern
+constexpr std::size_t kListLen = 255;    // the font search list
+constexpr std::size_t kDirLen = 64;      // a font directory
+constexpr std::size_t kPatternLen = 14;  // a font pattern
 
 // Text cut or blank-padded to exactly n characters.
 std::string Fixed(std::string_view text, std::size_t n) {
@@ -87,7 +87,7 @@ void FontPattern(std::string& pattern, std::string& directory) {
     directory = con::Trim(v);
     return;
   }
-  int k = static_cast<int>(star);   // 1-based position of "*" minus 1
+  int k = static_cast<int>(star);  // 1-based position of "*" minus 1
   if (k > 1) {
     pattern = v.substr(k - 1, last - (k - 1));
     directory = v.substr(0, k - 1);

@@ -151,7 +151,7 @@ class QuickPlot {
   PlotOptionsBlock& o_;
   PlotColours col_{};
   std::string finite_msg_;
-  int nx_ = 0;   // finite X values
+  int nx_ = 0;  // finite X values
   float vminx_ = 0.0f, vmaxx_ = 0.0f, vminy_ = 0.0f, vmaxy_ = 0.0f;
 };
 
@@ -181,8 +181,7 @@ void QuickPlot::ChooseXRange() {
       // Data of no width leave the range as passed; when that has no width
       // either, the retry widens it around the data (or around XLO when
       // there are none).
-      if (nx_ > 0 && vminx_ < vmaxx_)
-        RoundRange(vminx_, vmaxx_, xlo_, xhi_);
+      if (nx_ > 0 && vminx_ < vmaxx_) RoundRange(vminx_, vmaxx_, xlo_, xhi_);
       else if (from_data)
         WidenFlatRange(nx_ > 0 ? vminx_ : (std::isfinite(xlo_) ? xlo_ : 0.0f), xlo_, xhi_);
     }
@@ -314,7 +313,11 @@ PlotView SessionView(float xlo, float xhi, float ylo, float yhi) {
 
 PlotColours PlotColoursOf(int c) {
   if (c < 2) c = 2;
-  return {c - 1, std::max(c - 4, 1), std::max(c - 3, 1), std::max(c - 2, 1), std::min(8, c - 1),
+  return {c - 1,
+          std::max(c - 4, 1),
+          std::max(c - 3, 1),
+          std::max(c - 2, 1),
+          std::min(8, c - 1),
           std::min(7, c - 1)};
 }
 
@@ -376,8 +379,8 @@ void QQP(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, 
 
 void QQP2(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
           float& yhi, bool& rescale, int& icurve) {
-  QuickPlot("QQP2", con::FmtA("Trans             Rback               Refl", 60), true, x, y, n,
-            xlo, xhi, ylo, yhi)
+  QuickPlot("QQP2", con::FmtA("Trans             Rback               Refl", 60), true, x, y, n, xlo,
+            xhi, ylo, yhi)
       .Run(rescale, icurve);
 }
 

@@ -109,10 +109,8 @@ void GetRange(char axis, float& lo, float& hi, float& dmin, float dmax, bool& lo
     con::Prompt(" Log scale for " + a + " Axis? " + (logsc ? "(Y) " : "(N) "));
     std::string ans = con::ReadLine(1);
     char c = ans.empty() ? ' ' : ans[0];
-    if (logsc)
-      logsc = c == 'Y' || c == 'y' || c == ' ';
-    else
-      logsc = c == 'Y' || c == 'y';
+    if (logsc) logsc = c == 'Y' || c == 'y' || c == ' ';
+    else logsc = c == 'Y' || c == 'y';
   }
   if (logsc) {
     if (dmin <= 0.0f) dmin = dmax / 1.0e6f;

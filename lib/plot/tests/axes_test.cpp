@@ -135,9 +135,8 @@ TEST_F(Axes, LabelOffsetsOfEachSide) {
     float value;
     int offset;  // -1000: positive, depends on the text width
   } cases[] = {
-      {1, 0, {1, 1, 1}, 5.0f, -21},   {1, 0, {1, -1, 1}, 5.0f, 31},
-      {1, 0, {1, -1, 1}, 2e5f, 41},   {1, 0, {1, 1, 1}, 2e5f, -31},
-      {0, 1, {1, -1, -1}, 5.0f, -1000},
+      {1, 0, {1, 1, 1}, 5.0f, -21}, {1, 0, {1, -1, 1}, 5.0f, 31},     {1, 0, {1, -1, 1}, 2e5f, 41},
+      {1, 0, {1, 1, 1}, 2e5f, -31}, {0, 1, {1, -1, -1}, 5.0f, -1000},
   };
   for (const Case& c : cases) {
     plot::DrawTickLabel(300, 300, c.dx, c.dy, c.value, c.side, kLabel);
@@ -212,7 +211,10 @@ TEST_F(Axes, TickDirections) {
   struct Case {
     int dx, dy, side, ex, ey;  // end point offset of a long tick
   } cases[] = {
-      {1, 0, 1, 0, 1}, {1, 0, -1, 0, -1}, {0, 1, 1, -1, 0}, {0, 1, -1, 1, 0},
+      {1, 0, 1, 0, 1},
+      {1, 0, -1, 0, -1},
+      {0, 1, 1, -1, 0},
+      {0, 1, -1, 1, 0},
   };
   for (const Case& c : cases) {
     graphics::Clear();

@@ -33,7 +33,9 @@ class Curves : public ::testing::Test {
                      .symstep = symstep});
   }
   // Whether a pixel of COLOUR lies within a pixel of (x, y).
-  static bool Near(int x, int y, int colour) { return Count(x - 1, y - 1, x + 1, y + 1, colour) > 0; }
+  static bool Near(int x, int y, int colour) {
+    return Count(x - 1, y - 1, x + 1, y + 1, colour) > 0;
+  }
 };
 
 TEST_F(Curves, LineFromCornerToCorner) {
@@ -151,15 +153,15 @@ TEST_F(Curves, SymbolShapes) {
   struct Case {
     int type;
     bool centre;
-    int px, py;    // a pixel that must be set (offset from the centre)
-    int qx, qy;    // one that must stay clear
+    int px, py;  // a pixel that must be set (offset from the centre)
+    int qx, qy;  // one that must stay clear
   } cases[] = {
-      {2, true, 3, 3, 0, 5},     // filled square, corners at 45 degrees
-      {12, false, 3, 3, 0, 5},   // its outline
-      {3, true, 0, 5, 3, 3},     // filled diamond, corners straight up and down
-      {14, false, 0, 5, 0, 0},   // outlined hexagon, a corner straight down
-      {14, false, -1, -5, 5, 0}, // ... and one up (cos 270 degrees truncates to -1)
-      {1, true, 0, -5, 0, 4},    // triangle, apex up
+      {2, true, 3, 3, 0, 5},      // filled square, corners at 45 degrees
+      {12, false, 3, 3, 0, 5},    // its outline
+      {3, true, 0, 5, 3, 3},      // filled diamond, corners straight up and down
+      {14, false, 0, 5, 0, 0},    // outlined hexagon, a corner straight down
+      {14, false, -1, -5, 5, 0},  // ... and one up (cos 270 degrees truncates to -1)
+      {1, true, 0, -5, 0, 4},     // triangle, apex up
       {11, false, 0, -5, 0, 0},
   };
   for (const Case& c : cases) {
@@ -177,14 +179,15 @@ TEST_F(Curves, UnusableRangesDrawNothing) {
     float xlo, xhi, ylo, yhi;
     bool xlog, ylog;
   } cases[] = {
-      {0.0f, 1.0f, 0.0f, 1.0f, false, true},   // log of 0
-      {-1.0f, 1.0f, 1.0f, 10.0f, true, false}, // log of a negative bound
-      {1.0f, 1.0f, 0.0f, 1.0f, false, false},  // no width
+      {0.0f, 1.0f, 0.0f, 1.0f, false, true},    // log of 0
+      {-1.0f, 1.0f, 1.0f, 10.0f, true, false},  // log of a negative bound
+      {1.0f, 1.0f, 0.0f, 1.0f, false, false},   // no width
       {0.0f, std::numeric_limits<float>::infinity(), 0.0f, 1.0f, false, false},
   };
   for (const Case& c : cases) {
     graphics::Clear();
-    Draw({0.5f, 1.0f, 2.0f}, {0.5f, 1.0f, 2.0f}, c.xlo, c.xhi, c.ylo, c.yhi, -1, c.xlog, c.ylog, 2, 1);
+    Draw({0.5f, 1.0f, 2.0f}, {0.5f, 1.0f, 2.0f}, c.xlo, c.xhi, c.ylo, c.yhi, -1, c.xlog, c.ylog, 2,
+         1);
     EXPECT_EQ(Count(0, 0, 639, 479, -1), 0);
     EXPECT_EQ(plat::GetViewport().x2, 639);
   }

@@ -35,8 +35,10 @@ fs::path Dir(const std::string& name) {
 // unset), and a report of the video mode at exit on stderr.
 void Prepare(const fs::path& cwd, const std::string& fonts, const std::string& path) {
   if (chdir(cwd.c_str()) != 0) std::_Exit(98);
-  if (fonts.empty()) unsetenv("FONTS"); else setenv("FONTS", fonts.c_str(), 1);
-  if (path.empty()) unsetenv("PATH"); else setenv("PATH", path.c_str(), 1);
+  if (fonts.empty()) unsetenv("FONTS");
+  else setenv("FONTS", fonts.c_str(), 1);
+  if (path.empty()) unsetenv("PATH");
+  else setenv("PATH", path.c_str(), 1);
   std::atexit([] { std::fprintf(stderr, "mode=%d\n", plat::GetVideoConfig().mode); });
 }
 
@@ -51,10 +53,10 @@ TEST(NextPathItem, CutsItemsOffTheList) {
   } cases[] = {
       {"C:\\FOR\\LIB;.\\;/usr/bin", "C:\\FOR\\LIB", 10, ".\\;/usr/bin"},
       {".\\;/usr/bin", ".\\", 2, "/usr/bin"},
-      {";x", "", 0, "x"},                    // an empty item
-      {"  /a;/b", "/a", 2, "/b"},            // left-justified first
-      {"/a b;/c", "/a b", 4, "/c"},          // the ";" counts before the blank
-      {"/a /b", "/a", 2, "/b"},              // no ";": the blank ends the item
+      {";x", "", 0, "x"},            // an empty item
+      {"  /a;/b", "/a", 2, "/b"},    // left-justified first
+      {"/a b;/c", "/a b", 4, "/c"},  // the ";" counts before the blank
+      {"/a /b", "/a", 2, "/b"},      // no ";": the blank ends the item
       {"/only", "/only", 5, ""},
       {"x;", "x", 1, ""},
   };
@@ -132,9 +134,8 @@ TEST(MSSETUP, MarginsOn640x480WithTheShippedFonts) {
       r += "want " + std::to_string(e.left) + " " + std::to_string(e.bottom) + " " +
            std::to_string(e.right) + " " + std::to_string(e.top) + "\n";
       const plot::TickBlock& ticks = plot::Session().ticks;
-      r += "ticks " + std::to_string(ticks.long_tick) + " " +
-           std::to_string(ticks.short_tick) + " want " + std::to_string(e.long_tick) +
-           " " + std::to_string(e.short_tick) + "\n";
+      r += "ticks " + std::to_string(ticks.long_tick) + " " + std::to_string(ticks.short_tick) +
+           " want " + std::to_string(e.long_tick) + " " + std::to_string(e.short_tick) + "\n";
       const plot::FontBlock& fonts = plot::Session().fonts;
       r += "fonts [" + fonts.annotation + "] [" + fonts.labeling + "]\n";
       r += "marker " + std::to_string(plot::Session().parameter.marker_size) + "\n";
@@ -156,7 +157,7 @@ TEST(MSSETUP, MarginsOn640x480WithTheShippedFonts) {
   std::getline(in, area);
   std::getline(in, want);
   EXPECT_EQ(area.substr(5), want.substr(5));
-  EXPECT_NE(area.find(" 387"), std::string::npos) << area;   // 479 - 92
+  EXPECT_NE(area.find(" 387"), std::string::npos) << area;  // 479 - 92
   std::getline(in, line);
   std::string ticks = line.substr(6, line.find(" want") - 6);
   EXPECT_EQ(ticks, line.substr(line.find("want ") + 5)) << line;
@@ -248,19 +249,17 @@ TEST(MSSETUP, EachFailureMessage) {
   } cases[] = {
       {"no font files", empty, "", "", true,
        kBell + "  ?-MSSETUP-F-Cannot find font files.\n"
-       "   Set FONTS environment variable to the path and extension for \n"
-       "     the Microsoft fonts. Example:\n"
-       "       SET FONTS=C:\\FOR\\LIB\\*.FON\n"
-       "  Or, put these fonts in a directory on your path.\n"},
-            // The last candidate tried decides the message: here the current
+               "   Set FONTS environment variable to the path and extension for \n"
+               "     the Microsoft fonts. Example:\n"
+               "       SET FONTS=C:\\FOR\\LIB\\*.FON\n"
+               "  Or, put these fonts in a directory on your path.\n"},
+      // The last candidate tried decides the message: here the current
       // directory, with FONTS and PATH unset.
-      {"not fonts", junk, "", "", true,
-       ".FON file(s) not valid font files.\n"},
+      {"not fonts", junk, "", "", true, ".FON file(s) not valid font files.\n"},
       {"damaged", cut, "", "", true, ".FON file(s) damaged.\n"},
       {"no graphics", empty, e2e::BuiltFonts(), "", false,
        "?-VX-F-Start me in full-screen mode! (<alt-enter>)\n"},
-      {"no config", empty, e2e::BuiltFonts(), "missing.cfg", true,
-       "Config file not found.\n"},
+      {"no config", empty, e2e::BuiltFonts(), "missing.cfg", true, "Config file not found.\n"},
       {"annotation font", cfg, e2e::BuiltFonts(), "bad1.cfg", true,
        "Cannot set font for annotation.\n"},
       {"labelling font", cfg, e2e::BuiltFonts(), "bad2.cfg", true,
@@ -278,7 +277,7 @@ TEST(MSSETUP, EachFailureMessage) {
     EXPECT_EQ(o.status, 1) << c.name;
     EXPECT_EQ(o.report, "") << c.name;
     EXPECT_EQ(o.out, c.out) << c.name;
-    EXPECT_EQ(o.err, "mode=3\n") << c.name;   // back in the start mode
+    EXPECT_EQ(o.err, "mode=3\n") << c.name;  // back in the start mode
   }
   // A good config file sets the fonts and the marker size.
   scripted::Outcome o = scripted::Run("", [&] {

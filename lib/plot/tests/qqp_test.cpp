@@ -107,8 +107,8 @@ TEST_F(Quick, LinearLowerBoundsSnapToZero) {
     bool x;
     float lo, expected;
   } cases[] = {
-      {true, 0.2f, 0.0f}, {true, 0.3f, 0.3f},     // X: below a quarter of the top
-      {false, 0.2f, 0.0f}, {false, 0.4f, 0.4f},   // Y: below a third
+      {true, 0.2f, 0.0f},  {true, 0.3f, 0.3f},   // X: below a quarter of the top
+      {false, 0.2f, 0.0f}, {false, 0.4f, 0.4f},  // Y: below a third
       {false, 0.3f, 0.0f}, {true, 0.25f, 0.25f},
   };
   for (const Case& c : cases) {
@@ -190,7 +190,8 @@ TEST_F(Quick, CurveColoursCountDown) {
     Data d = Make(101, 0.0f, 10.0f, false, [&](double) { return level; });
     Ranges r = {0.0f, 10.0f, 0.0f, 10.0f};
     plot::QQP(d.x, d.y, d.n(), r.xlo, r.xhi, r.ylo, r.yhi, rescale, icurve);
-    const int y = A().bottom + static_cast<int>(std::lround(level / 10.0f * (A().top - A().bottom)));
+    const int y =
+        A().bottom + static_cast<int>(std::lround(level / 10.0f * (A().top - A().bottom)));
     const int x = (A().left + A().right) / 2 + 1;
     int found = 0;
     for (int dy = -1; dy <= 1; ++dy)
@@ -242,12 +243,15 @@ TEST_F(Quick, NoPointsDrawsTheFrameOnly) {
       Data d;
       int icurve = 0;
       Ranges r = Plot(d, c.in, icurve);
-      return Show(r) + " " + std::to_string(Inside(-1)) + " " + std::to_string(At(A().left + 3, A().bottom));
+      return Show(r) + " " + std::to_string(Inside(-1)) + " " +
+             std::to_string(At(A().left + 3, A().bottom));
     });
     EXPECT_EQ(o.status, 0);
     float v[4];
     int inside = -1, axis = -1;
-    ASSERT_EQ(std::sscanf(o.report.c_str(), "%g %g %g %g %d %d", &v[0], &v[1], &v[2], &v[3], &inside, &axis), 6)
+    ASSERT_EQ(std::sscanf(o.report.c_str(), "%g %g %g %g %d %d", &v[0], &v[1], &v[2], &v[3],
+                          &inside, &axis),
+              6)
         << o.report;
     EXPECT_LT(v[0], v[1]);
     EXPECT_LT(v[2], v[3]);
@@ -284,7 +288,8 @@ TEST_F(Quick, ZeroWidthRangesAreDeterminedAgainFromTheData) {
     EXPECT_NE(o.out.find("\a?-QQP-E-Need finite range! "), std::string::npos) << o.out;
     float v[4];
     int fixed = -1;
-    ASSERT_EQ(std::sscanf(o.report.c_str(), "%g %g %g %g %d", &v[0], &v[1], &v[2], &v[3], &fixed), 5);
+    ASSERT_EQ(std::sscanf(o.report.c_str(), "%g %g %g %g %d", &v[0], &v[1], &v[2], &v[3], &fixed),
+              5);
     EXPECT_EQ(fixed, 0);
     if (c.x_axis) {
       EXPECT_FLOAT_EQ(v[0], 6.93f);
@@ -314,8 +319,8 @@ TEST_F(Quick, LogarithmicBoundsOfZeroOrBelowAreRepaired) {
   struct Case {
     bool x_axis;
     Ranges in;
-    float dlo, dhi;        // data range (X or Y)
-    float lo, hi;          // expected bounds
+    float dlo, dhi;  // data range (X or Y)
+    float lo, hi;    // expected bounds
   } cases[] = {
       {true, {-5.0f, 1000.0f, 0.5f, 1.0f}, 10.0f, 1000.0f, 10.0f, 1000.0f},
       {true, {0.0f, 1000.0f, 0.5f, 1.0f}, 30.0f, 1000.0f, 20.0f, 1000.0f},
@@ -334,7 +339,8 @@ TEST_F(Quick, LogarithmicBoundsOfZeroOrBelowAreRepaired) {
     Data d = c.x_axis ? Make(10, c.dlo, c.dhi, false, [](double) { return 0.7; })
                       : Make(10, 1.0f, 100.0f, false, [](double) { return 0.0; });
     if (!c.x_axis)
-      for (int i = 0; i < 10; ++i) d.y[static_cast<std::size_t>(i)] = c.dlo + (c.dhi - c.dlo) * i / 9.0f;
+      for (int i = 0; i < 10; ++i)
+        d.y[static_cast<std::size_t>(i)] = c.dlo + (c.dhi - c.dlo) * i / 9.0f;
     int icurve = 0;
     Ranges r = Plot(d, c.in, icurve);
     const float lo = c.x_axis ? r.xlo : r.ylo, hi = c.x_axis ? r.xhi : r.yhi;
@@ -389,7 +395,8 @@ TEST_F(Quick, PropertyEveryFiniteDataSetFitsItsRange) {
     if (trial % 5 == 0) d.y[0] = nan;  // a stray value is left out
     int icurve = 0;
     Ranges r = Plot(d, {}, icurve);
-    ASSERT_TRUE(std::isfinite(r.xlo) && std::isfinite(r.xhi) && std::isfinite(r.ylo) && std::isfinite(r.yhi));
+    ASSERT_TRUE(std::isfinite(r.xlo) && std::isfinite(r.xhi) && std::isfinite(r.ylo) &&
+                std::isfinite(r.yhi));
     ASSERT_LT(r.xlo, r.xhi) << trial;
     ASSERT_LT(r.ylo, r.yhi) << trial;
     for (int i = 0; i < n; ++i) {
@@ -457,10 +464,10 @@ TEST_F(Quick, TransformIsTriedOnACopyUntilAccepted) {
   }
   ASSERT_EQ(xs.size(), 5u);
   const std::string input =
-      "0,3\n"    // A = 0 takes B as A: 3X
-      "N\n"      // not accepted: the data come back exactly
-      "0\n"      // A = 0 and B = 0: refused
-      "2,1\n"    // 2X + 1
+      "0,3\n"  // A = 0 takes B as A: 3X
+      "N\n"    // not accepted: the data come back exactly
+      "0\n"    // A = 0 and B = 0: refused
+      "2,1\n"  // 2X + 1
       "Y\n";
   scripted::Outcome o = scripted::Run(input, [&] {
     plot::Session().options = Quiet();
@@ -498,12 +505,14 @@ TEST_F(Quick, RejectedTransformRestoresTheDataExactly) {
     d.y = ys;
     int icurve = 0;
     Plot(d, {}, icurve);
-    return std::string(std::memcmp(d.x.data(), xs.data(), xs.size() * sizeof(float)) == 0 ? "x" : "-") +
+    return std::string(std::memcmp(d.x.data(), xs.data(), xs.size() * sizeof(float)) == 0 ? "x"
+                                                                                          : "-") +
            (std::memcmp(d.y.data(), ys.data(), ys.size() * sizeof(float)) == 0 ? "y" : "-");
   });
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.report, "xy");
-  EXPECT_NE(o.out.find("Enter A,B for Y <= A*Y + B (/ => ( 1.00,     .00)) 0.3,11\n"), std::string::npos)
+  EXPECT_NE(o.out.find("Enter A,B for Y <= A*Y + B (/ => ( 1.00,     .00)) 0.3,11\n"),
+            std::string::npos)
       << o.out;
 }
 

@@ -106,12 +106,8 @@ TEST(Scale, ExtremeInputsEndWithFiniteBounds) {
     std::vector<float> values;
     float axlen;
   } cases[] = {
-      {{-big, big}, 10.0f},
-      {{-3e38f, 3e38f}, 2.0f},
-      {{1e-45f, 1e-44f}, 10.0f},
-      {{-5.0f, 7.0f}, 0.5f},
-      {{1e30f, 1e30f * 1.0001f}, 10.0f},
-      {{-1.0f, 1.0f}, 1e-30f},
+      {{-big, big}, 10.0f},  {{-3e38f, 3e38f}, 2.0f},           {{1e-45f, 1e-44f}, 10.0f},
+      {{-5.0f, 7.0f}, 0.5f}, {{1e30f, 1e30f * 1.0001f}, 10.0f}, {{-1.0f, 1.0f}, 1e-30f},
   };
   for (const Case& c : cases) {
     Bounds r = ScaleOf(c.values, c.axlen);
@@ -181,19 +177,15 @@ TEST(PlanTicks, TableOfPlans) {
     float lo, hi;
     int ndiv, nstep, offset_in, offset_out;
   } cases[] = {
-      {0.0f, 1000.0f, 10, 2, 7, 7},   // 1000 -> 100 -> 10; offset unchanged
-      {-3.0f, 7.0f, 10, 2, 0, 1},     // k = 3, m = 4: labels at -2, 0, 2, 4, 6
-      {0.5f, 2.5f, 20, 5, 0, 0},      // 2 -> 20
-      {0.0f, 14.0f, 14, 2, 0, 0},
-      {0.0f, 15.0f, 15, 5, 0, 0},
-      {0.0f, 34.0f, 34, 5, 0, 0},
-      {0.0f, 40.0f, 40, 10, 3, 3},
-      {-1.0f, 1.0f, 20, 5, 0, 5},     // k = 10: a label on zero
-      {1000.0f, 100.0f, 9, 2, 4, 4},  // mirrored
-      {-10.0f, 0.0f, 10, 2, 0, 2},    // zero at the top end
-      {5.0f, 5.0f, 10, 2, 4, 4},      // no width: ends with a plain plan
-      {kNaN, 1.0f, 10, 2, 0, 0},
-      {0.0f, kInf, 10, 2, 0, 0},
+      {0.0f, 1000.0f, 10, 2, 7, 7},  // 1000 -> 100 -> 10; offset unchanged
+      {-3.0f, 7.0f, 10, 2, 0, 1},    // k = 3, m = 4: labels at -2, 0, 2, 4, 6
+      {0.5f, 2.5f, 20, 5, 0, 0},     // 2 -> 20
+      {0.0f, 14.0f, 14, 2, 0, 0},    {0.0f, 15.0f, 15, 5, 0, 0}, {0.0f, 34.0f, 34, 5, 0, 0},
+      {0.0f, 40.0f, 40, 10, 3, 3},   {-1.0f, 1.0f, 20, 5, 0, 5},  // k = 10: a label on zero
+      {1000.0f, 100.0f, 9, 2, 4, 4},                              // mirrored
+      {-10.0f, 0.0f, 10, 2, 0, 2},                                // zero at the top end
+      {5.0f, 5.0f, 10, 2, 4, 4},  // no width: ends with a plain plan
+      {kNaN, 1.0f, 10, 2, 0, 0},     {0.0f, kInf, 10, 2, 0, 0},
   };
   for (const Case& c : cases) {
     int ndiv = -1, nstep = -1, nlab = -1, offset = c.offset_in;
@@ -211,11 +203,11 @@ TEST(TickLabel, TableOfTexts) {
     const char* mantissa;
     const char* exponent;
   } cases[] = {
-      {0.5f, "0.5", ""},        {1000.0f, "1000.", ""},    {0.0f, "0.", ""},
+      {0.5f, "0.5", ""},         {1000.0f, "1000.", ""},    {0.0f, "0.", ""},
       {150000.0f, " 1.5", "E5"}, {250000.0f, " 2.5", "E5"}, {0.00002f, " 2.", "E-5"},
-      {-0.25f, "-.25", ""},     {-300000.0f, "-3.", "E5"}, {1e5f, " 1.", "E5"},
-      {99999.0f, "99999.", ""}, {0.0001f, "0.0001", ""},   {1e-7f, " 1.", "E-7"},
-      {-2.5f, "-2.5", ""},      {12.0f, "12.", ""},        {1.25e-20f, " 1.25", "E-20"},
+      {-0.25f, "-.25", ""},      {-300000.0f, "-3.", "E5"}, {1e5f, " 1.", "E5"},
+      {99999.0f, "99999.", ""},  {0.0001f, "0.0001", ""},   {1e-7f, " 1.", "E-7"},
+      {-2.5f, "-2.5", ""},       {12.0f, "12.", ""},        {1.25e-20f, " 1.25", "E-20"},
   };
   for (const Case& c : cases) {
     plot::TickLabelText t = plot::TickLabel(c.value);
@@ -336,8 +328,8 @@ TEST(GetRange, EqualBoundsAreRefusedAndAskedAgain) {
   EXPECT_EQ(o.status, 0);
   EXPECT_EQ(o.report, "1 2 0 0");
   const std::string again = RangePrompt('Y', 0.0f, 10.0f);
-  EXPECT_EQ(o.out, Header('Y', 0.0f, 10.0f) + again + "5,5\n\a?-GetRange-E-Min and Max are the same!\n" +
-                       again + "1,2\n");
+  EXPECT_EQ(o.out, Header('Y', 0.0f, 10.0f) + again +
+                       "5,5\n\a?-GetRange-E-Min and Max are the same!\n" + again + "1,2\n");
 }
 
 TEST(GetRange, LogScaleRepairsTheDefaultLowerBound) {

@@ -20,7 +20,7 @@ TEST(SymbolState, OtherTypesRepeatTheLastShapeAndNoneBeforeTheFirst) {
   EXPECT_EQ(plat::PhysPixel(300, 305), kMark);
   EXPECT_EQ(plat::PhysPixel(300, 300), 0);
   graphics::Clear();
-  plot::DrawSymbol(7, kMark, 300, 300, 5.0f);   // filled
+  plot::DrawSymbol(7, kMark, 300, 300, 5.0f);  // filled
   EXPECT_EQ(plat::PhysPixel(300, 300), kMark);
 }
 

@@ -92,12 +92,10 @@ bool ConvertPoint(Conversion conversion, float w, float a, float b, std::span<fl
       Complex index;
       if (conversion == Conversion::kFromSigma)
         index = IndexFromEps(EpsFromSigma(Complex(a, b), w, eps_inf));
-      else if (conversion == Conversion::kFromEps)
-        index = IndexFromEps(Complex(a, b));
+      else if (conversion == Conversion::kFromEps) index = IndexFromEps(Complex(a, b));
       else if (conversion == Conversion::kFromLoss)
         index = IndexFromEps(EpsFromLoss(Complex(a, b)));
-      else
-        index = Complex(a, b);
+      else index = Complex(a, b);
       if (!IsFinite(index)) return false;
       const RPhase rp = ReflectanceFromIndex(index);
       out = Complex(rp.r, rp.phase);
@@ -115,8 +113,7 @@ int ConvertSpectrum(Conversion conversion, std::span<float> x, std::span<float> 
                     int& skipped) {
   skipped = 0;
   if (n < 0) n = 0;
-  const std::size_t count =
-      std::min({static_cast<std::size_t>(n), x.size(), y1.size(), y2.size()});
+  const std::size_t count = std::min({static_cast<std::size_t>(n), x.size(), y1.size(), y2.size()});
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
     float a = 0.0f, b = 0.0f;
@@ -240,8 +237,7 @@ void RunConverter(const ConverterDef& def, void (*show_help)()) {
     // The labels as read, also after a skipped file.
     if (def.show_labels) {
       con::Write(" |" + con::FmtA(labels[0], con::kLabelLen) +
-                 con::FmtA(labels[1], con::kLabelLen) + con::FmtA(labels[2], con::kLabelLen) +
-                 "|");
+                 con::FmtA(labels[1], con::kLabelLen) + con::FmtA(labels[2], con::kLabelLen) + "|");
     }
     // A file with nothing to convert ends the run (the reader has said why,
     // and the status is 1); only a skipped file asks again.
@@ -268,8 +264,8 @@ void RunConverter(const ConverterDef& def, void (*show_help)()) {
   int skipped = 0;
   n = ConvertSpectrum(def.conversion, x, y1, y2, n, terms, eps_inf, skipped);
   if (skipped > 0) {
-    con::Write(Warning(def, "Skipped " + std::to_string(skipped) +
-                                " point(s) without a finite result."));
+    con::Write(
+        Warning(def, "Skipped " + std::to_string(skipped) + " point(s) without a finite result."));
     // Every point skipped: an empty file would pass for a conversion.
     if (n == 0) con::RefuseInput(def.name, "No point has a finite result.");
   }

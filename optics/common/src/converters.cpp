@@ -11,8 +11,8 @@ namespace {
 using L = std::string_view;
 
 // The paragraph on file names and switches every help page carries.
-#define SOLIDSPEC_CMDLINE_LINES                                          \
-  L(" File names and switches may be given on the command line or in"), \
+#define SOLIDSPEC_CMDLINE_LINES                                            \
+  L(" File names and switches may be given on the command line or in"),    \
       L("   answer to the prompts. Switches begin with / or -, may have"), \
       L("   blanks between them and may be upper or lower case.")
 
@@ -52,7 +52,7 @@ constexpr L kPartialPage[] = {
 };
 
 constexpr con::HelpPage kHulomHelp[] = {{"RPH to Sigma", kHulomPage1},
-                                         {"RPH to Sigma", kPartialPage}};
+                                        {"RPH to Sigma", kPartialPage}};
 
 // ---- Hulep ----
 constexpr L kHulepPage1[] = {
@@ -93,13 +93,13 @@ constexpr L kHolmabPage[] = {
 constexpr con::HelpPage kHolmabHelp[] = {{"RPH to NK", kHolmabPage}};
 
 // ---- The four converters back to reflectance and phase ----
-#define SOLIDSPEC_TO_RPH_PAGE(first, example, result)                  \
-  {                                                                     \
-    L(first), L(""), SOLIDSPEC_CMDLINE_LINES, L(""), L(" Examples:"),   \
-        L(example), L(result), L(""), L(" Operating Switches:"),        \
-        L("   /H or /?   --- Get Help        /V    --- More Questions"), \
-        L("   /Wm###     --- Calculate up to max freq. ###"), L(""),     \
-        L("   Max frequency (/Wm###) can be used to limit file size.")  \
+#define SOLIDSPEC_TO_RPH_PAGE(first, example, result)                                        \
+  {                                                                                          \
+    L(first), L(""), SOLIDSPEC_CMDLINE_LINES, L(""), L(" Examples:"), L(example), L(result), \
+        L(""), L(" Operating Switches:"),                                                    \
+        L("   /H or /?   --- Get Help        /V    --- More Questions"),                     \
+        L("   /Wm###     --- Calculate up to max freq. ###"), L(""),                         \
+        L("   Max frequency (/Wm###) can be used to limit file size.")                       \
   }
 
 constexpr L kTavikPage[] = {
@@ -117,15 +117,15 @@ constexpr L kTavikPage[] = {
     L("   Max frequency (/Wm###) can be used to limit file size."),
     L("   /E###     --- use ### for eps_inf"),
 };
-constexpr L kYisomPage[] = SOLIDSPEC_TO_RPH_PAGE(
-    " Gives reflectance and phase from eps_1 and eps_2.", "   Yisom F1A006 ",
-    "   ==> Calculate R and phi from file F1A006.E12");
-constexpr L kFenodPage[] = SOLIDSPEC_TO_RPH_PAGE(
-    " Gives reflectance and phase from real & imag parts of loss fn.", "   Fenod F1A006 ",
-    "   ==> Calculate R and phi from file F1A006.E12");
-constexpr L kZurtalPage[] = SOLIDSPEC_TO_RPH_PAGE(
-    " Gives reflectance and phase from n and k.", "   Zurtal F1A006 ",
-    "   ==> Calculate R and phi from file F1A006.NK");
+constexpr L kYisomPage[] =
+    SOLIDSPEC_TO_RPH_PAGE(" Gives reflectance and phase from eps_1 and eps_2.", "   Yisom F1A006 ",
+                          "   ==> Calculate R and phi from file F1A006.E12");
+constexpr L kFenodPage[] =
+    SOLIDSPEC_TO_RPH_PAGE(" Gives reflectance and phase from real & imag parts of loss fn.",
+                          "   Fenod F1A006 ", "   ==> Calculate R and phi from file F1A006.E12");
+constexpr L kZurtalPage[] =
+    SOLIDSPEC_TO_RPH_PAGE(" Gives reflectance and phase from n and k.", "   Zurtal F1A006 ",
+                          "   ==> Calculate R and phi from file F1A006.NK");
 
 #undef SOLIDSPEC_TO_RPH_PAGE
 #undef SOLIDSPEC_CMDLINE_LINES

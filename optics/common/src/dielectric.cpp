@@ -13,7 +13,8 @@ Complex OscillatorSum(float w, std::span<const float> p, int nosc, float eps_inf
   const std::size_t n =
       nosc <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(nosc), p.size() / 3);
   float re = eps_inf, im = 0.0f;
-  for (std::size_t j = 0; j < n; ++j) AddOscillator(w, p[3 * j], p[3 * j + 1], p[3 * j + 2], re, im);
+  for (std::size_t j = 0; j < n; ++j)
+    AddOscillator(w, p[3 * j], p[3 * j + 1], p[3 * j + 2], re, im);
   return Complex(re, im);
 }
 

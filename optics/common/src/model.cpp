@@ -46,8 +46,8 @@ int AskOscillatorCount(std::string_view tag, int nosc, int max, bool on_next_lin
         return nosc;
       }
     }
-    con::Write(con::Message(tag, 'E', "The table holds 0 to " + std::to_string(max) +
-                                          " oscillators."));
+    con::Write(
+        con::Message(tag, 'E', "The table holds 0 to " + std::to_string(max) + " oscillators."));
   }
 }
 

@@ -72,8 +72,9 @@ TEST(ConverterCases, ZeroImaginaryPartsOfEitherSign) {
 
 TEST(ConverterCases, PointsWithoutFiniteResultAreLeftOut) {
   const e2e::Result r = Convert("holmab", {"e.rph"},
-                                {{"e.rph", "T\r\n/*\r\n100 .2 .4636476\r\n200 1 0\r\n300 -.5 1\r\n"
-                                           "400 .2 .4636476\r\n"}});
+                                {{"e.rph",
+                                  "T\r\n/*\r\n100 .2 .4636476\r\n200 1 0\r\n300 -.5 1\r\n"
+                                  "400 .2 .4636476\r\n"}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "?-Holmab-W-Skipped 2 point(s) without a finite result."));
   const std::vector<Point> p = Points(r.File("e.NK"));
@@ -97,9 +98,10 @@ TEST(ConverterCases, PointsWithoutFiniteResultAreLeftOut) {
   const e2e::Result none =
       Convert("holmab", {"f"}, {{"f.RPH", "T\r\n/*\r\n200 1 0\r\n300 -.5 1\r\n"}});
   EXPECT_EQ(none.status, 1) << none.out;
-  EXPECT_TRUE(Contains(none.out, "?-Holmab-W-Skipped 2 point(s) without a finite result.\n"
-                                 "\a?-Holmab-E-No point has a finite result.\n"
-                                 "No output written.\n"))
+  EXPECT_TRUE(Contains(none.out,
+                       "?-Holmab-W-Skipped 2 point(s) without a finite result.\n"
+                       "\a?-Holmab-E-No point has a finite result.\n"
+                       "No output written.\n"))
       << none.out;
   EXPECT_FALSE(none.Exists("f.NK"));
 }
@@ -137,9 +139,22 @@ TEST(ConverterCases, PointLimit) {
 TEST(ConverterCases, EmptyDataSection) {
   // An input without a readable point: an E-message, no output, status 1,
   // whether empty, binary or UTF-16.
-  const std::string utf16("\xff\xfe" "1\0" "0\0" "0\0" " \0" "1\0" " \0" "2\0" "\r\0\n\0", 20);
+  const std::string utf16(
+      "\xff\xfe"
+      "1\0"
+      "0\0"
+      "0\0"
+      " \0"
+      "1\0"
+      " \0"
+      "2\0"
+      "\r\0\n\0",
+      20);
   for (const std::string& text : {std::string("Empty\r\n/*\r\n"), std::string(""),
-                                   std::string("\x7f" "ELF\x02\x01\x00\x00\n\x01", 10), utf16}) {
+                                  std::string("\x7f"
+                                              "ELF\x02\x01\x00\x00\n\x01",
+                                              10),
+                                  utf16}) {
     const e2e::Result r = Convert("yisom", {"z"}, {{"z.E12", text}});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_TRUE(Contains(r.out, "\a?-READ3IN-E-No readable data point in file z.E12.\n")) << r.out;
@@ -167,8 +182,9 @@ TEST(ConverterCases, InputFileQuestion) {
   // "/" pauses and asks again; the typed name then converts.
   const e2e::Result r = Convert("holmab", {}, {{"s.RPH", kPoint}}, "/\n\ns\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "Name of input data file(s)?  /\nEnter \"DIR <filespec>\" for "
-                              "directory, <cr> to retry.\n\n\nName of input data file(s)?  s\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "Name of input data file(s)?  /\nEnter \"DIR <filespec>\" for "
+                       "directory, <cr> to retry.\n\n\nName of input data file(s)?  s\n"))
       << r.out;
   EXPECT_TRUE(r.Exists("s.NK"));
   // A blank answer ends without output.
@@ -203,8 +219,8 @@ TEST(ConverterCases, TypedNamesBeyondTheTableAreDropped) {
   for (char c : {'b', 'd'}) {
     std::string answer;
     for (char d : {c, static_cast<char>(c + 1)})
-      for (int i = 0; i < 10; ++i) answer += std::string(answer.empty() ? "" : " ") + d +
-                                             static_cast<char>('0' + i);
+      for (int i = 0; i < 10; ++i)
+        answer += std::string(answer.empty() ? "" : " ") + d + static_cast<char>('0' + i);
     input += answer + "\n" + std::string(40, '\n');
   }
   input += "s.RPH f1 f2\n";
@@ -222,11 +238,12 @@ TEST(ConverterCases, HelpWinsOverOtherSwitches) {
   EXPECT_TRUE(Contains(r.out, "Hit <cr> for more help. "));
   EXPECT_TRUE(Contains(r.out, "/P<file>      --- Partial dielectric function, eps - eps_DL"));
   // The source of the parameters is told in one line, then the limit.
-  EXPECT_TRUE(Contains(r.out, "\u2502   Parameters come from a file written by Merat or are typed "
-                              "in.\u2502\u2591\u2591\u2593\u2593  \n   \u2593\u2593\u2593\u2593\u2502" +
-                                  std::string(64, ' ') +
-                                  "\u2502\u2591\u2591\u2593\u2593  \n   \u2593\u2593\u2593\u2593"
-                                  "\u2502 Max frequency (/Wm###) can be used to limit file size."))
+  EXPECT_TRUE(Contains(r.out,
+                       "\u2502   Parameters come from a file written by Merat or are typed "
+                       "in.\u2502\u2591\u2591\u2593\u2593  \n   \u2593\u2593\u2593\u2593\u2502" +
+                           std::string(64, ' ') +
+                           "\u2502\u2591\u2591\u2593\u2593  \n   \u2593\u2593\u2593\u2593"
+                           "\u2502 Max frequency (/Wm###) can be used to limit file size."))
       << r.out;
   EXPECT_FALSE(Contains(r.out, "Version"));
   EXPECT_FALSE(r.Exists("s.S12"));
@@ -241,21 +258,22 @@ TEST(ConverterCases, UnknownSwitchWarnsAndPauses) {
   // P is not a switch of Holmab.
   const e2e::Result r = Convert("holmab", {"s", "/Pmodel"}, {{"s.RPH", kPoint}}, "\n");
   ASSERT_EQ(r.status, 0);
-  EXPECT_TRUE(Contains(r.out, "\a?-Holmab-W-Ignoring unknown command! /PMODEL Pause - Please "
-                              "enter a blank line (to continue) or a DOS command."))
+  EXPECT_TRUE(Contains(r.out,
+                       "\a?-Holmab-W-Ignoring unknown command! /PMODEL Pause - Please "
+                       "enter a blank line (to continue) or a DOS command."))
       << r.out;
   EXPECT_TRUE(r.Exists("s.NK"));
 }
 
 TEST(ConverterCases, HulomListsTheLabels) {
-  const e2e::Result r = Convert(
-      "hulom", {"s"}, {{"s.RPH", "T\r\nFreq Refl Phase\r\n/*\r\n1000. .2 .4636476\r\n"}});
+  const e2e::Result r =
+      Convert("hulom", {"s"}, {{"s.RPH", "T\r\nFreq Refl Phase\r\n/*\r\n1000. .2 .4636476\r\n"}});
   ASSERT_EQ(r.status, 0);
   EXPECT_TRUE(Contains(r.out, "\n|Freq        Refl        Phase       |\n")) << r.out;
   // The line follows every read, a skipped file's too (its labels blank).
-  const e2e::Result s = Convert(
-      "hulom", {"missing", "s"},
-      {{"s.RPH", "T\r\nFreq Refl Phase\r\n/*\r\n1000. .2 .4636476\r\n"}}, "\n\n");
+  const e2e::Result s =
+      Convert("hulom", {"missing", "s"},
+              {{"s.RPH", "T\r\nFreq Refl Phase\r\n/*\r\n1000. .2 .4636476\r\n"}}, "\n\n");
   ASSERT_EQ(s.status, 1) << s.err;
   EXPECT_TRUE(Contains(s.out, "to skip. \n|" + std::string(36, ' ') +
                                   "|\nT\n|Freq        Refl        Phase       |\n"))
@@ -277,9 +295,9 @@ TEST(ConverterCases, TavikEpsInf) {
   };
   const Case cases[] = {
       {{"s"}, "", false, 1.0f},
-      {{"s", "/v"}, "\n\n", true, 1.0f},         // blank keeps 1.0
+      {{"s", "/v"}, "\n\n", true, 1.0f},  // blank keeps 1.0
       {{"s", "/v"}, "4\n\n", true, 4.0f},
-      {{"s", "/v"}, "0\n\n", true, 1.0f},        // 0 typed becomes 1.0
+      {{"s", "/v"}, "0\n\n", true, 1.0f},         // 0 typed becomes 1.0
       {{"s", "/v", "/e2.5"}, "\n", false, 2.5f},  // E gave a value: no question
       {{"s", "/e0"}, "", false, 0.0f},            // E0 stands
       {{"s", "/e"}, "", false, 0.0f},             // E without a number is 0
@@ -305,8 +323,11 @@ TEST(ConverterCases, DefaultInputExtensions) {
   struct Case {
     std::string program, file;
   };
-  const Case cases[] = {{"zurtal", "d.NK"}, {"fenod", "d.E12"}, {"yisom", "d.E12"},
-                        {"tavik", "d.S12"}, {"hulep", "d.RPH"}};
+  const Case cases[] = {{"zurtal", "d.NK"},
+                        {"fenod", "d.E12"},
+                        {"yisom", "d.E12"},
+                        {"tavik", "d.S12"},
+                        {"hulep", "d.RPH"}};
   for (const Case& c : cases) {
     const e2e::Result r = Convert(c.program, {"d"}, {{c.file, "T\r\n/*\r\n100 1 .5\r\n"}});
     ASSERT_EQ(r.status, 0) << c.program;
@@ -316,8 +337,7 @@ TEST(ConverterCases, DefaultInputExtensions) {
   // a directory does not count.
   const e2e::Result r = Convert("zurtal", {"d.txt"}, {{"d.txt", "T\r\n/*\r\n100 1 .5\r\n"}});
   EXPECT_TRUE(r.Exists("d.RPH"));
-  const e2e::Result s =
-      Convert("zurtal", {"dir.x/d"}, {{"dir.x/d.NK", "T\r\n/*\r\n100 1 .5\r\n"}});
+  const e2e::Result s = Convert("zurtal", {"dir.x/d"}, {{"dir.x/d.NK", "T\r\n/*\r\n100 1 .5\r\n"}});
   EXPECT_TRUE(s.Exists("dir.x/d.RPH")) << s.out;
 }
 
@@ -402,9 +422,10 @@ TEST(ConverterCases, PartialTypedAfterMissingFile) {
       "2.5\n";
   const e2e::Result r = Convert("hulep", {"s", "/p"}, {{"s.RPH", kPoint}}, input);
   ASSERT_EQ(r.status, 0) << r.err << r.out;
-  EXPECT_TRUE(Contains(r.out, "File for parameter input? (Press <RETURN> if none) nofile\n"
-                              "\a?-Hulep-W-File not found!  Enter \"DIR <filespec>\" for "
-                              "directory, <cr> to retry.\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "File for parameter input? (Press <RETURN> if none) nofile\n"
+                       "\a?-Hulep-W-File not found!  Enter \"DIR <filespec>\" for "
+                       "directory, <cr> to retry.\n"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "How many independent oscillators? (/ ==>   0) -1\n"));
   EXPECT_TRUE(Contains(r.out, "Input (Osc. str, Center freq, Line width) no.  1? 1000,500,20\n"));

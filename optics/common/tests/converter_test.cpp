@@ -81,7 +81,8 @@ TEST(ConvertPoint, PartialSubtractsTheModel) {
   // NOSC = 0: the model is eps_inf alone, eps1 - eps_inf and eps2 remain.
   std::vector<float> model{1.5f};
   float y1 = 0, y2 = 0;
-  ASSERT_TRUE(optics::ConvertPoint(Conversion::kEps, 1000.0f, 0.2f, 0.4636476f, model, 1.0f, y1, y2));
+  ASSERT_TRUE(
+      optics::ConvertPoint(Conversion::kEps, 1000.0f, 0.2f, 0.4636476f, model, 1.0f, y1, y2));
   EXPECT_NEAR(y1, 1.5f, 2e-5f);
   EXPECT_NEAR(y2, 4.0f, 2e-5f);
   ASSERT_TRUE(
@@ -96,12 +97,12 @@ TEST(ConvertPoint, NoFiniteResultIsRefused) {
     float w, a, b;
   };
   const Case cases[] = {
-      {Conversion::kIndex, 100.0f, 1.0f, 0.0f},      // R = 1, no phase: 0 / 0
-      {Conversion::kIndex, 100.0f, -0.5f, 1.0f},     // negative reflectance
+      {Conversion::kIndex, 100.0f, 1.0f, 0.0f},   // R = 1, no phase: 0 / 0
+      {Conversion::kIndex, 100.0f, -0.5f, 1.0f},  // negative reflectance
       {Conversion::kEps, 100.0f, 1.0f, 0.0f},
-      {Conversion::kFromSigma, 0.0f, 1.0f, 1.0f},    // W = 0
-      {Conversion::kFromLoss, 100.0f, 0.0f, 0.0f},   // 1/eps = 0
-      {Conversion::kFromIndex, 100.0f, -1.0f, 0.0f}, // N = -1: R infinite
+      {Conversion::kFromSigma, 0.0f, 1.0f, 1.0f},     // W = 0
+      {Conversion::kFromLoss, 100.0f, 0.0f, 0.0f},    // 1/eps = 0
+      {Conversion::kFromIndex, 100.0f, -1.0f, 0.0f},  // N = -1: R infinite
   };
   for (const Case& c : cases) {
     float y1 = 7, y2 = 7;
@@ -145,18 +146,9 @@ TEST(PointsUpTo, FrequencyLimit) {
 // ---- the parameter-file reader ----
 
 TEST(ReadModelRecords, FileWrittenByTheFitter) {
-  Lines file({"    7    2",
-              " 1 10000.   1000.   100.",
-              " 0 0.   0.   0.",
-              " 2 100.   10.   1.",
-              " ",
-              " 3 3000.   300.   30.",
-              " 0 500.   50.   5.",
-              " 4 20.   2.   .2",
-              " ",
-              " 0 2.5   .25   .025",
-              " ",
-              "Reflectance of sample 12"});
+  Lines file({"    7    2", " 1 10000.   1000.   100.", " 0 0.   0.   0.", " 2 100.   10.   1.",
+              " ", " 3 3000.   300.   30.", " 0 500.   50.   5.", " 4 20.   2.   .2", " ",
+              " 0 2.5   .25   .025", " ", "Reflectance of sample 12"});
   optics::ModelTable m;
   ASSERT_EQ(optics::ReadModelRecords(file, m), optics::ModelFileStatus::kOk);
   EXPECT_EQ(m.nosc, 2);

@@ -38,30 +38,74 @@ TEST(Converters, AllSevenAtOnePoint) {
     std::string labels;
   };
   const Case cases[] = {
-      {"hulom", "s.RPH", "s.S12", {1000, 0.2f, 0.4636476f}, 66.667f, -33.333f, 2e-3f,
+      {"hulom",
+       "s.RPH",
+       "s.S12",
+       {1000, 0.2f, 0.4636476f},
+       66.667f,
+       -33.333f,
+       2e-3f,
        "Freq      Sigma_1   Sigma_2  "},
-      {"hulep", "s.RPH", "s.E12", {1000, 0.2f, 0.4636476f}, 3.0f, 4.0f, 2e-5f,
+      {"hulep",
+       "s.RPH",
+       "s.E12",
+       {1000, 0.2f, 0.4636476f},
+       3.0f,
+       4.0f,
+       2e-5f,
        "Freq      Epsilon_1 Epsilon_2"},
-      {"holmab", "s.RPH", "s.NK", {1000, 0.2f, 0.4636476f}, 2.0f, 1.0f, 2e-6f,
+      {"holmab",
+       "s.RPH",
+       "s.NK",
+       {1000, 0.2f, 0.4636476f},
+       2.0f,
+       1.0f,
+       2e-6f,
        "Freq      Refr Inde Ext  Coef"},
-      {"tavik", "s.S12", "s.RPH", {1000, 66.667f, -33.333f}, 0.2f, 0.4636476f, 1e-5f,
+      {"tavik",
+       "s.S12",
+       "s.RPH",
+       {1000, 66.667f, -33.333f},
+       0.2f,
+       0.4636476f,
+       1e-5f,
        "Freq      Reflectan Phase    "},
-      {"yisom", "s.E12", "s.RPH", {1000, 3, 4}, 0.2f, 0.4636476f, 1e-6f,
+      {"yisom",
+       "s.E12",
+       "s.RPH",
+       {1000, 3, 4},
+       0.2f,
+       0.4636476f,
+       1e-6f,
        "Freq      Reflectan Phase    "},
-      {"fenod", "s.E12", "s.RPH", {1000, 0.12f, -0.16f}, 0.2f, 0.4636476f, 1e-6f,
+      {"fenod",
+       "s.E12",
+       "s.RPH",
+       {1000, 0.12f, -0.16f},
+       0.2f,
+       0.4636476f,
+       1e-6f,
        "Freq      Reflectan Phase    "},
-      {"zurtal", "s.NK", "s.RPH", {1000, 2, 1}, 0.2f, 0.4636476f, 1e-6f,
+      {"zurtal",
+       "s.NK",
+       "s.RPH",
+       {1000, 2, 1},
+       0.2f,
+       0.4636476f,
+       1e-6f,
        "Freq      Reflectan Phase    "},
   };
   for (const Case& c : cases) {
     // The name is given without its extension: the default input extension
     // finds the file.
-    const e2e::Result r = Convert(c.program, {"s"}, {{c.input, DataFile("Sample 7, 300 K", {c.in})}});
+    const e2e::Result r =
+        Convert(c.program, {"s"}, {{c.input, DataFile("Sample 7, 300 K", {c.in})}});
     ASSERT_EQ(r.status, 0) << c.program << r.err;
     ASSERT_TRUE(r.Exists(c.output)) << c.program << "\n" << r.out;
     const std::string out = r.File(c.output);
     EXPECT_TRUE(Contains(out, "Sample 7, 300 K\n    1 data points\n" + c.labels + "\n/*\n"))
-        << c.program << "\n" << out;
+        << c.program << "\n"
+        << out;
     const std::vector<Point> pts = Points(out);
     ASSERT_EQ(pts.size(), 1u) << c.program;
     EXPECT_FLOAT_EQ(pts[0].x, 1000.0f);
@@ -77,7 +121,8 @@ TEST(Converters, BannersAndHelpPrompt) {
   const Case cases[] = {
       {"hulom", "Hulom -- Version 1.1",
        "Program computes sigma_1 and sigma_2 from reflectance and phase."},
-      {"hulep", "Hulep -- Version 1.1", "Program computes Eps1 and Eps2 from reflectance and phase."},
+      {"hulep", "Hulep -- Version 1.1",
+       "Program computes Eps1 and Eps2 from reflectance and phase."},
       {"holmab", "Holmab -- Version 1.1", "Program computes n and k from reflectance and phase."},
       {"tavik", "Tavik -- Version 1.2", "Program computes R and phi from sigma_1 and sigma_2."},
       {"yisom", "Yisom -- Version 1.0B", "Program computes R and phi from eps_1 and eps_2."},
@@ -118,7 +163,8 @@ TEST(Converters, RoundTripsGiveBackReflectanceAndPhase) {
   const Case cases[] = {
       {"hulep", "yisom", "m.E12"}, {"holmab", "zurtal", "m.NK"}, {"hulom", "tavik", "m.S12"}};
   for (const Case& c : cases) {
-    const e2e::Result r1 = Convert(c.there, {"m.rph"}, {{"m.rph", DataFile("Model metal", spectrum)}});
+    const e2e::Result r1 =
+        Convert(c.there, {"m.rph"}, {{"m.rph", DataFile("Model metal", spectrum)}});
     ASSERT_EQ(r1.status, 0) << c.there << r1.err;
     ASSERT_TRUE(r1.Exists(c.middle)) << c.there;
     // Back again under a new name (V asks for it; Tavik then asks eps_inf).

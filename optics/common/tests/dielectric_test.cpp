@@ -164,12 +164,12 @@ TEST(Conversions, PhaseOfIndexTable) {
   };
   const Case cases[] = {
       {2.0f, 1.0f, 0.2f, 0.4636476f},
-      {0.5f, 0.1f, 0.1150442f, 2.8776289f},  // atan -0.2639637 plus pi
-      {0.5f, 0.0f, 1.0f / 9.0f, 3.1415927f},  // k = 0, n < 1: r is negative
-      {0.5f, -0.0f, 1.0f / 9.0f, 3.1415927f}, // a negative zero is zero
+      {0.5f, 0.1f, 0.1150442f, 2.8776289f},    // atan -0.2639637 plus pi
+      {0.5f, 0.0f, 1.0f / 9.0f, 3.1415927f},   // k = 0, n < 1: r is negative
+      {0.5f, -0.0f, 1.0f / 9.0f, 3.1415927f},  // a negative zero is zero
       {3.0f, 0.0f, 0.25f, 0.0f},
       {0.6f, 0.8f, 0.25f, 1.5707964f},  // n^2 + k^2 = 1: pi/2
-      {1.0f, 0.0f, 0.0f, 0.0f},        // no reflection at all
+      {1.0f, 0.0f, 0.0f, 0.0f},         // no reflection at all
   };
   for (const Case& c : cases) {
     const optics::RPhase rp = optics::ReflectanceFromIndex(Complex(c.n, c.k));

@@ -128,8 +128,8 @@ TEST(PrmLines, AShortFileLeavesTheTableAlone) {
 }
 
 TEST(PrmList, GroupsOfFourAcrossLines) {
-  Lines src({"    4     1", " 1 10000.   1000.", "   100.", "", " 0 0.   0.   0. 2 300. 3. .3",
-             " ", "9 2.5 .25 .025", "comment 1 2 3"});
+  Lines src({"    4     1", " 1 10000.   1000.", "   100.", "", " 0 0.   0.   0. 2 300. 3. .3", " ",
+             "9 2.5 .25 .025", "comment 1 2 3"});
   optics::ParamTable t(50);
   ASSERT_EQ(optics::ReadPrmList(src, 50, 3, t), optics::PrmStatus::kOk);
   EXPECT_EQ(t.npar, 4);
@@ -174,8 +174,9 @@ TEST(PrmRecords, LineLayoutGroupsAndComments) {
   }
   t.npar = 3;
   t.nosc = 1;
-  const std::vector<std::string> head = {"Reflectance of sample 12   ", "  1234 data points",
-                                         "", "/* marker", "   ", "Merat parameters from fit"};
+  const std::vector<std::string> head = {
+      "Reflectance of sample 12   ", "  1234 data points", "", "/* marker", "   ",
+      "Merat parameters from fit"};
   const std::vector<std::string> want = {
       "    3         1",
       " 1 10000.    333.      12.5",
@@ -225,7 +226,9 @@ TEST(PrmRecords, RoundTripThroughTheFittersReader) {
   ASSERT_EQ(optics::ReadPrmLines(src, 152, 3, back, kept), optics::PrmStatus::kOk);
   EXPECT_EQ(back.npar, 152);
   EXPECT_EQ(back.nosc, 50);
-  auto near7 = [](float got, float want) { return std::fabs(got - want) <= 1.2e-6f * std::fabs(want); };
+  auto near7 = [](float got, float want) {
+    return std::fabs(got - want) <= 1.2e-6f * std::fabs(want);
+  };
   for (std::size_t k = 0; k < 152; ++k) {
     EXPECT_EQ(back.iter[k], t.iter[k]) << k;
     EXPECT_TRUE(near7(back.parm[k], t.parm[k])) << k << ": " << back.parm[k];
@@ -267,7 +270,8 @@ TEST(PrmRecords, ExtremeValuesRoundTripInENotation) {
                     : optics::ReadPrmList(src, 10, 3, back),
               optics::PrmStatus::kOk);
     for (std::size_t k = 0; k < 3; ++k) {
-      for (auto [got, want] : {std::pair{back.parm[k], t.parm[k]}, {back.dparm[k], t.dparm[k]},
+      for (auto [got, want] : {std::pair{back.parm[k], t.parm[k]},
+                               {back.dparm[k], t.dparm[k]},
                                {back.sigma[k], t.sigma[k]}})
         EXPECT_NEAR(got, want, 1.2e-6f * std::fabs(want)) << k << " " << lines;
     }

@@ -46,8 +46,9 @@ TEST(TransPhase, KeyboardCoefficientReplacesTheFirstValue) {
 TEST(Muller, FindsComplexRoots) {
   Complex zeros[1] = {Complex(1.0f, 1.0f)};
   int niter[1] = {0};
-  ix::SolveMuller(0, 1, zeros, 50, 1e-6f, 1e-12f,
-                  [](Complex z) { return z * z + Complex(1.0f, 0.0f); }, false, niter);
+  ix::SolveMuller(
+      0, 1, zeros, 50, 1e-6f, 1e-12f, [](Complex z) { return z * z + Complex(1.0f, 0.0f); }, false,
+      niter);
   EXPECT_NEAR(zeros[0].real(), 0.0f, 1e-5f);
   EXPECT_NEAR(zeros[0].imag(), 1.0f, 1e-5f);
   EXPECT_GT(niter[0], 3);
@@ -73,19 +74,19 @@ TEST(Muller, EndsOnFunctionsWithoutFiniteValues) {
   // no number still ends within the evaluation limits.
   Complex zeros[1] = {Complex(2.0f, 0.0f)};
   int niter[1] = {0};
-  ix::SolveMuller(0, 1, zeros, 50, 0.0f, 0.0f,
-                  [](Complex) { return Complex(INFINITY, 0.0f); }, false, niter);
+  ix::SolveMuller(
+      0, 1, zeros, 50, 0.0f, 0.0f, [](Complex) { return Complex(INFINITY, 0.0f); }, false, niter);
   EXPECT_LE(niter[0], 300);
   Complex z2[1] = {Complex(0.0f, 0.0f)};
-  ix::SolveMuller(0, 1, z2, 50, 0.0f, 0.0f,
-                  [](Complex z) { return z - Complex(1.0f, 0.0f); }, false, niter);
+  ix::SolveMuller(
+      0, 1, z2, 50, 0.0f, 0.0f, [](Complex z) { return z - Complex(1.0f, 0.0f); }, false, niter);
   EXPECT_LE(niter[0], 300);
 }
 
 // The exact amplitude of a free-standing slab of index N and thickness d (cm).
 std::complex<double> SlabAmplitude(std::complex<double> n, double w, double d) {
-  const std::complex<double> e = std::exp(std::complex<double>(0, 1) * 2.0 *
-                                          static_cast<double>(ix::kPi) * n * w * d);
+  const std::complex<double> e =
+      std::exp(std::complex<double>(0, 1) * 2.0 * static_cast<double>(ix::kPi) * n * w * d);
   return 4.0 * n * e / ((n + 1.0) * (n + 1.0) - (n - 1.0) * (n - 1.0) * e * e);
 }
 

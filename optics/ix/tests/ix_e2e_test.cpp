@@ -70,9 +70,10 @@ TEST(IxE2E, QuietRunWithSwitches) {
   e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q"}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::string f = r.File("OUT.RPH");
-  EXPECT_TRUE(Contains(f, "Test reflectance\nIx transform of reflectance from R.DAT\n"
-                          "Extrapolation: WA = 1000000., De = 1., Cond = 0.\n"
-                          "   40 data points\nFreq      Refl      Phase"))
+  EXPECT_TRUE(Contains(f,
+                       "Test reflectance\nIx transform of reflectance from R.DAT\n"
+                       "Extrapolation: WA = 1000000., De = 1., Cond = 0.\n"
+                       "   40 data points\nFreq      Refl      Phase"))
       << f;
   const std::vector<Point> p = Points(f);
   ASSERT_EQ(p.size(), 40u);
@@ -84,8 +85,9 @@ TEST(IxE2E, QuietRunWithSwitches) {
   EXPECT_TRUE(Contains(r.out, "will accept up to 11980 points input."));
   // 40 points: the spinner turns at points 10 and 25 only ("/|\\-" from
   // its second character), then the closing text overwrites the line.
-  EXPECT_TRUE(Contains(r.out, "\n Now Ix transforming reflectance \n|\r\\\rUse /I to change "
-                              "extrapolation! \n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "\n Now Ix transforming reflectance \n|\r\\\rUse /I to change "
+                       "extrapolation! \n"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "Time for Ix is     0 min,     0 sec."));
   // File words were given: no hint, no questions.
@@ -130,15 +132,16 @@ TEST(IxE2E, TypedAnswers) {
       Contains(r.out, "Enter freq. at which free electron behavior sets in   (/ =>  1.00E+06 ) "));
   EXPECT_TRUE(Contains(r.out, "Enter exponent of freq. for interband region   (/ =>   1.0     ) "));
   // The menu lines, each choice and its text as one line.
-  EXPECT_TRUE(Contains(r.out, "\nExtrapolation procedure to DC:\n"
-                              ">0 => Input known DC conductivity (ohm-cm)-1\n"
-                              "=0 or c => Reflectance is assumed constant to DC\n"
-                              "-1 or m => Metallic conductivity assumed: R=1-A(W^1/2) \n"
-                              "-2 or t => Two-fluid model:               R=1-A(W^2)   \n"
-                              "-3 or l => Marginal Fermi Liquid:         R=1-A(W^1)   \n"
-                              "-4 or s => Superconducting:               R=1-A(W^4)   \n"
-                              "-5 or f => Use parameters from fit.                    \n"
-                              " (/ =>     0) m\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "\nExtrapolation procedure to DC:\n"
+                       ">0 => Input known DC conductivity (ohm-cm)-1\n"
+                       "=0 or c => Reflectance is assumed constant to DC\n"
+                       "-1 or m => Metallic conductivity assumed: R=1-A(W^1/2) \n"
+                       "-2 or t => Two-fluid model:               R=1-A(W^2)   \n"
+                       "-3 or l => Marginal Fermi Liquid:         R=1-A(W^1)   \n"
+                       "-4 or s => Superconducting:               R=1-A(W^4)   \n"
+                       "-5 or f => Use parameters from fit.                    \n"
+                       " (/ =>     0) m\n"))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "Output filespec (.RPH) ? (<cr> ==>R.RPH) "));
   EXPECT_TRUE(Contains(r.File("R.RPH"), "Extrapolation: WA = 500000., De = 2., Cond = -1."));
@@ -210,9 +213,10 @@ TEST(IxE2E, KeptTransmittanceWritesTph) {
   EXPECT_TRUE(Contains(r.out, "Output filespec (.RPH) ? (<cr> ==>T.TPH) "));
   EXPECT_TRUE(Contains(r.out, "Fitted parameters: A + B*w^2: A = "));
   const std::string f = r.File("T.TPH");
-  EXPECT_TRUE(Contains(f, "Ix transform of transmittance from T.DAT\nSample thickness = 1000. AA\n"
-                          "Extrapolation: WA = 1000000., De = 1., Cond = 0.\n"
-                          "   40 data points\nFreq      Transm    Phase"))
+  EXPECT_TRUE(Contains(f,
+                       "Ix transform of transmittance from T.DAT\nSample thickness = 1000. AA\n"
+                       "Extrapolation: WA = 1000000., De = 1., Cond = 0.\n"
+                       "   40 data points\nFreq      Transm    Phase"))
       << f;
   const std::vector<Point> p = Points(f);
   ASSERT_EQ(p.size(), 40u);
@@ -252,12 +256,25 @@ TEST(IxE2E, RefusedInputs) {
   };
   const Case cases[] = {
       {"two points", {100, 200}, {0.5, 0.6}, {}, "Too few data points: 2 given, 3 needed"},
-      {"zero and two", {0, 100, 200}, {0.5, 0.6, 0.7}, {}, "Too few data points: 2 given, 3 needed"},
-      {"falling", {100, 200, 150, 300}, {0.5, 0.6, 0.7, 0.8}, {},
+      {"zero and two",
+       {0, 100, 200},
+       {0.5, 0.6, 0.7},
+       {},
+       "Too few data points: 2 given, 3 needed"},
+      {"falling",
+       {100, 200, 150, 300},
+       {0.5, 0.6, 0.7, 0.8},
+       {},
        "Frequencies must rise strictly: data point 3 (150.) is not above point 2 (200.)"},
-      {"negative", {-100, 200, 300, 400}, {0.5, 0.6, 0.7, 0.8}, {},
+      {"negative",
+       {-100, 200, 300, 400},
+       {0.5, 0.6, 0.7, 0.8},
+       {},
        "Frequencies must be positive: data point 1 has frequency -100."},
-      {"transmittance fit", {100, 200, 300, 400}, {0.5, 0.6, 0.7, 0.8}, {"/T", "/X100"},
+      {"transmittance fit",
+       {100, 200, 300, 400},
+       {0.5, 0.6, 0.7, 0.8},
+       {"/T", "/X100"},
        "Too few data points: 4 given, 5 needed for the low-frequency transmittance fit"},
   };
   for (const Case& c : cases) {
@@ -278,8 +295,8 @@ TEST(IxE2E, ScalingAndClipping) {
   // below is clipped to 0.99999988 (written .9999999); 0 and negatives
   // become 1E-9.
   e2e::Run run = Ix({"C.DAT", "C.RPH", "/Q"});
-  run.files["C.DAT"] = DataFile("Clip", {100, 200, 300, 400, 500, 600},
-                                {1.0, 1.0, 0.9, 1.2, 0.0, -0.5});
+  run.files["C.DAT"] =
+      DataFile("Clip", {100, 200, 300, 400, 500, 600}, {1.0, 1.0, 0.9, 1.2, 0.0, -0.5});
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const std::vector<Point> c = Points(r.File("C.RPH"));
@@ -348,8 +365,9 @@ TEST(IxE2E, UnknownSwitchWarnsAndPauses) {
   e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/Z9"}, "\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   // The warning leaves its line open for the pause text.
-  EXPECT_TRUE(Contains(r.out, "\a?-Ix-W-Ignoring unknown command! /Z9 Pause - Please enter a "
-                              "blank line (to continue) or a DOS command.\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "\a?-Ix-W-Ignoring unknown command! /Z9 Pause - Please enter a "
+                       "blank line (to continue) or a DOS command.\n"))
       << r.out;
   EXPECT_TRUE(r.Exists("OUT.RPH"));
 }
@@ -365,8 +383,9 @@ TEST(IxE2E, ZeroFirstFrequencyIsDropped) {
 }
 
 // The parameter file of one Drude term, S 10000, g 100, eps_inf 1.
-const char kPrm[] = "    4     1\r\n 0 10000.   1.   0.\r\n 0 0.   1.   0.\r\n 0 100.   1.   0.\r\n"
-                    " \r\n 0 1.   0.   0.\r\n \r\n";
+const char kPrm[] =
+    "    4     1\r\n 0 10000.   1.   0.\r\n 0 0.   1.   0.\r\n 0 100.   1.   0.\r\n"
+    " \r\n 0 1.   0.   0.\r\n \r\n";
 
 TEST(IxE2E, ParameterFileDefaultAndMissingFile) {
   // The default name from the input name finds R.PRM.
@@ -381,8 +400,8 @@ TEST(IxE2E, ParameterFileDefaultAndMissingFile) {
   // A missing file: the warning and the pause, then a blank answer goes to
   // typed parameters instead of the same missing name again.
   {
-    e2e::Result r = e2e::Execute(
-        Ix({"R.DAT", "OUT.RPH", "/Q", "/C-5"}, "MISSING\n\n\n1\n10000 0 100\n\n"));
+    e2e::Result r =
+        e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/C-5"}, "MISSING\n\n\n1\n10000 0 100\n\n"));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(Contains(r.out, "\a?-OP-W-File not found! "));
     EXPECT_TRUE(Contains(r.out, "Enter \"DIR <filespec>\" for directory, <cr> to retry."));
@@ -394,8 +413,7 @@ TEST(IxE2E, ParameterFileDefaultAndMissingFile) {
   // More than 16 oscillators are refused at the keyboard; 51 terms in a file
   // stop the program.
   {
-    e2e::Result r = e2e::Execute(
-        Ix({"R.DAT", "OUT.RPH", "/Q", "/C-5"}, "/\n17\n0\n\n"));
+    e2e::Result r = e2e::Execute(Ix({"R.DAT", "OUT.RPH", "/Q", "/C-5"}, "/\n17\n0\n\n"));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(Contains(r.out, "?-Ix-E-The table holds 0 to 16 oscillators."));
   }
@@ -477,7 +495,8 @@ TEST(IxE2E, PhysicsDrudeLorentzMetal) {
   const Osc model[] = {{18000, 0, 250}, {25000, 8000, 6000}, {30000, 22000, 10000}};
   auto eps = [&](double w) {
     std::complex<double> e = 1.0;
-    for (const Osc& o : model) e += o.s * o.s / (o.w0 * o.w0 - w * w - std::complex<double>(0, 1) * o.g * w);
+    for (const Osc& o : model)
+      e += o.s * o.s / (o.w0 * o.w0 - w * w - std::complex<double>(0, 1) * o.g * w);
     return e;
   };
   auto exact_phase = [&](double w) {

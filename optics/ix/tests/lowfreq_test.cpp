@@ -18,8 +18,7 @@ struct Extended {
   int ntot = 0;
 };
 
-Extended Refl(std::vector<float> x, std::vector<float> y, float cond,
-              ix::DLParams params = {}) {
+Extended Refl(std::vector<float> x, std::vector<float> y, float cond, ix::DLParams params = {}) {
   Extended e;
   ix::ExtendLowReflWith(x, y, static_cast<int>(x.size()), e.xx, e.vv, e.ntot, cond, params);
   return e;
@@ -27,8 +26,8 @@ Extended Refl(std::vector<float> x, std::vector<float> y, float cond,
 
 TEST(LowFreq, AddedFrequencies) {
   Extended e = Refl({100.0f, 110.0f, 120.0f}, {0.9f, 0.92f, 0.94f}, 0.0f);
-  const float expect[10] = {0.2f, 0.33333f, 1.0f, 3.3333f, 10.0f, 20.0f, 50.0f, 58.82f, 71.43f,
-                            90.91f};
+  const float expect[10] = {0.2f,  0.33333f, 1.0f,   3.3333f, 10.0f,
+                            20.0f, 50.0f,    58.82f, 71.43f,  90.91f};
   for (int i = 0; i < 10; ++i) EXPECT_NEAR(e.xx[i], expect[i], 1e-4f * expect[i] + 1e-3f) << i;
   EXPECT_EQ(e.ntot, 13);
   EXPECT_EQ(e.xx[10], 100.0f);
@@ -159,8 +158,8 @@ TEST(LowFreq, DefaultParameterNames) {
 
 class ParamFiles : public ::testing::Test {
  protected:
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                               ("ix_prm_" + std::to_string(::getpid()));
+  std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() / ("ix_prm_" + std::to_string(::getpid()));
   void SetUp() override { std::filesystem::create_directories(dir_); }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Write(const std::string& name, const std::string& text) {
@@ -202,8 +201,8 @@ TEST_F(ParamFiles, Refusals) {
   const Case cases[] = {
       {"51 17\n", ix::ParamFileStatus::kTooManyTerms},
       {"52 1\n", ix::ParamFileStatus::kTooManyTerms},
-      {"4 1\n0 1. 1. 0.\n", ix::ParamFileStatus::kBadContents},     // ends early
-      {"4 2\n", ix::ParamFileStatus::kBadContents},                 // 2 oscillators, 4 terms
+      {"4 1\n0 1. 1. 0.\n", ix::ParamFileStatus::kBadContents},  // ends early
+      {"4 2\n", ix::ParamFileStatus::kBadContents},              // 2 oscillators, 4 terms
       {"x y\n", ix::ParamFileStatus::kBadContents},
       {"4.5 1\n", ix::ParamFileStatus::kBadContents},
       {"", ix::ParamFileStatus::kBadContents},

@@ -131,7 +131,8 @@ TEST(ReflPhase, AddHighTailAddsTheTermAndTakesItOff) {
   const float wn = w[n - 1];
   for (int j = 1; j < n - 1; ++j) {
     const float x = w[j];
-    const float t = (x * (2.0f / 1e5f + 2.0f / wn) + 2.0f * std::pow(x / wn, 3.0f) / 9.0f) / ix::kPi;
+    const float t =
+        (x * (2.0f / 1e5f + 2.0f / wn) + 2.0f * std::pow(x / wn, 3.0f) / 9.0f) / ix::kPi;
     EXPECT_NEAR(ph[j], 0.25f + t, 1e-6f) << j;
   }
   EXPECT_EQ(ph[0], ph[1]);

@@ -33,7 +33,8 @@ LD TanhSinh(const std::function<LD(LD)>& f, LD a, LD b) {
     const LD c = std::cosh(s);
     const LD weight = half * pi2 * std::cosh(t) / (c * c);
     // The abscissa measured from the nearer end, without cancellation.
-    const LD x = t >= 0 ? b - half * 2 / (std::exp(2 * s) + 1) : a + half * 2 / (std::exp(-2 * s) + 1);
+    const LD x =
+        t >= 0 ? b - half * 2 / (std::exp(2 * s) + 1) : a + half * 2 / (std::exp(-2 * s) + 1);
     if (!(x > a && x < b) || weight == 0) return 0.0L;
     return f(x) * weight;
   };
@@ -73,8 +74,7 @@ double QuadHigh(double p, double w, double x1, double x2) {
 TEST(IxqTailTerms, QuadratureReferenceIsSound) {
   // integral of 1 / (x^2 - w^2) over [0, a] is ln((w - a) / (w + a)) / (2 w).
   EXPECT_NEAR(QuadLow(0, 3, 10), std::log(7.0 / 13.0) / 20.0, 1e-15);
-  EXPECT_NEAR(QuadHigh(1, 1, 2, 5), 0.5 * (std::log(1 - 1 / 25.0) - std::log(1 - 1 / 4.0)),
-              1e-15);
+  EXPECT_NEAR(QuadHigh(1, 1, 2, 5), 0.5 * (std::log(1 - 1 / 25.0) - std::log(1 - 1 / 4.0)), 1e-15);
 }
 
 TEST(IxqTailTerms, LowPowerIntegralMatchesQuadrature) {
@@ -136,8 +136,8 @@ TEST(IxqTailTerms, ModelIntegralsOfEachKindMatchQuadrature) {
     }
   // WA at the first high point: only the free-electron part is left.
   EXPECT_NEAR(ixq::HighModelIntegral(5.0, 1.0, 100.0, 100.0, 50.0),
-              5.0 * 100.0 * ixq::HighPowerIntegral(2.0, 50.0, 100.0,
-                                                   std::numeric_limits<double>::infinity()),
+              5.0 * 100.0 *
+                  ixq::HighPowerIntegral(2.0, 50.0, 100.0, std::numeric_limits<double>::infinity()),
               1e-15);
 }
 
@@ -158,11 +158,10 @@ TEST(IxqEngine, MetalAndModelKinds) {
     int kind;
   };
   const Case cases[] = {
-      {1, 0, false, 2},  {1, -1, true, 1}, {2, -1, false, 1}, {2, 0, false, 1},
-      {3, 0, false, 1},  {4, 0, false, 2}, {4, 100, true, 1}, {5, 0, true, 1},
-      {6, 0, false, 2},  {7, 0, false, 1}, {8, 0, false, 2},  {9, 0, false, 1},
-      {9, -1, true, 3},  {10, 0, false, 2}, {10, 5, true, 4}, {11, 0, false, 1},
-      {11, -1, true, 1}, {12, 0, false, 1},
+      {1, 0, false, 2},  {1, -1, true, 1},  {2, -1, false, 1}, {2, 0, false, 1},  {3, 0, false, 1},
+      {4, 0, false, 2},  {4, 100, true, 1}, {5, 0, true, 1},   {6, 0, false, 2},  {7, 0, false, 1},
+      {8, 0, false, 2},  {9, 0, false, 1},  {9, -1, true, 3},  {10, 0, false, 2}, {10, 5, true, 4},
+      {11, 0, false, 1}, {11, -1, true, 1}, {12, 0, false, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ixq::IsMetal(c.itype, c.cond), c.metal) << c.itype;
@@ -227,7 +226,8 @@ TEST(IxqEngine, FittedPowerLaw) {
 
 TEST(IxqEngine, PowerLawFitFallsBackWhenDataChangeSign) {
   std::vector<float> x = {1000, 2000, 3000, 4000, 5000};
-  for (std::vector<float> g : {std::vector<float>{1, 1, -1, 2, 1}, std::vector<float>{1, 1, 2, 3, 0}}) {
+  for (std::vector<float> g :
+       {std::vector<float>{1, 1, -1, 2, 1}, std::vector<float>{1, 1, 2, 3, 0}}) {
     double de = 1.25, p2 = -7.0;
     EXPECT_FALSE(ixq::FitHighFrequencyTail(x, g, 4, 4, de, p2, true));
     EXPECT_EQ(de, 1.25);
@@ -241,7 +241,8 @@ TEST(IxqEngine, LowFitRecoversExactModels) {
     int kind;
     double p1, p3;
   };
-  const Case cases[] = {{2, 3.0, 0.0}, {1, 2.0, 1e-4}, {3, 5.0, 0.25}, {4, 0.5, -2e-4}, {2, -1e-3, 2e-8}};
+  const Case cases[] = {
+      {2, 3.0, 0.0}, {1, 2.0, 1e-4}, {3, 5.0, 0.25}, {4, 0.5, -2e-4}, {2, -1e-3, 2e-8}};
   for (const Case& c : cases) {
     std::vector<float> g;
     for (float v : x) g.push_back(static_cast<float>(ixq::LowModelValue(c.kind, c.p1, c.p3, v)));
@@ -408,8 +409,8 @@ struct Errors {
 };
 
 Errors TransformErrors(int itype, const std::vector<float>& w, const std::vector<float>& in,
-                       const std::vector<float>& want, bool fitde, float de,
-                       float centre = 500.0f, float wa = 1.0e6f) {
+                       const std::vector<float>& want, bool fitde, float de, float centre = 500.0f,
+                       float wa = 1.0e6f) {
   std::vector<float> z(w.size());
   EXPECT_EQ(ixq::TransformKramersKronig(w, in, z, itype, fitde, 0.0f, wa, de), Status::kOk);
   double eall = 0, efar = 0, amax = 0;

@@ -27,23 +27,37 @@ struct Spectrum {
 };
 
 float InputValue(int itype, double w) {
-  const std::complex<double> eps = 1.0 + 1.0e6 / (250000.0 - w * w - std::complex<double>(0, 50.0 * w));
-  const std::complex<double> sigma = std::complex<double>(w * eps.imag() / 60, -(eps.real() - 1) * w / 60);
+  const std::complex<double> eps =
+      1.0 + 1.0e6 / (250000.0 - w * w - std::complex<double>(0, 50.0 * w));
+  const std::complex<double> sigma =
+      std::complex<double>(w * eps.imag() / 60, -(eps.real() - 1) * w / 60);
   const std::complex<double> nk = std::sqrt(eps);
   const std::complex<double> inv = 1.0 / eps;
   switch (itype) {
-    case 1: return static_cast<float>(sigma.real());
-    case 2: return static_cast<float>(sigma.imag());
-    case 3: return static_cast<float>(eps.real());
-    case 4: return static_cast<float>(eps.imag());
-    case 5: return static_cast<float>(eps.real() - 1);
-    case 6: return static_cast<float>(eps.imag());
-    case 7: return static_cast<float>(w * w * (eps.real() - 1));
-    case 8: return static_cast<float>(w * w * eps.imag());
-    case 9: return static_cast<float>(nk.real());
-    case 10: return static_cast<float>(nk.imag());
-    case 11: return static_cast<float>(-inv.imag());
-    default: return static_cast<float>(inv.real());
+    case 1:
+      return static_cast<float>(sigma.real());
+    case 2:
+      return static_cast<float>(sigma.imag());
+    case 3:
+      return static_cast<float>(eps.real());
+    case 4:
+      return static_cast<float>(eps.imag());
+    case 5:
+      return static_cast<float>(eps.real() - 1);
+    case 6:
+      return static_cast<float>(eps.imag());
+    case 7:
+      return static_cast<float>(w * w * (eps.real() - 1));
+    case 8:
+      return static_cast<float>(w * w * eps.imag());
+    case 9:
+      return static_cast<float>(nk.real());
+    case 10:
+      return static_cast<float>(nk.imag());
+    case 11:
+      return static_cast<float>(-inv.imag());
+    default:
+      return static_cast<float>(inv.real());
   }
 }
 
@@ -88,8 +102,7 @@ bool DataFirst(int itype) { return (itype % 2 == 1 && itype != 11) || itype == 1
 void ExpectTransformFile(const std::string& text, int itype, const Spectrum& s, bool fitde = false,
                          float wa = 1.0e6f, float de = 1.0f, float cond = 0.0f) {
   std::vector<float> z(s.x.size());
-  ASSERT_EQ(ixq::TransformKramersKronig(s.x, s.y, z, itype, fitde, cond, wa, de),
-            ixq::Status::kOk);
+  ASSERT_EQ(ixq::TransformKramersKronig(s.x, s.y, z, itype, fitde, cond, wa, de), ixq::Status::kOk);
   const std::vector<std::string> head = e2e::HeadOf(text);
   ASSERT_GE(head.size(), 5u) << text;
   EXPECT_EQ(head[0], "Lorentz test spectrum");
@@ -98,14 +111,16 @@ void ExpectTransformFile(const std::string& text, int itype, const Spectrum& s, 
   char count[32];
   std::snprintf(count, sizeof count, "%5zu data points", s.x.size());
   EXPECT_EQ(head[3], count);
-  EXPECT_EQ(head[4], DataFirst(itype) ? "Freq      Data      Ix-tf    " : "Freq      Ix-tf     Data     ");
+  EXPECT_EQ(head[4],
+            DataFirst(itype) ? "Freq      Data      Ix-tf    " : "Freq      Ix-tf     Data     ");
   const std::vector<Point> p = Points(text);
   ASSERT_EQ(p.size(), s.x.size());
   for (std::size_t i = 0; i < p.size(); ++i) {
     const float data = DataFirst(itype) ? p[i].a : p[i].b;
     const float result = DataFirst(itype) ? p[i].b : p[i].a;
     EXPECT_FLOAT_EQ(p[i].x, s.x[i]);
-    EXPECT_NEAR(data, s.y[i], 1e-6 * std::fabs(s.y[i]) + 1e-30) << "type " << itype << " point " << i;
+    EXPECT_NEAR(data, s.y[i], 1e-6 * std::fabs(s.y[i]) + 1e-30)
+        << "type " << itype << " point " << i;
     EXPECT_NEAR(result, z[i], 1e-6 * std::fabs(z[i]) + 1e-30) << "type " << itype << " point " << i;
   }
 }
@@ -117,12 +132,13 @@ TEST(IxqRun, EveryTransformationByMenu) {
     SCOPED_TRACE("transformation " + std::to_string(itype));
     const Spectrum s = Make(itype);
     // Menu number, then WA, DE, COND and the output name at their defaults.
-    const e2e::Result r = Ixq({"SAMPLE.DAT"}, {{"SAMPLE.DAT", FileText(s)}},
-                              std::to_string(itype) + "\n\n\n\n\n");
+    const e2e::Result r =
+        Ixq({"SAMPLE.DAT"}, {{"SAMPLE.DAT", FileText(s)}}, std::to_string(itype) + "\n\n\n\n\n");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(Contains(r.out, "\nEnter number of transformation to do:"));
     EXPECT_TRUE(Contains(r.out, "Number? (/ =>  0)  "));
-    EXPECT_TRUE(Contains(r.out, "\n Now Ixq transforming data \n\n  Freq(cm-1)       Sigma_2\n\n\n"));
+    EXPECT_TRUE(
+        Contains(r.out, "\n Now Ixq transforming data \n\n  Freq(cm-1)       Sigma_2\n\n\n"));
     EXPECT_TRUE(Contains(r.out, "Time for Ixq is     0 min,      0 sec."));
     const std::string name = std::string("SAMPLE.") + kExt[itype - 1];
     EXPECT_TRUE(Contains(r.out, "Output filespec (.ABC) ? (<cr> ==>" + name + ") ")) << r.out;
@@ -182,8 +198,8 @@ TEST(IxqRun, MenuAnswers) {
 
 TEST(IxqRun, NinetyNineReadsANewFile) {
   const Spectrum a = Make(4), b = Make(3);
-  const e2e::Result r = Ixq({"a.dat"}, {{"a.dat", FileText(a)}, {"b.dat", FileText(b)}},
-                            "99\nb.dat\n3\n\n\n\n\n");
+  const e2e::Result r =
+      Ixq({"a.dat"}, {{"a.dat", FileText(a)}, {"b.dat", FileText(b)}}, "99\nb.dat\n3\n\n\n\n\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Name of input data file? b.dat"));
   EXPECT_EQ(Count(r.out, "Enter number of transformation to do:"), 2);
@@ -210,7 +226,8 @@ TEST(IxqRun, EveryTransformationBySwitch) {
   for (int itype = 1; itype <= 11; ++itype) {
     SCOPED_TRACE(std::string("switch ") + kSwitch[itype - 1]);
     const Spectrum s = Make(itype);
-    const e2e::Result r = Ixq({"in.dat", "out", kSwitch[itype - 1], "/Q"}, {{"in.dat", FileText(s)}});
+    const e2e::Result r =
+        Ixq({"in.dat", "out", kSwitch[itype - 1], "/Q"}, {{"in.dat", FileText(s)}});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_FALSE(Contains(r.out, "Enter number of transformation"));
     EXPECT_FALSE(Contains(r.out, "Enter freq."));
@@ -239,8 +256,8 @@ TEST(IxqRun, SwitchWordsAndTheirOrder) {
   Spectrum scaled = s;
   for (float& v : scaled.y) v = (v - 0.5f) * 2.0f;
   ExpectTransformFile(r.File("out.F12"), 7, scaled, false, 5.0e4f, 2.5f, -1.0f);
-  EXPECT_TRUE(Contains(r.File("out.F12"),
-                       "Extrapolation: WA =   5.00E+04, De =  2.50, Cond =    -1.00"));
+  EXPECT_TRUE(
+      Contains(r.File("out.F12"), "Extrapolation: WA =   5.00E+04, De =  2.50, Cond =    -1.00"));
 }
 
 TEST(IxqRun, SwitchesGluedAndDashed) {
@@ -266,19 +283,21 @@ TEST(IxqRun, WABelowTheDataIsRaisedAndAsked) {
   // Ending at 2000 with spacing 10: XEND = 2010, a WA below it becomes
   // 5 XEND = 10050 and is asked even though a switch gave it.
   const Spectrum s = Make(4, 200, 10.0f, 10.0f);
-  const e2e::Result r = Ixq({"in.dat", "out", "/E2", "/W500", "/D1", "/C0"},
-                            {{"in.dat", FileText(s)}}, "\n");
+  const e2e::Result r =
+      Ixq({"in.dat", "out", "/E2", "/W500", "/D1", "/C0"}, {{"in.dat", FileText(s)}}, "\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   // 10050 shown with three digits, the exact tie rounded away from zero; the
   // transform itself is checked with 10050 below.
-  EXPECT_TRUE(Contains(r.out, "Enter freq. at which free electron behavior sets in   (/ =>  1.01E+04 ) \n"))
+  EXPECT_TRUE(
+      Contains(r.out, "Enter freq. at which free electron behavior sets in   (/ =>  1.01E+04 ) \n"))
       << r.out;
-  EXPECT_TRUE(Contains(r.File("out.E12"), "Extrapolation: WA =   1.01E+04, De =  1.00, Cond =      .00"));
+  EXPECT_TRUE(
+      Contains(r.File("out.E12"), "Extrapolation: WA =   1.01E+04, De =  1.00, Cond =      .00"));
   ExpectTransformFile(r.File("out.E12"), 4, s, false, 10050.0f);
 
   // A typed WA inside the data: warning, XEND, and the question again.
-  const e2e::Result r2 = Ixq({"in.dat", "out", "/E2", "/D1", "/C0"}, {{"in.dat", FileText(s)}},
-                             "1500\n/\n");
+  const e2e::Result r2 =
+      Ixq({"in.dat", "out", "/E2", "/D1", "/C0"}, {{"in.dat", FileText(s)}}, "1500\n/\n");
   ASSERT_EQ(r2.status, 0) << r2.out << r2.err;
   EXPECT_TRUE(Contains(r2.out, "\a?-Ixq-W-Freq. must be above maximum freq. in data.")) << r2.out;
   EXPECT_TRUE(Contains(r2.out, "(/ =>  2.01E+03 ) /")) << r2.out;
@@ -304,8 +323,8 @@ TEST(IxqRun, FitOfDEThatIsImpossibleFallsBackToTheAskedValue) {
   // The last four values change sign: no logarithmic fit; DE as asked.
   Spectrum s = Make(6);
   s.y[s.y.size() - 2] = -s.y[s.y.size() - 2];
-  const e2e::Result r = Ixq({"in.dat", "out", "/X2", "/C0", "/W1E6"}, {{"in.dat", FileText(s)}},
-                            "F\n");
+  const e2e::Result r =
+      Ixq({"in.dat", "out", "/X2", "/C0", "/W1E6"}, {{"in.dat", FileText(s)}}, "F\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "\a?-FitHighFrequencyTail-W-Cannot fit DE")) << r.out;
   ExpectTransformFile(r.File("out.C12"), 6, s, true);
@@ -316,10 +335,10 @@ TEST(IxqRun, CondMenuSelectsTheMetallicModel) {
   const Spectrum s = Make(10);
   const e2e::Result r = Ixq({"in.dat", "out", "/K"}, {{"in.dat", FileText(s)}}, "\n\n-1\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  for (const char* l : {" Extrapolation procedure to DC:\n",
-                        " >0 => Input known DC conductivity (ohm-cm)-1\n",
-                        " =0 => Conductivity is zero:          s1 = 0\n",
-                        " -1 => Metallic conductivity assumed: s1 = const\n", "  (/ =>     0) -1"})
+  for (const char* l :
+       {" Extrapolation procedure to DC:\n", " >0 => Input known DC conductivity (ohm-cm)-1\n",
+        " =0 => Conductivity is zero:          s1 = 0\n",
+        " -1 => Metallic conductivity assumed: s1 = const\n", "  (/ =>     0) -1"})
     EXPECT_TRUE(Contains(r.out, std::string(l).substr(1))) << l << r.out;
   EXPECT_TRUE(Contains(r.File("out.NK"), "Cond =    -1.00"));
   ExpectTransformFile(r.File("out.NK"), 10, s, false, 1.0e6f, 1.0f, -1.0f);
@@ -335,8 +354,8 @@ TEST(IxqRun, DefaultNamesAndColumnOrder) {
   for (const Case& c : {Case{2, "SAMPLE.S12"}, Case{9, "SAMPLE.NK"}, Case{10, "SAMPLE.NK"},
                         Case{11, "SAMPLE.L12"}}) {
     const Spectrum s = Make(c.itype);
-    const e2e::Result r = Ixq({"SAMPLE.SG1", "/Q"}, {{"SAMPLE.SG1", FileText(s)}},
-                              std::to_string(c.itype) + "\n\n");
+    const e2e::Result r =
+        Ixq({"SAMPLE.SG1", "/Q"}, {{"SAMPLE.SG1", FileText(s)}}, std::to_string(c.itype) + "\n\n");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     ASSERT_TRUE(r.Exists(c.name)) << r.out;
     // n, k in that order for 9 and 10; Re(1/eps) before the loss for 11.
@@ -352,8 +371,7 @@ TEST(IxqRun, DefaultNamesAndColumnOrder) {
 
 TEST(IxqRun, OutputNameDialogue) {
   const Spectrum s = Make(4);
-  const std::map<std::string, std::string> files = {{"in.dat", FileText(s)},
-                                                    {"in.E12", "old\r\n"}};
+  const std::map<std::string, std::string> files = {{"in.dat", FileText(s)}, {"in.E12", "old\r\n"}};
   // Refused overwrite, then a blank name: nothing written, the old file kept.
   e2e::Result r = Ixq({"in.dat", "/E2", "/Q"}, files, "\nn\n\n");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -392,21 +410,22 @@ TEST(IxqRun, HeaderLinesOnlyWhileThereIsRoom) {
 
 TEST(IxqRun, HelpPages) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"?"}, std::vector<std::string>{"/H"}, std::vector<std::string>{"-?"}}) {
+       {std::vector<std::string>{"?"}, std::vector<std::string>{"/H"},
+        std::vector<std::string>{"-?"}}) {
     const e2e::Result r = Ixq(args, {}, "\n\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Count(r.out, "\x1b[2J\x1b[H"), 3) << r.out;
     EXPECT_EQ(Count(r.out, "Hit <cr> for more help. "), 2);
-    for (const char* l : {"at high freqs the input is w^-DE up to w = WA",
-                          "and free-carrier behavior above w = WA.", "as metal (COND = <sigma>)",
-                          "using smooth connection to data (COND = -1)", "as insulator (COND = 0)",
-                          "Ixq F1A006.s1 /WA1E6 /D2.2 /C-1 /A", "WA = 1,000,000", "DE= 1.0",
-                          "Insulating low frequency behavior.", "/Q --- Use built-in defaults",
-                          "/H or /?      --- get help",
-                          "/F or /f      --- Ask about Factor to multipy data",
-                          "/W###, /WA### --- Start of free-electron behavior",
-                          "/D###, /DE### --- Exponent in interband region",
-                          "/C##, /COND## --- Low frequency extrapolation"})
+    for (const char* l :
+         {"at high freqs the input is w^-DE up to w = WA",
+          "and free-carrier behavior above w = WA.", "as metal (COND = <sigma>)",
+          "using smooth connection to data (COND = -1)", "as insulator (COND = 0)",
+          "Ixq F1A006.s1 /WA1E6 /D2.2 /C-1 /A", "WA = 1,000,000", "DE= 1.0",
+          "Insulating low frequency behavior.", "/Q --- Use built-in defaults",
+          "/H or /?      --- get help", "/F or /f      --- Ask about Factor to multipy data",
+          "/W###, /WA### --- Start of free-electron behavior",
+          "/D###, /DE### --- Exponent in interband region",
+          "/C##, /COND## --- Low frequency extrapolation"})
       EXPECT_TRUE(Contains(r.out, l)) << l;
     EXPECT_FALSE(Contains(r.out, "Version 0.9"));
   }
@@ -462,8 +481,8 @@ TEST(IxqRun, RefusedInputs) {
 TEST(IxqRun, ResultThatIsNotANumberIsNotWritten) {
   // A scaling that overflows single precision leaves nothing finite.
   const Spectrum s = Make(4, 20);
-  const e2e::Result r = Ixq({"in.dat", "out", "/E2", "/Q", "/FA"}, {{"in.dat", FileText(s)}},
-                            "1e38\n\n");
+  const e2e::Result r =
+      Ixq({"in.dat", "out", "/E2", "/Q", "/FA"}, {{"in.dat", FileText(s)}}, "1e38\n\n");
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_TRUE(Contains(r.out, "?-Ixq-E-The transform gave values that are not numbers")) << r.out;
   EXPECT_FALSE(r.Exists("out.E12"));
@@ -481,8 +500,7 @@ TEST(IxqRun, HugeExponentIsNoUndefinedConversion) {
         {{"in.dat", "/E2"}, "\n" + digits + "\n\n"}}) {
     const e2e::Result r = Ixq(args, {{"in.dat", FileText(s)}}, input);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_TRUE(Contains(r.out, "?-Ixq-E-The transform gave values that are not numbers"))
-        << r.out;
+    EXPECT_TRUE(Contains(r.out, "?-Ixq-E-The transform gave values that are not numbers")) << r.out;
     EXPECT_FALSE(r.Exists("in.E12"));
   }
 }

@@ -110,7 +110,8 @@ TEST(HelpPages, EveryLineOfEveryPageStaysInsideItsBox) {
     EXPECT_GT(rows, 2 * p.pages);
   }
   // Lines once cut at the edge of the box read whole.
-  EXPECT_TRUE(e2e::Contains(Help("vu", "--help").out, "temperatures into a Drude part, different for each spectrum,"));
+  EXPECT_TRUE(e2e::Contains(Help("vu", "--help").out,
+                            "temperatures into a Drude part, different for each spectrum,"));
   EXPECT_TRUE(e2e::Contains(Help("vu", "--help").out, "a mid-IR part common to all of them."));
   EXPECT_TRUE(e2e::Contains(Help("merune", "--help").out, "Abs(Tan(delta))"));
 }

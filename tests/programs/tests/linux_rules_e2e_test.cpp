@@ -72,14 +72,26 @@ TEST(LinuxRules, InputsThatAreNoRegularFilesAreMissingFiles) {
       // Without its list a program asks for the sets.
       {"list of sets", "dob", {"out"}, "\n\n\n", "out.LOF", "Name of input data file(s)?"},
       {"list of spectra", "vu", {"res"}, "\n\n\n", "res.LOF", "lowest temperature file(s)?"},
-      {"list of layers", "sarnel", {"film.LOF"}, "\n\n\n\n\n\n", "film.LOF",
+      {"list of layers",
+       "sarnel",
+       {"film.LOF"},
+       "\n\n\n\n\n\n",
+       "film.LOF",
        "?-READIN-E-File film not found! "},
       {"parameter file", "dasvel", {"p"}, "\n\n", "p.PRM", "?-ReadPrm-E-File not found! "},
       {"model file", "hulep", {"R", "/p"}, "p\n\n\n", "p.PRM", "?-Hulep-W-File not found! "},
-      {"DC model file", "ix", {"d.dat", "o.RPH", "/Q", "/C-5"}, "p\n\n\n", "p.PRM",
+      {"DC model file",
+       "ix",
+       {"d.dat", "o.RPH", "/Q", "/C-5"},
+       "p\n\n\n",
+       "p.PRM",
        "?-OP-W-File not found! "},
-      {"layer file", "pulvenor", {"d.dat", "d.dat", "d.dat", "s.prm", "sub.prm", "/Q", "/S"},
-       "\n\n\n\n\n\n", "s.prm", "?-Pulv-W-File not found! "},
+      {"layer file",
+       "pulvenor",
+       {"d.dat", "d.dat", "d.dat", "s.prm", "sub.prm", "/Q", "/S"},
+       "\n\n\n\n\n\n",
+       "s.prm",
+       "?-Pulv-W-File not found! "},
   };
   struct Kind {
     const char* what;
@@ -126,7 +138,10 @@ TEST(LinuxRules, APauseRunsNothingFromAScript) {
       {"missing input", "qen", {"none.dat"}, "touch SHELL-RAN\n\n\n"},
       // "nodir" is no directory, so "/o.dat" starts a switch, an unknown one.
       {"unknown switch", "qen", {"d.dat", "nodir/o.dat", "/Q"}, "touch SHELL-RAN\n\n\n"},
-      {"missing set of a list", "dob", {"out", "/Q"}, "touch SHELL-RAN\n\x1b[A\ntouch SHELL-RAN\n\n\n\n"},
+      {"missing set of a list",
+       "dob",
+       {"out", "/Q"},
+       "touch SHELL-RAN\n\x1b[A\ntouch SHELL-RAN\n\n\n\n"},
       {"missing parameter file", "dasvel", {"p"}, "touch SHELL-RAN\n\n"},
   };
   for (const Case& c : cases) {
@@ -184,10 +199,8 @@ int PalorEndedBy(const fs::path& dir, int sig) {
   while (!temporary() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   const bool seen = temporary();
-  if (sig == SIGPIPE)
-    ::close(out[0]);
-  else
-    ::kill(pid, sig);
+  if (sig == SIGPIPE) ::close(out[0]);
+  else ::kill(pid, sig);
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline + std::chrono::seconds(5)) {
@@ -210,9 +223,8 @@ TEST(LinuxRules, ASignalLeavesNoTemporary) {
     t += std::to_string(nu) + " .5\r\n";
     r += std::to_string(nu) + " .3\r\n";
   }
-  const int signals[] = {SIGPIPE, SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-                         SIGIO,   SIGABRT, SIGRTMIN, SIGRTMAX, SIGINT,    SIGTERM, SIGHUP,
-                         SIGQUIT};
+  const int signals[] = {SIGPIPE, SIGUSR1,  SIGUSR2,  SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+                         SIGABRT, SIGRTMIN, SIGRTMAX, SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT};
   const std::vector<std::string> inputs = {"PAL.PRM", "R.DAT", "T.DAT", "answers"};
   for (int sig : signals) {
     SCOPED_TRACE(sig);
@@ -232,8 +244,7 @@ TEST(LinuxRules, ASignalLeavesNoTemporary) {
 // stderr, however many pictures the run would take; the run is otherwise
 // the same.
 TEST(LinuxRules, AnUnusableSnapshotDirectoryIsReportedOnce) {
-  const std::string prm =
-      "    4         1\r\n 1 10000.\r\n 1 0.\r\n 1 100.\r\n \r\n 1 1.\r\n";
+  const std::string prm = "    4         1\r\n 1 10000.\r\n 1 0.\r\n 1 100.\r\n \r\n 1 1.\r\n";
   e2e::Run run;
   run.program = "merune";
   run.args = {"m.dat", "m.PRM", "/S"};

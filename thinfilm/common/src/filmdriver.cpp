@@ -53,17 +53,15 @@ std::string AskThicknessOf(int l, float d) {
 void AskOscillators(std::string_view tag, FilmModel& m, int l) {
   for (char control = '+';; control = ' ') {
     const std::string answer = Ask(control + std::string("How  many oscillators for layer ") +
-                                   con::FmtI(l, 2) + "?  (/ ==> " + con::FmtI(m.Nosc(l), 3) +
-                                   ") ");
+                                   con::FmtI(l, 2) + "?  (/ ==> " + con::FmtI(m.Nosc(l), 3) + ") ");
     if (con::KeepsDefault(answer)) return;
     const int nosc = optics::IterValue(con::GetNthNum(1, answer));
     if (nosc >= 0 && nosc <= kMaxOsc) {
       m.Nosc(l) = nosc;
       return;
     }
-    con::Write(con::Message(tag, 'E',
-                            "The number of oscillators must be 0 to " +
-                                std::to_string(kMaxOsc) + "!"));
+    con::Write(con::Message(
+        tag, 'E', "The number of oscillators must be 0 to " + std::to_string(kMaxOsc) + "!"));
   }
 }
 
@@ -188,8 +186,8 @@ void FixFreeLayer(FilmModel& m, int l, bool quick, ZeroFixed zero) {
   plot::ClearTextWindow();
   char answer = 'N';
   if (!quick) {
-    con::Write(" No. of terms for layer " + con::FmtI(l, 2) + " to be fitted = " +
-               con::FmtI(count, 5));
+    con::Write(" No. of terms for layer " + con::FmtI(l, 2) +
+               " to be fitted = " + con::FmtI(count, 5));
     answer = plot::AskLetter(" Do you wish to fix or free up some parameters (Y) ");
   }
   if (answer != 'N' && nt >= 2) {
@@ -213,7 +211,8 @@ void FixFreeLayer(FilmModel& m, int l, bool quick, ZeroFixed zero) {
 int FreeTerms(FilmModel& m) {
   int n = 0;
   for (int l = 1; l <= m.Np(); ++l) {
-    const std::span<int> iord = m.Iord(l).first(static_cast<std::size_t>(std::clamp(m.Nt(l), 0, kTerms)));
+    const std::span<int> iord =
+        m.Iord(l).first(static_cast<std::size_t>(std::clamp(m.Nt(l), 0, kTerms)));
     n += static_cast<int>(std::count_if(iord.begin(), iord.end(), [](int v) { return v != 0; }));
   }
   return n;
@@ -273,21 +272,19 @@ void Range(std::string_view word, float& lo, float& hi) {
 int Integer(std::string_view word) { return optics::IterValue(con::GetNthNum(1, word)); }
 
 const con::Switch<const SwitchTargets> kCommonSwitches[] = {
-    {"XL",
-     [](const SwitchTargets& t, std::string_view) {
-       plot::Session().options.XLog = t.fit.quick = true;
-     }},
-    {"XA", [](const SwitchTargets&, std::string_view) { plot::Session().options.XNotAsked = true; }},
+    {"XL", [](const SwitchTargets& t,
+              std::string_view) { plot::Session().options.XLog = t.fit.quick = true; }},
+    {"XA",
+     [](const SwitchTargets&, std::string_view) { plot::Session().options.XNotAsked = true; }},
     {"X",
      [](const SwitchTargets& t, std::string_view w) {
        Range(w, t.xlo, t.xhi);
        plot::Session().options.XFixed = true;
      }},
-    {"YL",
-     [](const SwitchTargets& t, std::string_view) {
-       plot::Session().options.YLog = t.fit.quick = true;
-     }},
-    {"YA", [](const SwitchTargets&, std::string_view) { plot::Session().options.YNotAsked = true; }},
+    {"YL", [](const SwitchTargets& t,
+              std::string_view) { plot::Session().options.YLog = t.fit.quick = true; }},
+    {"YA",
+     [](const SwitchTargets&, std::string_view) { plot::Session().options.YNotAsked = true; }},
     {"Y",
      [](const SwitchTargets& t, std::string_view w) {
        Range(w, t.ylo, t.yhi);
@@ -341,8 +338,9 @@ bool IsLayerFileWord(std::string_view word) {
 void AskLayerCount(std::string_view tag, int& nl, bool ask) {
   char control = '+';
   if (!ask && (nl < 1 || nl > kLayers)) {
-    con::Write(con::Message(tag, 'W', std::to_string(nl) + " layers: a sample has 1 to " +
-                                             std::to_string(kLayers) + "."));
+    con::Write(con::Message(tag, 'W',
+                            std::to_string(nl) + " layers: a sample has 1 to " +
+                                std::to_string(kLayers) + "."));
     ask = true;
     control = ' ';
   }
@@ -421,7 +419,8 @@ void WriteLayerFiles(FilmModel& m, DataNotes& notes, bool keyed_only,
   for (int l = 1; l <= m.Np(); ++l) {
     if (keyed_only && !m.keyed[Slot(l)]) continue;
     const std::vector<std::string> text = lines(l);
-    for (std::size_t i = 0; i < text.size(); ++i) notes.Note(notes.nh + static_cast<int>(i), text[i]);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      notes.Note(notes.nh + static_cast<int>(i), text[i]);
     WritParm2D(m.tables, l, notes.head, m.outnames[Slot(l)], m.defnames[Slot(l)], 3);
     for (std::size_t i = 0; i < text.size(); ++i) notes.Note(notes.nh + static_cast<int>(i), "");
   }
@@ -431,7 +430,8 @@ Choice AskChoice(FilmModel& m, char& def, bool have_data) {
   plot::ClearTextWindow();
   std::string prompt;
   if (have_data) {
-    prompt = std::string(" More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [") + def + "] ";
+    prompt =
+        std::string(" More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [") + def + "] ";
   } else {
     def = 'Q';
     prompt = std::string(" Try with new parameters (Y) or Quit (Q)? [") + def + "] ";
@@ -495,8 +495,8 @@ void AskFitSettings(std::string_view tag, FitSettings& s, FilmModel& m, const Fi
                                .drop_leading = drop_leading,
                                .blank = fit::SigmaDefault::kTypedAverage};
     fit::SigmaFileInfo file;
-    if (fit::AskSigmaFile(d, sp.x, sp.y, static_cast<int>(sp.x.size()), sp.sigma,
-                          s.sigma_average, &file)) {
+    if (fit::AskSigmaFile(d, sp.x, sp.y, static_cast<int>(sp.x.size()), sp.sigma, s.sigma_average,
+                          &file)) {
       // The notes of the outputs now name the file of the deviations and
       // carry its header lines.
       notes.name = file.name;

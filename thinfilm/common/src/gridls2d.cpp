@@ -26,8 +26,8 @@ struct Pass {
   const GridOptions2d& options;
 
   void Model() {
-    StackResponses(data.x, t, stack.nl, stack.sample, stack.substrate, stack.subeps1,
-                   stack.subeps2, yfit, options.threads);
+    StackResponses(data.x, t, stack.nl, stack.sample, stack.substrate, stack.subeps1, stack.subeps2,
+                   yfit, options.threads);
   }
   double Chi() {
     Model();
@@ -101,8 +101,8 @@ double GRIDLS2d(const fit::FitData& data, const StackFit& stack, LayerTables& t,
       double chisq1 = pass.Chi();
       double delta = t.dp[ls][j];
       if (delta == 0.0)
-        con::Write(" GRIDLS2d-W-Delta is 0 for parameter " + con::FmtI(jj + 1, 2) +
-                   ", Layer " + con::FmtI(l + 1, 2));
+        con::Write(" GRIDLS2d-W-Delta is 0 for parameter " + con::FmtI(jj + 1, 2) + ", Layer " +
+                   con::FmtI(l + 1, 2));
 
       // A step: the term moves, the keyboard is polled. On ESC the term
       // goes back to PREV, the last value evaluated (YFIT holds its model),

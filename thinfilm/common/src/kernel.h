@@ -40,30 +40,30 @@ struct Scalar {
 // registers for the instruction set they are used with (8 lanes with
 // AVX-512, 4 with AVX2): wider types would be split into single elements at
 // every comparison.
-#define THIN_LANES(NAME, W)                                                          \
-  struct NAME {                                                                      \
-    static constexpr int kWidth = W;                                                 \
-    typedef float F __attribute__((vector_size(4 * W)));                             \
-    typedef double D __attribute__((vector_size(8 * W)));                            \
-    typedef long long I64 __attribute__((vector_size(8 * W)));                       \
-    static THIN_INLINE D Wide(F x) { return __builtin_convertvector(x, D); }         \
-    static THIN_INLINE F Narrow(D x) { return __builtin_convertvector(x, F); }       \
-    static THIN_INLINE D Sqrt(D x) {                                                 \
-      D r;                                                                           \
-      for (int i = 0; i < W; ++i) r[i] = __builtin_sqrt(x[i]);                       \
-      return r;                                                                      \
-    }                                                                                \
-    static THIN_INLINE F Sqrt(F x) {                                                 \
-      F r;                                                                           \
-      for (int i = 0; i < W; ++i) r[i] = __builtin_sqrtf(x[i]);                      \
-      return r;                                                                      \
-    }                                                                                \
-    typedef int I32 __attribute__((vector_size(4 * W)));                             \
-    static THIN_INLINE F Abs(F x) { return (F)((I32)x & 0x7fffffff); }               \
-    static THIN_INLINE I64 Bits(D x) { return (I64)x; }                              \
-    static THIN_INLINE D FromBits(I64 x) { return (D)x; }                            \
-    static THIN_INLINE F Splat(float x) { return F{} + x; }                          \
-    static THIN_INLINE D SplatD(double x) { return D{} + x; }                        \
+#define THIN_LANES(NAME, W)                                                    \
+  struct NAME {                                                                \
+    static constexpr int kWidth = W;                                           \
+    typedef float F __attribute__((vector_size(4 * W)));                       \
+    typedef double D __attribute__((vector_size(8 * W)));                      \
+    typedef long long I64 __attribute__((vector_size(8 * W)));                 \
+    static THIN_INLINE D Wide(F x) { return __builtin_convertvector(x, D); }   \
+    static THIN_INLINE F Narrow(D x) { return __builtin_convertvector(x, F); } \
+    static THIN_INLINE D Sqrt(D x) {                                           \
+      D r;                                                                     \
+      for (int i = 0; i < W; ++i) r[i] = __builtin_sqrt(x[i]);                 \
+      return r;                                                                \
+    }                                                                          \
+    static THIN_INLINE F Sqrt(F x) {                                           \
+      F r;                                                                     \
+      for (int i = 0; i < W; ++i) r[i] = __builtin_sqrtf(x[i]);                \
+      return r;                                                                \
+    }                                                                          \
+    typedef int I32 __attribute__((vector_size(4 * W)));                       \
+    static THIN_INLINE F Abs(F x) { return (F)((I32)x & 0x7fffffff); }         \
+    static THIN_INLINE I64 Bits(D x) { return (I64)x; }                        \
+    static THIN_INLINE D FromBits(I64 x) { return (D)x; }                      \
+    static THIN_INLINE F Splat(float x) { return F{} + x; }                    \
+    static THIN_INLINE D SplatD(double x) { return D{} + x; }                  \
   };
 THIN_LANES(Lanes8, 8)
 THIN_LANES(Lanes4, 4)
@@ -229,7 +229,8 @@ template <class K>
 THIN_INLINE void MulMatrix(MatrixBlockT<typename K::F>& mb) {
   C<K> c[2][2];
   for (int i = 0; i < 2; ++i)
-    for (int j = 0; j < 2; ++j) c[i][j] = Add(Mul(mb.m[i][0], mb.b[0][j]), Mul(mb.m[i][1], mb.b[1][j]));
+    for (int j = 0; j < 2; ++j)
+      c[i][j] = Add(Mul(mb.m[i][0], mb.b[0][j]), Mul(mb.m[i][1], mb.b[1][j]));
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 2; ++j) mb.m[i][j] = c[i][j];
 }
@@ -347,7 +348,8 @@ THIN_INLINE typename K::F StackResponse(typename K::F freq, const LayerTables& t
 
   // The films seen from inside the substrate: substrate, films, vacuum.
   if (sample.backside) {
-    for (int m = 0; m <= nl; ++m) o.n[static_cast<std::size_t>(m)] = o.n[static_cast<std::size_t>(m) + 1];
+    for (int m = 0; m <= nl; ++m)
+      o.n[static_cast<std::size_t>(m)] = o.n[static_cast<std::size_t>(m) + 1];
     for (int m = 1; m < nl; ++m)
       o.delta[static_cast<std::size_t>(m)] = o.delta[static_cast<std::size_t>(m) + 1];
   } else {
@@ -361,7 +363,8 @@ THIN_INLINE typename K::F StackResponse(typename K::F freq, const LayerTables& t
   const F back = 1.0f - rb * r2 * a;
   if (sample.backside) {
     const F tin = 4.0f / den;
-    return transmittance ? Fraction<K>(tin * t2 * a1, back) : rb + Fraction<K>(tin * tb * r2 * a, back);
+    return transmittance ? Fraction<K>(tin * t2 * a1, back)
+                         : rb + Fraction<K>(tin * tb * r2 * a, back);
   }
   return transmittance ? Fraction<K>(t1 * tb * a1, back) : r1 + Fraction<K>(t1 * t2 * rb * a, back);
 }

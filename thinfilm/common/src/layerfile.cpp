@@ -63,8 +63,7 @@ int FirstUnwritableTerm(const LayerTables& t, int l) {
 }
 
 optics::PrmStatus ReadLayerRecords(con::RecordSource& source, LayerReading how, int l,
-                                   LayerTables& t, float& kept_first,
-                                   optics::PrmCounts& counts) {
+                                   LayerTables& t, float& kept_first, optics::PrmCounts& counts) {
   const std::size_t ls = Slot(l);
   // The layer's column as a parameter table: terms beyond the file's NT
   // keep what they hold.
@@ -137,8 +136,7 @@ InlineRead ReadLayerInline(int l, LayerTables& t, std::string& fname) {
     case optics::PrmStatus::kNoCounts:
     case optics::PrmStatus::kShort:
     case optics::PrmStatus::kNotNumber:
-      con::RuntimeError("parameter file " + fname + ": " +
-                        std::string(optics::PrmProblem(status)));
+      con::RuntimeError("parameter file " + fname + ": " + std::string(optics::PrmProblem(status)));
   }
   const std::size_t ls = Slot(l);
   t.nt[ls] = 3 * t.nosc[ls] + 2;

@@ -47,17 +47,19 @@ __attribute__((target("avx512f"), flatten)) void Block512(
     const SampleBlock& sample, const SubstrateBlock& substrate, float* out) {
   ResponseBlock<kernel::Lanes8>(freq, sre, sim, tables, nl, sample, substrate, out);
 }
-__attribute__((target("avx2"), flatten)) void Block256(
-    const float* freq, const float* sre, const float* sim, const LayerTables& tables, int nl,
-    const SampleBlock& sample, const SubstrateBlock& substrate, float* out) {
+__attribute__((target("avx2"), flatten)) void Block256(const float* freq, const float* sre,
+                                                       const float* sim, const LayerTables& tables,
+                                                       int nl, const SampleBlock& sample,
+                                                       const SubstrateBlock& substrate,
+                                                       float* out) {
   ResponseBlock<kernel::Lanes4>(freq, sre, sim, tables, nl, sample, substrate, out);
 }
 void BlockScalar(const float* freq, const float* sre, const float* sim, const LayerTables& tables,
                  int nl, const SampleBlock& sample, const SubstrateBlock& substrate, float* out) {
   OpticsBlock optics;
   MatrixBlock matrix;
-  *out = kernel::StackResponse<Scalar>(*freq, tables, nl, sample, substrate, {*sre, *sim},
-                                       optics, matrix);
+  *out = kernel::StackResponse<Scalar>(*freq, tables, nl, sample, substrate, {*sre, *sim}, optics,
+                                       matrix);
 }
 
 using BlockFn = void (*)(const float*, const float*, const float*, const LayerTables&, int,
@@ -105,11 +107,9 @@ void ResponseRange(std::span<const float> x, const LayerTables& tables, int nl,
 }  // namespace
 
 float CalcStackResponse(float freq, const LayerTables& tables, int nl, const SampleBlock& sample,
-                        const SubstrateBlock& substrate, OpticsBlock& optics,
-                        MatrixBlock& matrix) {
+                        const SubstrateBlock& substrate, OpticsBlock& optics, MatrixBlock& matrix) {
   const Cx subeps{substrate.subeps.real(), substrate.subeps.imag()};
-  return kernel::StackResponse<Scalar>(freq, tables, nl, sample, substrate, subeps, optics,
-                                       matrix);
+  return kernel::StackResponse<Scalar>(freq, tables, nl, sample, substrate, subeps, optics, matrix);
 }
 
 void CalcCoherentRT(OpticsBlock& optics, MatrixBlock& matrix, float& t, float& r) {

@@ -31,43 +31,80 @@ e2e::Result Scripted(const std::string& input,
 std::string Orders(const thin::FilmModel& m, int l) {
   std::string s;
   const std::size_t ls = static_cast<std::size_t>(l - 1);
-  for (int j = 0; j < m.tables.nt[ls]; ++j) s += std::to_string(m.tables.iord[ls][static_cast<std::size_t>(j)]) + " ";
+  for (int j = 0; j < m.tables.nt[ls]; ++j)
+    s += std::to_string(m.tables.iord[ls][static_cast<std::size_t>(j)]) + " ";
   return s;
 }
 
 struct FixFreeCase {
   const char* name;
-  std::vector<int> iord;   // layer 1 of one oscillator: S, w0, g, eps_inf, d
+  std::vector<int> iord;  // layer 1 of one oscillator: S, w0, g, eps_inf, d
   std::vector<float> p;
   bool quick;
   thin::ZeroFixed zero;
   std::string input;
-  std::string shown;       // a text of the transcript
-  std::string orders;      // the orders after the dialogue
+  std::string shown;   // a text of the transcript
+  std::string orders;  // the orders after the dialogue
 };
 
 TEST(FilmDriver, FixFreeMarksFlagsAndTheOrderRepair) {
   const FixFreeCase cases[] = {
       // Everything fixed: count 0; a freed thickness takes order 1.
-      {"all fixed", {0, 0, 0, 0, 0}, {1, 2, 3, 4, 5}, false, thin::ZeroFixed::kTerm, "Y\n\n\n1\n",
-       "to be fitted =     0", "0 0 0 0 1 "},
+      {"all fixed",
+       {0, 0, 0, 0, 0},
+       {1, 2, 3, 4, 5},
+       false,
+       thin::ZeroFixed::kTerm,
+       "Y\n\n\n1\n",
+       "to be fitted =     0",
+       "0 0 0 0 1 "},
       // Order 1 taken by eps_inf: the thickness freed after it gets the
       // smallest order no term of the layer has.
-      {"thickness after eps", {0, 0, 0, 1, 0}, {1, 2, 3, 4, 5}, false, thin::ZeroFixed::kTerm,
-       "Y\n\n\n1\n", "Eps(inf) at     4.000 , integer", "0 0 0 1 2 "},
+      {"thickness after eps",
+       {0, 0, 0, 1, 0},
+       {1, 2, 3, 4, 5},
+       false,
+       thin::ZeroFixed::kTerm,
+       "Y\n\n\n1\n",
+       "Eps(inf) at     4.000 , integer",
+       "0 0 0 1 2 "},
       // Numbers truncated; 0 fixes; a fixed term freed gets its own number.
-      {"flags", {1, 0, 3, 4, 5}, {1, 2, 3, 4, 5}, false, thin::ZeroFixed::kTerm, "Y\n0,2.9,1\n0\n\n",
-       "1.000000     , (2.000000    ),  3.000000          0,2.9,1", "0 2 3 0 5 "},
+      {"flags",
+       {1, 0, 3, 4, 5},
+       {1, 2, 3, 4, 5},
+       false,
+       thin::ZeroFixed::kTerm,
+       "Y\n0,2.9,1\n0\n\n",
+       "1.000000     , (2.000000    ),  3.000000          0,2.9,1",
+       "0 2 3 0 5 "},
       // A term of value 0 is shown fixed, and a blank answer fixes it.
-      {"zero term", {1, 2, 3, 4, 5}, {1, 0, 3, 4, 5}, false, thin::ZeroFixed::kTerm, "Y\n\n\n\n",
-       "(.0000000E+00)", "1 0 3 4 5 "},
+      {"zero term",
+       {1, 2, 3, 4, 5},
+       {1, 0, 3, 4, 5},
+       false,
+       thin::ZeroFixed::kTerm,
+       "Y\n\n\n\n",
+       "(.0000000E+00)",
+       "1 0 3 4 5 "},
       // An oscillator of strength 0 is shown fixed as a whole.
-      {"zero strength", {1, 2, 3, 4, 5}, {0, 2, 3, 4, 5}, false, thin::ZeroFixed::kOscillator,
-       "Y\n\n\n\n", "(.0000000E+00), (2.000000    ), (3.000000    )", "0 0 0 4 5 "},
+      {"zero strength",
+       {1, 2, 3, 4, 5},
+       {0, 2, 3, 4, 5},
+       false,
+       thin::ZeroFixed::kOscillator,
+       "Y\n\n\n\n",
+       "(.0000000E+00), (2.000000    ), (3.000000    )",
+       "0 0 0 4 5 "},
       // Quick: no question, the orders repaired all the same; an order
       // above the term count becomes the count.
-      {"quick", {1, 1, 9, 1, 1}, {1, 2, 3, 4, 5}, true, thin::ZeroFixed::kTerm, "",
-       "", "1 2 5 3 4 "},
+      {"quick",
+       {1, 1, 9, 1, 1},
+       {1, 2, 3, 4, 5},
+       true,
+       thin::ZeroFixed::kTerm,
+       "",
+       "",
+       "1 2 5 3 4 "},
   };
   for (const FixFreeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,8 +139,10 @@ TEST(FilmDriver, AKeyboardLayerHasItsTermsFromTheCountOn) {
     d.after_change = [&] { seen += std::to_string(m.Nt(1)) + " "; };
     thin::KeyboardLayer(m, 1, d);
     std::string p;
-    for (int j = 0; j < m.Nt(1); ++j) p += con::FmtI(static_cast<int>(m.P(1)[static_cast<std::size_t>(j)]), 4);
-    return seen + "/" + std::to_string(before) + "/" + p + "/" + std::to_string(static_cast<int>(m.thk[0]));
+    for (int j = 0; j < m.Nt(1); ++j)
+      p += con::FmtI(static_cast<int>(m.P(1)[static_cast<std::size_t>(j)]), 4);
+    return seen + "/" + std::to_string(before) + "/" + p + "/" +
+           std::to_string(static_cast<int>(m.thk[0]));
   });
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(e2e::Contains(r.out, "=8 8 8 8 /0/   1   2   3   4   5   6   7 900/900\n")) << r.out;

@@ -25,14 +25,14 @@ using thintest::Osc;
 // An absorbing film (one oscillator) on a substrate of eps 11.7.
 inline thin::LayerTables FilmOnSubstrate(float film_eps = 3.0f, float film_d = 5000.0f,
                                          float substrate_d = 1e6f) {
-  return thintest::Tables(
-      {{film_eps, film_d, {{5000.0f, 1000.0f, 100.0f}}}, {11.7f, substrate_d}});
+  return thintest::Tables({{film_eps, film_d, {{5000.0f, 1000.0f, 100.0f}}}, {11.7f, substrate_d}});
 }
 
 // The layer file of layer L (1-based) of T, as the suite writes it; ITERS,
 // when given, replaces the search order.
 inline std::string LayerFile(thin::LayerTables t, int l, std::vector<int> iters = {}) {
-  for (std::size_t j = 0; j < iters.size(); ++j) t.iord[static_cast<std::size_t>(l - 1)][j] = iters[j];
+  for (std::size_t j = 0; j < iters.size(); ++j)
+    t.iord[static_cast<std::size_t>(l - 1)][j] = iters[j];
   std::string text;
   for (const std::string& r : thin::LayerRecords(t, l, {}, 3)) text += r + "\n";
   return text;
@@ -82,7 +82,8 @@ inline double Worst(const std::vector<float>& y, const std::vector<float>& want,
   if (y.size() != want.size()) return 1e30;
   double worst = 0;
   for (std::size_t i = 0; i < y.size(); ++i)
-    worst = std::max(worst, std::fabs(y[i] - want[i]) / std::max<double>(std::fabs(want[i]), floor));
+    worst =
+        std::max(worst, std::fabs(y[i] - want[i]) / std::max<double>(std::fabs(want[i]), floor));
   return worst;
 }
 

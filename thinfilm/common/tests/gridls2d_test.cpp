@@ -100,8 +100,8 @@ TEST(Gridls2d, VisitOrder) {
   // number the higher; order numbers beyond NT and 0 never.
   Search s(Tables({{3.0f, 500.0f}, {6.0f, 1e6f}}), Tables({{2.0f, 500.0f}, {5.0f, 1e6f}}), 2, 20);
   s.t.iord[0] = {0, 0};
-  s.t.iord[1] = {1, 1};   // term 2 of layer 2 only
-  s.t.iord[0][0] = 3;     // beyond NT = 2
+  s.t.iord[1] = {1, 1};  // term 2 of layer 2 only
+  s.t.iord[0][0] = 3;    // beyond NT = 2
   s.Pass();
   ASSERT_EQ(s.shown.size(), 1u);
   EXPECT_EQ(s.shown[0].layer, 2);

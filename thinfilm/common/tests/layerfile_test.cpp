@@ -51,14 +51,14 @@ TEST(LayerRecords, TermRecords) {
   // Term 2 of a two-term layer, after a first record "4 7" (its first field
   // is the one kept for an empty first field).
   const Case cases[] = {
-      {"2.5", 2, 2.5f, 0.25f, 0.025f},               // a bare value: free in natural order
-      {"0 2.5", 0, 2.5f, 0.25f, 0.025f},             // fixed
+      {"2.5", 2, 2.5f, 0.25f, 0.025f},                // a bare value: free in natural order
+      {"0 2.5", 0, 2.5f, 0.25f, 0.025f},              // fixed
       {"3 -1200 0 0", 3, -1200.0f, -120.0f, -12.0f},  // explicit zeros are missing fields
-      {"2.9 1 0.5 0.2", 2, 1.0f, 0.5f, 0.2f},        // an order number is truncated
-      {"0,2.5", 0, 2.5f, 0.25f, 0.025f},             // commas separate fields
-      {"0\t2.5\t1", 0, 2.5f, 1.0f, 0.025f},          // and tabs
-      {"  ,2.5", 4, 2.5f, 0.25f, 0.025f},            // empty first field: the previous one
-      {"1 5 2 / note", 1, 5.0f, 2.0f, 0.05f},        // text after "/" ignored
+      {"2.9 1 0.5 0.2", 2, 1.0f, 0.5f, 0.2f},         // an order number is truncated
+      {"0,2.5", 0, 2.5f, 0.25f, 0.025f},              // commas separate fields
+      {"0\t2.5\t1", 0, 2.5f, 1.0f, 0.025f},           // and tabs
+      {"  ,2.5", 4, 2.5f, 0.25f, 0.025f},             // empty first field: the previous one
+      {"1 5 2 / note", 1, 5.0f, 2.0f, 0.05f},         // text after "/" ignored
   };
   for (const Case& c : cases) {
     Read r({"    2     0", "4 7", c.record});
@@ -186,14 +186,15 @@ TEST(LayerFile, OutputNameDialogue) {
     std::string out, def;
     EXPECT_FALSE(thin::WritParm2D(t, 1, head, out, def, 3));  // "/" without a default
     def = "old.PRM";
-    EXPECT_TRUE(thin::WritParm2D(t, 1, head, out, def, 3));   // "/" takes it; "n"; "new"
+    EXPECT_TRUE(thin::WritParm2D(t, 1, head, out, def, 3));  // "/" takes it; "n"; "new"
     EXPECT_EQ(out, "new.PRM");
     EXPECT_EQ(def, "new.PRM");
     EXPECT_FALSE(thin::WritParm2D(t, 1, head, out, def, 3));  // blank: nothing
   });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(e2e::ReadFile(dir / "old.PRM"), "keep\r\n");
-  EXPECT_EQ(e2e::Unix(e2e::ReadFile(dir / "new.PRM")), "    2         0\n 1         2.0000         .2000        .0E+00\n"
+  EXPECT_EQ(e2e::Unix(e2e::ReadFile(dir / "new.PRM")),
+            "    2         0\n 1         2.0000         .2000        .0E+00\n"
             " 2       100.0000       10.0000        .0E+00\n");
   EXPECT_TRUE(Contains(r.out, "Layer  1: Parameter file? (*.PRM) (<cr> if none, / ==> old.PRM) /"));
   EXPECT_TRUE(Contains(r.out, "?-WritParm-W-File old.PRM exists. Overwrite? (N) n"));
@@ -243,14 +244,16 @@ TEST(LayerFile, TooManyTermsStops) {
     ADD_FAILURE() << "not stopped";
   });
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "\a?-ReadPRM2D-F-No. of terms (153)  > Nparams152\nStop - Program terminated.\n");
+  EXPECT_EQ(r.out,
+            "\a?-ReadPRM2D-F-No. of terms (153)  > Nparams152\nStop - Program terminated.\n");
 }
 
 TEST(LayerFile, InlineReader) {
   const std::filesystem::path dir = e2e::ScratchDir("layer-inline");
   // NOSC 2 with NT 5: five groups read, NT re-derived as 8; terms 6 .. 8
   // keep what the driver left there.
-  e2e::WriteFile(dir / "a.prm", "5 2\n1 100 10 1\n2 200 20 2\n3 30 3 .3\n4 150 15 1.5\n5 250 25 2.5\n");
+  e2e::WriteFile(dir / "a.prm",
+                 "5 2\n1 100 10 1\n2 200 20 2\n3 30 3 .3\n4 150 15 1.5\n5 250 25 2.5\n");
   e2e::WriteFile(dir / "big.prm", "200 2\n");
   const e2e::Result r = e2e::RunInChild(dir, "\n", [] {
     thin::LayerTables t;

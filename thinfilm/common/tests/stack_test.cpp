@@ -30,8 +30,7 @@ struct Meas {
   bool backside = false, backseen = false, thick = false;
 };
 
-float Response(float w, const thin::LayerTables& t, int nl, Meas s,
-               thin::SubstrateBlock sub = {}) {
+float Response(float w, const thin::LayerTables& t, int nl, Meas s, thin::SubstrateBlock sub = {}) {
   thin::OpticsBlock o;
   thin::MatrixBlock m;
   sub.thick = s.thick;
@@ -47,17 +46,18 @@ TEST(Stack, OneInterfaceIsFresnel) {
     float w;
   };
   const Case cases[] = {
-      {{2.25f, 1000.0f}, 500.0f},                              // glass-like, R = 0.04
-      {{1.0f, 1000.0f, {{20000.0f, 0.0f, 200.0f}}}, 800.0f},   // a Drude metal
-      {{3.0f, 1000.0f, {{800.0f, 400.0f, 20.0f}}}, 420.0f},    // above a phonon
-      {{-4.0f, 1000.0f}, 100.0f},                               // eps < 0: N = 2i, R = 1
+      {{2.25f, 1000.0f}, 500.0f},                             // glass-like, R = 0.04
+      {{1.0f, 1000.0f, {{20000.0f, 0.0f, 200.0f}}}, 800.0f},  // a Drude metal
+      {{3.0f, 1000.0f, {{800.0f, 400.0f, 20.0f}}}, 420.0f},   // above a phonon
+      {{-4.0f, 1000.0f}, 100.0f},                             // eps < 0: N = 2i, R = 1
   };
   for (const Case& c : cases) {
     const thin::LayerTables t = Tables({c.layer});
     std::complex<double> eps = c.layer.eps_inf;
     for (const Osc& o : c.layer.osc)
-      eps += double(o.s) * o.s / (double(o.w0) * o.w0 - double(c.w) * c.w -
-                                   std::complex<double>(0, 1) * double(o.g) * double(c.w));
+      eps += double(o.s) * o.s /
+             (double(o.w0) * o.w0 - double(c.w) * c.w -
+              std::complex<double>(0, 1) * double(o.g) * double(c.w));
     const std::complex<double> n = Index(eps);
     const double want = std::norm((n - 1.0) / (n + 1.0));
     EXPECT_NEAR(Response(c.w, t, 1, {}), want, 2e-6 * want + 1e-7) << c.layer.eps_inf;
@@ -98,10 +98,8 @@ TEST(Stack, ThickAbsorbingFilmIsCapped) {
   EXPECT_EQ(o.nn, 3);
   EXPECT_EQ(o.delta[1].im, 44.0f);
   // Several thick absorbing films stay finite (no overflow of the product).
-  const thin::LayerTables many = Tables({{1.0f, 1e5f, {drude}},
-                                         {1.0f, 1e5f, {drude}},
-                                         {1.0f, 1e5f, {drude}},
-                                         {2.25f, 1e6f}});
+  const thin::LayerTables many =
+      Tables({{1.0f, 1e5f, {drude}}, {1.0f, 1e5f, {drude}}, {1.0f, 1e5f, {drude}}, {2.25f, 1e6f}});
   for (Meas s : {Meas{kRefl}, Meas{kTrans}, Meas{kRefl, false, true}}) {
     const float v = Response(1000.0f, many, 4, s);
     EXPECT_TRUE(std::isfinite(v));
@@ -149,8 +147,7 @@ TEST(Stack, MediaOrder) {
 }
 
 TEST(Stack, BackSeenDoesNotChangeTransmittance) {
-  const thin::LayerTables t =
-      Tables({{4.0f, 8000.0f, {{500.0f, 900.0f, 40.0f}}}, {2.25f, 5e5f}});
+  const thin::LayerTables t = Tables({{4.0f, 8000.0f, {{500.0f, 900.0f, 40.0f}}}, {2.25f, 5e5f}});
   for (float w : {300.0f, 880.0f, 2500.0f})
     EXPECT_EQ(Response(w, t, 2, {kTrans}), Response(w, t, 2, {kTrans, false, true}));
 }
@@ -169,9 +166,9 @@ TEST(Stack, SubstrateFromFile) {
     sub.subdata = true;
     sub.subeps = optics::OscillatorSum(w, p, 1, 6.0f);
     sub.subthk = 2e6f;
-    for (Meas s : {Meas{kRefl}, Meas{kRefl, false, true}, Meas{kTrans},
-                    Meas{kRefl, true, true}, Meas{kTrans, false, false, true},
-                    Meas{kRefl, true, true, true}, Meas{kRefl, false, true, true}}) {
+    for (Meas s : {Meas{kRefl}, Meas{kRefl, false, true}, Meas{kTrans}, Meas{kRefl, true, true},
+                   Meas{kTrans, false, false, true}, Meas{kRefl, true, true, true},
+                   Meas{kRefl, false, true, true}}) {
       EXPECT_EQ(Response(w, junk, 2, s, sub), Response(w, params, 2, s))
           << w << " " << s.type << s.backside << s.backseen << s.thick;
     }
@@ -236,8 +233,8 @@ TEST(Stack, ThickSubstrateIsTheCoherentStackAveragedOverItsPhase) {
   const std::complex<double> eps =
       2.25 + 1600.0 / (1400.0 * 1400.0 - double(w) * w - std::complex<double>(0, 60.0 * w));
   const double period = 1e8 / (2.0 * std::sqrt(eps).real() * w);  // Angstrom of one period
-  for (Meas s : {Meas{kRefl, false, true}, Meas{kRefl, true, true}, Meas{kTrans},
-                  Meas{kTrans, true}}) {
+  for (Meas s :
+       {Meas{kRefl, false, true}, Meas{kRefl, true, true}, Meas{kTrans}, Meas{kTrans, true}}) {
     double sum = 0.0;
     const int steps = 2000;
     thin::LayerTables t = base;
@@ -250,17 +247,17 @@ TEST(Stack, ThickSubstrateIsTheCoherentStackAveragedOverItsPhase) {
     Meas thick = s;
     thick.thick = true;
     t.p[2][4] = static_cast<float>(d + period / 2);
-    EXPECT_NEAR(Response(w, t, 3, thick), sum / steps, 5e-5)
-        << s.type << " back " << s.backside;
+    EXPECT_NEAR(Response(w, t, 3, thick), sum / steps, 5e-5) << s.type << " back " << s.backside;
   }
 }
 
 TEST(Stack, ZeroDenominatorsHaveFiniteLimits) {
   // An oscillator exactly at its centre with zero width: eps -> i infinity,
   // the layer reflects fully (R -> 1, T -> 0).
-  const thin::LayerTables pole = Tables({{2.0f, 50000.0f, {{500.0f, 1000.0f, 0.0f}}}, {2.25f, 1e6f}});
-  for (Meas s : {Meas{kRefl}, Meas{kRefl, false, true}, Meas{kTrans},
-                  Meas{kRefl, true, true, true}, Meas{kTrans, false, false, true}}) {
+  const thin::LayerTables pole =
+      Tables({{2.0f, 50000.0f, {{500.0f, 1000.0f, 0.0f}}}, {2.25f, 1e6f}});
+  for (Meas s : {Meas{kRefl}, Meas{kRefl, false, true}, Meas{kTrans}, Meas{kRefl, true, true, true},
+                 Meas{kTrans, false, false, true}}) {
     const float v = Response(1000.0f, pole, 2, s);
     EXPECT_TRUE(std::isfinite(v));
     if (s.type == kTrans) EXPECT_NEAR(v, 0.0f, 1e-6f);
@@ -293,7 +290,8 @@ TEST(Stack, LayerCountsAreHeld) {
   EXPECT_TRUE(std::isfinite(Response(500.0f, t, 1, {kTrans})));
   t.nt[0] = 2;
   t.nosc[0] = 60;  // no room for oscillators in two terms
-  EXPECT_EQ(Response(500.0f, t, 1, {kTrans}), Response(500.0f, Tables({{2.0f, 100.0f}}), 1, {kTrans}));
+  EXPECT_EQ(Response(500.0f, t, 1, {kTrans}),
+            Response(500.0f, Tables({{2.0f, 100.0f}}), 1, {kTrans}));
 }
 
 TEST(SubstrateEps, SmallAngleThresholds) {
@@ -322,7 +320,8 @@ TEST(SubstrateEps, SmallAngleThresholds) {
     EXPECT_NEAR(eps.imag(), want.imag(), 3e-5 * std::abs(want)) << c.r << " " << c.phi;
   }
   // The two forms differ at these points by more than that, so the choice shows.
-  for (const Case& c : {Case{0.999f, 0.05f, true}, Case{0.999f, 0.1f, false}, Case{0.995f, 0.05f, false}})
+  for (const Case& c :
+       {Case{0.999f, 0.05f, true}, Case{0.999f, 0.1f, false}, Case{0.995f, 0.05f, false}})
     EXPECT_GT(std::abs(small(c.r, c.phi) - exact(c.r, c.phi)), 2e-4 * std::abs(exact(c.r, c.phi)));
 }
 
@@ -336,8 +335,7 @@ TEST(ThickRule, CoarseSpectraTreatTheSubstrateAsThick) {
     EXPECT_TRUE(sub.thick);
     EXPECT_FALSE(thin::ApplyThickRule(0.0f, 5100.0f, 100, 1e6f, sub));  // already thick
   });
-  EXPECT_EQ(r.out,
-            "Resolution too low to see fringes; substrate treated as        \"thick\".\n");
+  EXPECT_EQ(r.out, "Resolution too low to see fringes; substrate treated as        \"thick\".\n");
 }
 
 // ---------------------------------------------------------------- fast path
@@ -347,10 +345,11 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
 }
 
 TEST(StackResponses, BitIdenticalToThePlainLoop) {
-  const thin::LayerTables t = Tables({{2.0f, 3000.0f, {{4000.0f, 1500.0f, 300.0f}}},
-                                      {6.0f, 1500.0f, {{2500.0f, 0.0f, 800.0f}, {90.0f, 640.0f, -9.0f}}},
-                                      {1.0f, 4e4f, {{30000.0f, 0.0f, 300.0f}}},
-                                      {2.25f, 2e6f, {{300.0f, 1000.0f, 100.0f}}}});
+  const thin::LayerTables t =
+      Tables({{2.0f, 3000.0f, {{4000.0f, 1500.0f, 300.0f}}},
+              {6.0f, 1500.0f, {{2500.0f, 0.0f, 800.0f}, {90.0f, 640.0f, -9.0f}}},
+              {1.0f, 4e4f, {{30000.0f, 0.0f, 300.0f}}},
+              {2.25f, 2e6f, {{300.0f, 1000.0f, 100.0f}}}});
   struct Config {
     Meas s;
     bool subdata;
@@ -372,7 +371,8 @@ TEST(StackResponses, BitIdenticalToThePlainLoop) {
     std::vector<float> x(static_cast<std::size_t>(n)), e1(x.size()), e2(x.size());
     for (int i = 0; i < n; ++i) {
       // A log grid from 20 to 40000 cm-1 with one point at a pole.
-      x[static_cast<std::size_t>(i)] = 20.0f * std::pow(2000.0f, float(i) / float(std::max(n - 1, 1)));
+      x[static_cast<std::size_t>(i)] =
+          20.0f * std::pow(2000.0f, float(i) / float(std::max(n - 1, 1)));
       e1[static_cast<std::size_t>(i)] = 5.0f + 0.001f * float(i);
       e2[static_cast<std::size_t>(i)] = 0.01f * float(i % 7);
     }
@@ -387,8 +387,8 @@ TEST(StackResponses, BitIdenticalToThePlainLoop) {
       thin::StackResponsesSerial(x, t, 4, sample, sub, e1, e2, serial);
       thin::StackResponses(x, t, 4, sample, sub, e1, e2, fast);
       thin::StackResponses(x, t, 4, sample, sub, e1, e2, one, 1);
-      EXPECT_TRUE(SameBits(serial, fast)) << n << " type " << c.s.type << c.s.backside
-                                          << c.s.backseen << c.s.thick << c.subdata;
+      EXPECT_TRUE(SameBits(serial, fast))
+          << n << " type " << c.s.type << c.s.backside << c.s.backseen << c.s.thick << c.subdata;
       EXPECT_TRUE(SameBits(serial, one)) << n;
       for (int lanes : thin::detail::AvailableLanes()) {
         std::vector<float> k(x.size(), -1.0f);

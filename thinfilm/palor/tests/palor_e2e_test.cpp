@@ -35,9 +35,9 @@ TEST(SolveQuadratic, Cases) {
       {0, -2, 4, {2, 0}, {h, 0}, 66},
       {0, 0, 5, {-h, -0.0f}, {h, 0}, 65},
       {2, 6, 0, {0, 0}, {-3, 0}, 0},
-      {1, -2, 1, {1, 0}, {1, 0}, 0},             // equal roots: D = 0, the pair form
-      {1e-30f, 1, -1, {1, 0}, {-1e30f, 0}, 0},   // S lost beside b
-      {4, 0, -1, {-0.5f, 0}, {0.5f, 0}, 0},      // h = 0: equal magnitudes
+      {1, -2, 1, {1, 0}, {1, 0}, 0},               // equal roots: D = 0, the pair form
+      {1e-30f, 1, -1, {1, 0}, {-1e30f, 0}, 0},     // S lost beside b
+      {4, 0, -1, {-0.5f, 0}, {0.5f, 0}, 0},        // h = 0: equal magnitudes
       {1e30f, 3e30f, 2e30f, {-1, 0}, {-2, 0}, 0},  // no overflow of b^2
   };
   for (const Case& c : cases) {
@@ -81,8 +81,9 @@ std::string PointRecord(double nu, double n, double k, double rs) {
 TEST(Palor, TwoTriplesWithThePointTable) {
   // Two slabs of the same thickness; the passes of every point shown.
   const e2e::Result r = Palor(
-      {{"PAL.PRM", "0.05  cm\nslab1t.dat\nslab1r.dat\nslab1.nk\n"
-                   "a-rather-long-name-for-a-dos-job-file-t.dat\nslab2r.dat\nslab2.nk\n"},
+      {{"PAL.PRM",
+        "0.05  cm\nslab1t.dat\nslab1r.dat\nslab1.nk\n"
+        "a-rather-long-name-for-a-dos-job-file-t.dat\nslab2r.dat\nslab2.nk\n"},
        {"slab1t.dat", Spectrum("Slab 1 T\nsecond header line", {{500, 0.8, 7}, {600, 0.75, 7}})},
        {"slab1r.dat", Spectrum("Slab 1 R", {{500, 0.1}, {600.5, 0.12}})},
        {"a-rather-long-name-for-a-dos-job-file-t.dat", Spectrum("Slab 2 T", {{1000, 0.6}})},
@@ -104,7 +105,8 @@ TEST(Palor, TwoTriplesWithThePointTable) {
   EXPECT_TRUE(Contains(r.out, "CALCULATES N AND K FOR SUBSTRATE\n\n"));
   EXPECT_TRUE(Contains(r.out, "TRANSMISSION FILE ==>  slab1t.dat\nSlab 1 T\nsecond header line\n"));
   EXPECT_TRUE(Contains(r.out, "REFLECTANCE FILE ==> slab1r.dat\nSlab 1 R\n"));
-  EXPECT_TRUE(Contains(r.out, " FREQUENCY,   R,       RS,                     N,     A=EXP(-ALPHA*THICK) \n"));
+  EXPECT_TRUE(Contains(
+      r.out, " FREQUENCY,   R,       RS,                     N,     A=EXP(-ALPHA*THICK) \n"));
   EXPECT_TRUE(Contains(r.out, "OUTPUT FILE IS slab1.nk\n\n"));
   EXPECT_TRUE(Contains(r.out, "OUTPUT FILE IS slab2.nk\n\nStop - Program terminated.\n"));
   // The answer "y" in lower case shows no table.
@@ -164,9 +166,10 @@ TEST(Palor, PointsWithoutAFiniteAnswer) {
   // T = 0 (A = 0: no finite k) and R = 1.6 (RS > 1: no finite n) are left out
   // with a warning; the next point starts from the last good A. R = 0 gives
   // A = T and n = 1. Frequencies 0.5 apart are the same point.
-  const e2e::Result r = Palor({{"PAL.PRM", "0.1\nt.dat\nr.dat\no.nk\n"},
-                               {"t.dat", Spectrum("T", {{100, 0.8}, {200, 0}, {300, 0.5}, {400, 0.5}})},
-                               {"r.dat", Spectrum("R", {{100, 0}, {200.5, 0.2}, {300, 1.6}, {400, 0.1}})}});
+  const e2e::Result r =
+      Palor({{"PAL.PRM", "0.1\nt.dat\nr.dat\no.nk\n"},
+             {"t.dat", Spectrum("T", {{100, 0.8}, {200, 0}, {300, 0.5}, {400, 0.5}})},
+             {"r.dat", Spectrum("R", {{100, 0}, {200.5, 0.2}, {300, 1.6}, {400, 0.1}})}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out, "?-Palor-W-Point at frequency 200. left out: no finite n and k."));
   EXPECT_TRUE(Contains(r.out, "?-Palor-W-Point at frequency 300. left out: no finite n and k."));
@@ -182,15 +185,18 @@ TEST(Palor, PointsWhoseValuesRunTogetherAreLeftOut) {
   // record no reader can split. So is a k of -10 or below (R + T above 1).
   // Such points are left out like those that fill a field with asterisks;
   // k of about 95 at 200 cm-1 still has its blank.
-  const e2e::Result r = Palor({{"PAL.PRM", "1e-6\nt.dat\nr.dat\no.nk\n"},
-                               {"t.dat", Spectrum("T", {{100, 0.5}, {200, 0.5}, {300, 0.3}})},
-                               {"r.dat", Spectrum("R", {{100, 0.3}, {200, 0.3}, {300, 0.9999999}})}});
+  const e2e::Result r =
+      Palor({{"PAL.PRM", "1e-6\nt.dat\nr.dat\no.nk\n"},
+             {"t.dat", Spectrum("T", {{100, 0.5}, {200, 0.5}, {300, 0.3}})},
+             {"r.dat", Spectrum("R", {{100, 0.3}, {200, 0.3}, {300, 0.9999999}})}});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "?-Palor-W-Point at frequency 100. left out: n or k too large for "
-                              "the output's columns."))
+  EXPECT_TRUE(Contains(r.out,
+                       "?-Palor-W-Point at frequency 100. left out: n or k too large for "
+                       "the output's columns."))
       << r.out;
-  EXPECT_TRUE(Contains(r.out, "?-Palor-W-Point at frequency 300. left out: n or k too large for "
-                              "the output's columns."));
+  EXPECT_TRUE(Contains(r.out,
+                       "?-Palor-W-Point at frequency 300. left out: n or k too large for "
+                       "the output's columns."));
   const std::vector<std::string> data = e2e::DataLines(r.File("o.nk"));
   ASSERT_EQ(data.size(), 1u) << r.File("o.nk");
   EXPECT_EQ(data[0].substr(0, 10), "    200.00");
@@ -216,7 +222,8 @@ TEST(Palor, ATripleWithoutAPointToWriteWritesNoFile) {
                                  {"g.dat", good_t},
                                  {"r.dat", good_r}});
     EXPECT_EQ(r.status, 1) << c.what;
-    EXPECT_TRUE(Contains(r.out, "?-Palor-E-No point can be written; o.nk is not written.")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "?-Palor-E-No point can be written; o.nk is not written."))
+        << r.out;
     EXPECT_FALSE(r.Exists("o.nk")) << c.what;
     EXPECT_EQ(e2e::DataLines(r.File("p.nk")).size(), 2u) << c.what;
   }
@@ -233,16 +240,35 @@ TEST(Palor, RunsThatEndEarly) {
   const std::string r = Spectrum("R", {{100, 0.1}, {200, 0.1}});
   const std::string job = "0.1\nt.dat\nr.dat\nfirst.nk\n";
   const Case cases[] = {
-      {"job ends inside a triple", {{"PAL.PRM", job + "t.dat\nr.dat\n"}, {"t.dat", t}, {"r.dat", r}}, 1,
+      {"job ends inside a triple",
+       {{"PAL.PRM", job + "t.dat\nr.dat\n"}, {"t.dat", t}, {"r.dat", r}},
+       1,
        "end of file PAL.PRM reading an output file name"},
-      {"missing spectrum", {{"PAL.PRM", job + "t.dat\nnone.dat\nx.nk\n"}, {"t.dat", t}, {"r.dat", r}}, 1,
+      {"missing spectrum",
+       {{"PAL.PRM", job + "t.dat\nnone.dat\nx.nk\n"}, {"t.dat", t}, {"r.dat", r}},
+       1,
        "cannot open reflectance file none.dat"},
-      {"existing output", {{"PAL.PRM", job + "t.dat\nr.dat\nold.nk\n"}, {"t.dat", t}, {"r.dat", r},
-                           {"old.nk", "keep\n"}}, 1, "cannot create old.nk"},
-      {"no /*", {{"PAL.PRM", job + "t.dat\nhead.dat\nx.nk\n"}, {"t.dat", t}, {"r.dat", r},
-                 {"head.dat", "R\n100 0.1\n"}}, 1, "no /* record"},
-      {"not a number", {{"PAL.PRM", job + "t.dat\nbad.dat\nx.nk\n"}, {"t.dat", t}, {"r.dat", r},
-                        {"bad.dat", "R\n/*\n100 0.1\n200 zero\n"}}, 1, "bad number in file bad.dat"},
+      {"existing output",
+       {{"PAL.PRM", job + "t.dat\nr.dat\nold.nk\n"},
+        {"t.dat", t},
+        {"r.dat", r},
+        {"old.nk", "keep\n"}},
+       1,
+       "cannot create old.nk"},
+      {"no /*",
+       {{"PAL.PRM", job + "t.dat\nhead.dat\nx.nk\n"},
+        {"t.dat", t},
+        {"r.dat", r},
+        {"head.dat", "R\n100 0.1\n"}},
+       1,
+       "no /* record"},
+      {"not a number",
+       {{"PAL.PRM", job + "t.dat\nbad.dat\nx.nk\n"},
+        {"t.dat", t},
+        {"r.dat", r},
+        {"bad.dat", "R\n/*\n100 0.1\n200 zero\n"}},
+       1,
+       "bad number in file bad.dat"},
   };
   for (const Case& c : cases) {
     const e2e::Result res = Palor(c.files);
@@ -273,12 +299,13 @@ TEST(Palor, FrequencyMismatchStops) {
 TEST(Palor, MismatchAtTheFirstPointLeavesNoFile) {
   const std::string job = "0.1\nt.dat\nr.dat\no.nk\n";
   const std::string t = Spectrum("T", {{100, 0.8}, {200, 0.7}});
-  const e2e::Result r = Palor({{"PAL.PRM", job},
-                               {"t.dat", t},
-                               {"r.dat", Spectrum("R", {{101, 0.1}, {200, 0.1}})}});
+  const e2e::Result r =
+      Palor({{"PAL.PRM", job}, {"t.dat", t}, {"r.dat", Spectrum("R", {{101, 0.1}, {200, 0.1}})}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.out, "?-Palor-E-No point can be written; o.nk is not written.\n"
-                              "FREQUENCIES DO NOT COINCIDE.\n")) << r.out;
+  EXPECT_TRUE(Contains(r.out,
+                       "?-Palor-E-No point can be written; o.nk is not written.\n"
+                       "FREQUENCIES DO NOT COINCIDE.\n"))
+      << r.out;
   // Neither the file nor its temporary is left.
   for (const auto& e : std::filesystem::directory_iterator(r.dir))
     EXPECT_FALSE(Contains(e.path().filename().string(), "o.nk")) << e.path();

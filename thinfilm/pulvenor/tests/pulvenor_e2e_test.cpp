@@ -43,7 +43,8 @@ struct ThreeSpectra {
   thin::LayerTables truth = Film();
   std::vector<float> x, r, b, t;
 
-  explicit ThreeSpectra(int n = 381, float noise = 0.0f) : x(films::Grid(n, 200.0f, 3800.0f / (n - 1))) {
+  explicit ThreeSpectra(int n = 381, float noise = 0.0f)
+      : x(films::Grid(n, 200.0f, 3800.0f / (n - 1))) {
     const thin::SubstrateBlock thick{.thick = true};
     r = films::Spectrum(x, truth, 2, kRefl, thick);
     b = films::Spectrum(x, truth, 2, kBack, thick);
@@ -103,13 +104,15 @@ TEST(PulvenorE2e, ATypedLayerInTheFirstPassMeetsTheThreeSpectra) {
   // No reflectance; layer 1 typed (51 oscillators refused), the substrate
   // from its file. Each value typed is drawn and asked again; the true
   // layer makes the three chi-squares vanish.
-  const e2e::Result r = e2e::Execute(Pulvenor(
-      {"/Q", "/S"},
-      "\nb.dat\nt.dat\n" + kPlotAndLayers + "\nsub.prm\n51\n\n1000,1000,100\n\n3\n\n5000\n\nk1.prm\nQ\n",
-      s.Files()));
+  const e2e::Result r =
+      e2e::Execute(Pulvenor({"/Q", "/S"},
+                            "\nb.dat\nt.dat\n" + kPlotAndLayers +
+                                "\nsub.prm\n51\n\n1000,1000,100\n\n3\n\n5000\n\nk1.prm\nQ\n",
+                            s.Files()));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(e2e::Contains(r.out, "Enter ? or /h for help.\nName of reflectance file? \n"));
-  EXPECT_TRUE(e2e::Contains(r.out, "File for parameter input for layer  1? (/ = t.PRM, <cr> ==> none) \n"));
+  EXPECT_TRUE(
+      e2e::Contains(r.out, "File for parameter input for layer  1? (/ = t.PRM, <cr> ==> none) \n"));
   EXPECT_TRUE(e2e::Contains(r.out, "\a?-Pulv-E-The number of oscillators must be 0 to 50!\n"));
   // eps_inf and the thickness start at 2 and 2000 in the first pass.
   EXPECT_TRUE(e2e::Contains(r.out, "  Start:       .000    / ===>     2.000 3\n"));
@@ -156,8 +159,8 @@ Written Layers(const e2e::Result& r) {
   return w;
 }
 
-const std::vector<std::string> kFitWords = {"r.dat", "b.dat", "t.dat", "start.prm", "sub.prm",
-                                            "/Q", "/S"};
+const std::vector<std::string> kFitWords = {"r.dat",   "b.dat", "t.dat", "start.prm",
+                                            "sub.prm", "/Q",    "/S"};
 const std::string kFitScript = kPlotAndLayers + "L\nfit1.prm\nfit2.prm\n\n";
 
 TEST(PulvenorE2e, AFitToANoisyTransmittanceRecoversTheFilmThickness) {
@@ -166,7 +169,8 @@ TEST(PulvenorE2e, AFitToANoisyTransmittanceRecoversTheFilmThickness) {
   const ThreeSpectra s(381, 0.002f);
   const e2e::Result r = e2e::Execute(Pulvenor(kFitWords, kFitScript, s.Files(40)));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "Layer  1: Parameter file? (*.PRM) (<cr> if none, / ==> start.prm) fit1.prm"));
+  EXPECT_TRUE(e2e::Contains(
+      r.out, "Layer  1: Parameter file? (*.PRM) (<cr> if none, / ==> start.prm) fit1.prm"));
   EXPECT_TRUE(e2e::Contains(r.out, "Another try? (N) \n"));
   const Written w = Layers(r);
   EXPECT_NEAR(w.t.p[0][4], 5000.0, 5.0);
@@ -222,55 +226,93 @@ TEST(PulvenorE2e, FileWordsSwitchesAndRefusedCounts) {
   const std::string q = kPlotAndLayers + "Q\n";
   const InputCase cases[] = {
       // The help's example: three data files, one layer from its file.
-      {"help example", {"r.dat", "b.dat", "t.dat", "f1a006.prm", "/Q", "/S"}, q, 0,
-       {"Number of layers in this sample? ( 1) \n"}, {"Name of", "File for parameter input"}},
+      {"help example",
+       {"r.dat", "b.dat", "t.dat", "f1a006.prm", "/Q", "/S"},
+       q,
+       0,
+       {"Number of layers in this sample? ( 1) \n"},
+       {"Name of", "File for parameter input"}},
       // A layer file in position 2: the backside and transmittance asked,
       // the two layer files for layers 1 and 2.
-      {"R X.PRM Y.PRM", {"r.dat", "x.prm", "y.prm", "/Q", "/S"}, "b.dat\nt.dat\n" + q, 0,
+      {"R X.PRM Y.PRM",
+       {"r.dat", "x.prm", "y.prm", "/Q", "/S"},
+       "b.dat\nt.dat\n" + q,
+       0,
        {"Name of backside reflectance file? b.dat\n", "Name of transmittance file? t.dat\n",
         "Number of layers in this sample? ( 2) \n"},
        {"Name of reflectance", "File for parameter input"}},
-      {"A.PRM alone", {"a.prm", "/Q", "/S"}, "r.dat\nb.dat\nt.dat\n" + q, 0,
+      {"A.PRM alone",
+       {"a.prm", "/Q", "/S"},
+       "r.dat\nb.dat\nt.dat\n" + q,
+       0,
        {"Name of reflectance file? r.dat\n", "Number of layers in this sample? ( 1) \n"},
        {"File for parameter input"}},
       // A data word after a layer file keeps its position and is no layer
       // file.
-      {"A.PRM B.DAT", {"a.prm", "b.dat", "/Q", "/S"}, "r.dat\nt.dat\n" + q, 0,
+      {"A.PRM B.DAT",
+       {"a.prm", "b.dat", "/Q", "/S"},
+       "r.dat\nt.dat\n" + q,
+       0,
        {"Name of reflectance file? r.dat\n", "Name of transmittance file? t.dat\n",
         "Number of layers in this sample? ( 1) \n"},
        {"Name of backside", "File for parameter input"}},
       // /L3 with two layer files: the count is not asked, layer 3's file is.
-      {"/L3", {"r.dat", "b.dat", "t.dat", "x.prm", "y.prm", "/L3", "/Q", "/S"},
-       "\n\nz.prm\nQ\n", 0,
+      {"/L3",
+       {"r.dat", "b.dat", "t.dat", "x.prm", "y.prm", "/L3", "/Q", "/S"},
+       "\n\nz.prm\nQ\n",
+       0,
        {"File for parameter input for layer  3? (Press <RETURN> if none) z.prm\n"},
        {"Number of layers"}},
       // A count beyond the tables from /L: warned and asked; typed, refused.
-      {"/L15", {"r.dat", "b.dat", "t.dat", "x.prm", "y.prm", "/L15", "/Q", "/S"},
-       "\n\n13\n2\nQ\n", 0,
+      {"/L15",
+       {"r.dat", "b.dat", "t.dat", "x.prm", "y.prm", "/L15", "/Q", "/S"},
+       "\n\n13\n2\nQ\n",
+       0,
        {"\a?-Pulv-W-15 layers: a sample has 1 to 12.\nNumber of layers in this sample? (15) 13\n",
-        "\a?-Pulv-E-The number of layers must be 1 to 12!\nNumber of layers in this sample? (15) 2\n"},
+        "\a?-Pulv-E-The number of layers must be 1 to 12!\nNumber of layers in this sample? (15) "
+        "2\n"},
        {}},
       // Without /S or /Q the thick question follows the layer count.
-      {"thick question", {"r.dat", "b.dat", "t.dat", "x.prm", "y.prm", "/XA"}, "\n\n\nY\nQ\n", 0,
-       {"Number of layers in this sample? ( 2) \n\"Thick\" substrate (layer  2)? (N) Y\n"}, {}},
-      {"unknown switch", {"r.dat", "b.dat", "t.dat", "x.prm", "y.prm", "/Q", "/S", "/W"},
-       "\n" + q, 0,
-       {"\a?-Pulv-W-Ignoring unknown command! /W", "Pause - Please enter a blank line"}, {}},
+      {"thick question",
+       {"r.dat", "b.dat", "t.dat", "x.prm", "y.prm", "/XA"},
+       "\n\n\nY\nQ\n",
+       0,
+       {"Number of layers in this sample? ( 2) \n\"Thick\" substrate (layer  2)? (N) Y\n"},
+       {}},
+      {"unknown switch",
+       {"r.dat", "b.dat", "t.dat", "x.prm", "y.prm", "/Q", "/S", "/W"},
+       "\n" + q,
+       0,
+       {"\a?-Pulv-W-Ignoring unknown command! /W", "Pause - Please enter a blank line"},
+       {}},
       // No transmittance: nothing to fit, the menu again.
-      {"no transmittance", {"r.dat", "b.dat", "x.prm", "y.prm", "/Q", "/S"}, "\n\n\n\nL\nQ\n", 0,
+      {"no transmittance",
+       {"r.dat", "b.dat", "x.prm", "y.prm", "/Q", "/S"},
+       "\n\n\n\nL\nQ\n",
+       0,
        {"\a?-Pulv-E-Too few points for a fit: 0 points, 7 terms in the layers!\n"
         "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"},
        {"Iteration no."}},
       // A model without a finite value at some points: no fit, the menu again.
-      {"no finite model", {"r.dat", "b.dat", "t.dat", "bad.prm", "y.prm", "/Q", "/S"},
-       kPlotAndLayers + "L\nQ\n", 0,
-       {"?-Pulv-E-The model has no finite value at ", " of the 40 points; no fit!\n"
+      {"no finite model",
+       {"r.dat", "b.dat", "t.dat", "bad.prm", "y.prm", "/Q", "/S"},
+       kPlotAndLayers + "L\nQ\n",
+       0,
+       {"?-Pulv-E-The model has no finite value at ",
+        " of the 40 points; no fit!\n"
         "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"},
        {"Iteration no.", "Parameter file?"}},
       // Without any data the menu offers Y and Q.
-      {"no data", {"x.prm", "y.prm", "/Q", "/S"}, "\n\n\n\nQ\n", 0,
-       {"Try with new parameters (Y) or Quit (Q)? [Q] Q"}, {}},
-      {"help word", {"?"}, "\n\n", 0,
+      {"no data",
+       {"x.prm", "y.prm", "/Q", "/S"},
+       "\n\n\n\nQ\n",
+       0,
+       {"Try with new parameters (Y) or Quit (Q)? [Q] Q"},
+       {}},
+      {"help word",
+       {"?"},
+       "\n\n",
+       0,
        {std::string(24, ' ') + "Pulvenor", "Pulvenor R.DAT B.DAT T.DAT F1A006.PRM",
         "least tOl to continue least square fits)", "\u2593\u2593  \nHit <cr> for more help. \n"},
        {"Pulvenor -- ver.", "\n\nHit <cr>"}},
@@ -282,7 +324,8 @@ TEST(PulvenorE2e, FileWordsSwitchesAndRefusedCounts) {
     const e2e::Result r = e2e::Execute(Pulvenor(c.args, c.input, files));
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     for (const std::string& t : c.shown) EXPECT_TRUE(e2e::Contains(r.out, t)) << t << "\n" << r.out;
-    for (const std::string& t : c.absent) EXPECT_FALSE(e2e::Contains(r.out, t)) << t << "\n" << r.out;
+    for (const std::string& t : c.absent)
+      EXPECT_FALSE(e2e::Contains(r.out, t)) << t << "\n" << r.out;
   }
 }
 
@@ -297,8 +340,9 @@ TEST(PulvenorE2e, LayerFilesTheTablesCannotHoldOrThatAreShort) {
   files["word.prm"] = "    5         1\n 1 1000. x 0.\n";
   // NOSC 2 with NT 5: five groups read, eps_inf and the thickness of the
   // two-oscillator layout are 0, and the thickness is asked (2000 offered).
-  files["two.prm"] = "    5         2\n 1 1000. 100. 0.\n 2 1000. 100. 0.\n 3 100. 10. 0.\n"
-                     " 4 900. 90. 0.\n 5 2000. 200. 0.\n";
+  files["two.prm"] =
+      "    5         2\n 1 1000. 100. 0.\n 2 1000. 100. 0.\n 3 100. 10. 0.\n"
+      " 4 900. 90. 0.\n 5 2000. 200. 0.\n";
   for (const char* name : {"big.prm", "osc.prm"}) {
     SCOPED_TRACE(name);
     const e2e::Result r = e2e::Execute(
@@ -315,15 +359,17 @@ TEST(PulvenorE2e, LayerFilesTheTablesCannotHoldOrThatAreShort) {
   }
   // A file not found: the warning, the pause and the question again, as
   // often as it takes.
-  const e2e::Result r = e2e::Execute(Pulvenor(
-      {"r.dat", "b.dat", "t.dat", "none.prm", "sub.prm", "/Q", "/S"},
-      kPlotAndLayers + "\nnone\n\ntwo\n0\n4000\nQ\n", files));
+  const e2e::Result r =
+      e2e::Execute(Pulvenor({"r.dat", "b.dat", "t.dat", "none.prm", "sub.prm", "/Q", "/S"},
+                            kPlotAndLayers + "\nnone\n\ntwo\n0\n4000\nQ\n", files));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(e2e::Count(r.out, "\a?-Pulv-W-File not found! "), 2);
-  EXPECT_TRUE(e2e::Contains(r.out, "File for parameter input for layer  1? (/ = t.PRM, <cr> ==> none) two\n"));
-  EXPECT_TRUE(e2e::Contains(r.out, "Layer  1: Enter thickness in Angstroms  (1 cm = 1.e8 AA)\n"
-                                   "  / ===>   2000.0     Angstroms  0\n"
-                                   "Layer  1: Enter thickness in Angstroms  (1 cm = 1.e8 AA)\n"));
+  EXPECT_TRUE(e2e::Contains(
+      r.out, "File for parameter input for layer  1? (/ = t.PRM, <cr> ==> none) two\n"));
+  EXPECT_TRUE(e2e::Contains(r.out,
+                            "Layer  1: Enter thickness in Angstroms  (1 cm = 1.e8 AA)\n"
+                            "  / ===>   2000.0     Angstroms  0\n"
+                            "Layer  1: Enter thickness in Angstroms  (1 cm = 1.e8 AA)\n"));
   // Only typed layers get trial files: none here.
   EXPECT_FALSE(e2e::Contains(r.out, "Parameter file?"));
 }
@@ -339,12 +385,14 @@ TEST(PulvenorE2e, DeviationsOfAnotherCountAndAFitThatMeetsEveryPoint) {
   // MODE 1: a file of 2 points is refused and asked again; the file on the
   // data's frequencies names the notes. The true layers, all fixed: the
   // chi-square is 0 after one pass, which ends the fit.
-  const e2e::Result r = e2e::Execute(
-      Pulvenor({"r.dat", "b.dat", "t.dat", "fixed.prm", "sub.prm", "/Q", "/S", "/M1"},
-               kPlotAndLayers + "L\nshort.sd\nt.sd\nfit1.prm\nfit2.prm\n\n", files));
+  const e2e::Result r =
+      e2e::Execute(Pulvenor({"r.dat", "b.dat", "t.dat", "fixed.prm", "sub.prm", "/Q", "/S", "/M1"},
+                            kPlotAndLayers + "L\nshort.sd\nt.sd\nfit1.prm\nfit2.prm\n\n", files));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "\a?-Pulv-E-File short.sd holds 2 st. dev. points; the data have 40."));
-  EXPECT_TRUE(e2e::Contains(r.out, "Chi-square is 0: the model meets every point; fit ended as converged."));
+  EXPECT_TRUE(
+      e2e::Contains(r.out, "\a?-Pulv-E-File short.sd holds 2 st. dev. points; the data have 40."));
+  EXPECT_TRUE(e2e::Contains(
+      r.out, "Chi-square is 0: the model meets every point; fit ended as converged."));
   EXPECT_EQ(e2e::Count(r.out, "Iteration no."), 1);
   const Written w = Layers(r);
   EXPECT_TRUE(films::Has(w.notes, "Sarnel parameters for least-sq fit to data in t.sd"));

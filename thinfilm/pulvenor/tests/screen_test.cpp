@@ -85,9 +85,9 @@ TEST(PulvenorScreen, TheThreeSpectraInTheirOwnBands) {
   // The layer file's film is 4400 Angstrom thick, so that its models lie
   // off the data. The Y range given is replaced by the bands'.
   const scripted::Outcome o = scripted::Run("\n\n\nQ\n", [] {
-    const pulvenor::Session s = Session({"r.dat", "b.dat", "t.dat", "film.prm", "sub.prm", "/Q", "/S",
-                                     "/Y0,2", "/X0,4000"},
-                                    191, 200.0f, 4000.0f, 4400.0f);
+    const pulvenor::Session s =
+        Session({"r.dat", "b.dat", "t.dat", "film.prm", "sub.prm", "/Q", "/S", "/Y0,2", "/X0,4000"},
+                191, 200.0f, 4000.0f, 4400.0f);
     // The bands: T from its first round value to its last, Rback above it,
     // R on top.
     float first[3], last[3], lo, hi;
@@ -103,8 +103,8 @@ TEST(PulvenorScreen, TheThreeSpectraInTheirOwnBands) {
     std::snprintf(buf, sizeof buf,
                   "range %g %g want %g %g\nhits %d %d %d of %d\n"
                   "outside %d %d %d %d\nmodels %d %d %d",
-                  s.ylo, s.yhi, first[0], b_top + last[2] - first[2] + 0.1f,
-                  Hits(s, s.trans, 14), Hits(s, s.back, 12), Hits(s, s.refl, 13), s.trans.N(),
+                  s.ylo, s.yhi, first[0], b_top + last[2] - first[2] + 0.1f, Hits(s, s.trans, 14),
+                  Hits(s, s.back, 12), Hits(s, s.refl, 13), s.trans.N(),
                   Pixels(s, t_top, s.yhi, 14), Pixels(s, s.ylo, t_top, 12),
                   Pixels(s, b_top, s.yhi, 12), Pixels(s, s.ylo, b_top, 13),
                   graphics::Count(0, 0, 639, 479, 9), graphics::Count(0, 0, 639, 479, 10),
@@ -204,9 +204,9 @@ TEST(PulvenorScreen, TheBandsAxisIsLinearAndLabelledWithRoundValues) {
   // (computed just below it) reads "1.".
   const scripted::Outcome o = scripted::Run("\n\n\nQ\n", [] {
     ::setenv("SOLIDSPEC_SNAPSHOTS", ".", 1);
-    const pulvenor::Session s = Session({"r.dat", "b.dat", "t.dat", "film.prm", "sub.prm", "/Q",
-                                         "/S"},
-                                        381, 200.0f, 4000.0f, 9000.0f, Coated, 10000.0f);
+    const pulvenor::Session s =
+        Session({"r.dat", "b.dat", "t.dat", "film.prm", "sub.prm", "/Q", "/S"}, 381, 200.0f,
+                4000.0f, 9000.0f, Coated, 10000.0f);
     const std::vector<Bitmap> drawn = LeftLabels(14);
     std::vector<Bitmap> want;
     for (const char* text : {"3.", "2.5", "2.", "1.5", "1.", "0.5", "0."})

@@ -56,8 +56,9 @@ TEST(SarnelE2e, ModelSpectraWithoutDataAreTheCoresStack) {
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     // Both words are layer files: the count offered is 2.
     EXPECT_TRUE(e2e::Contains(r.out, "Number of layers in this sample? ( 2) \n"));
-    EXPECT_EQ(e2e::Contains(r.out, "Resolution too low to see fringes; substrate treated as"
-                                   "        \"thick\"."),
+    EXPECT_EQ(e2e::Contains(r.out,
+                            "Resolution too low to see fringes; substrate treated as"
+                            "        \"thick\"."),
               c.rule);
     // Without data the choice offers Y and Q.
     EXPECT_TRUE(e2e::Contains(r.out, "Try with new parameters (Y) or Quit (Q)? [Q] Q"));
@@ -177,7 +178,8 @@ TEST(SarnelE2e, AFitRecoversThicknessAndEpsInfAndItsFilesAgree) {
     EXPECT_TRUE(e2e::Contains(notes->back(), " N*Chisq = "));
   }
   const std::vector<std::string> head = e2e::HeadOf(r.File("fit.dat"));
-  EXPECT_TRUE(films::Has(head, "Spectrum calculated by Sarnel from least-sqr fit to data in film.dat"));
+  EXPECT_TRUE(
+      films::Has(head, "Spectrum calculated by Sarnel from least-sqr fit to data in film.dat"));
   EXPECT_EQ(films::NoteChiSq(head), films::NoteChiSq(w.notes1));
   EXPECT_NEAR(films::NoteChiSq(head), f.ChiSq(fit.y), 1e-3 * f.ChiSq(fit.y) + 1e-12);
   EXPECT_TRUE(e2e::Contains(r.out, "Another try? (N) "));
@@ -198,13 +200,18 @@ TEST(SarnelE2e, AFitSaysWhenItEndedWithoutConverging) {
     int passes;
   };
   const std::vector<Case> cases = {
-      {"pass limit", {"/I1"}, "",
+      {"pass limit",
+       {"/I1"},
+       "",
        "\a?-Sarnel-W-Pass limit 1 reached before the tolerance was met; the fit may not have "
        "converged.",
        1},
       {"converged", {}, "", nullptr, 0},
-      {"every step 0", {}, films::LayerFile(dead, 1, {1, 0, 0, 0, 0}),
-       "\a?-Sarnel-W-Pass 1 left every free term a step of 0; fit ended.", 1},
+      {"every step 0",
+       {},
+       films::LayerFile(dead, 1, {1, 0, 0, 0, 0}),
+       "\a?-Sarnel-W-Pass 1 left every free term a step of 0; fit ended.",
+       1},
   };
   for (const Case& c : cases) {
     std::map<std::string, std::string> files = f.Files();
@@ -249,13 +256,15 @@ TEST(SarnelE2e, SettingsDeviationsAndTheEndsOfAFit) {
   files["short.sd"] = films::DataFile("Too short", {200, 210}, {0.01f, 0.01f});
   // Every question of the set-up, MODE 1 with a file of the wrong count
   // (refused) and then one on the data's frequencies, ITMAX 1: one pass.
-  e2e::Result r = e2e::Execute(
-      Sarnel({"film.dat", "start1.prm", "start2.prm", "/R", "/XA", "/YA", "/S"},
-             "\n\ns.eye\nL\nN\nN\n1\nshort.sd\nsd.dat\n.05\n.001,1\nfit1.prm\nfit2.prm\nfit.dat\n\n",
-             files));
+  e2e::Result r = e2e::Execute(Sarnel(
+      {"film.dat", "start1.prm", "start2.prm", "/R", "/XA", "/YA", "/S"},
+      "\n\ns.eye\nL\nN\nN\n1\nshort.sd\nsd.dat\n.05\n.001,1\nfit1.prm\nfit2.prm\nfit.dat\n\n",
+      files));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "\a?-Sarnel-E-File short.sd holds 2 st. dev. points; the data have 381."));
-  EXPECT_TRUE(e2e::Contains(r.out, "Enter tolerance for ChiSq, Max. no. of iterations (/ ==>   .010,   20) "));
+  EXPECT_TRUE(e2e::Contains(
+      r.out, "\a?-Sarnel-E-File short.sd holds 2 st. dev. points; the data have 381."));
+  EXPECT_TRUE(e2e::Contains(
+      r.out, "Enter tolerance for ChiSq, Max. no. of iterations (/ ==>   .010,   20) "));
   EXPECT_TRUE(e2e::Contains(r.out, "type the fraction, else type 0  (/==>    .100)  .05"));
   EXPECT_EQ(e2e::Count(r.out, "Iteration no."), 1);
   // The deviations' file stands for the data in the notes; the spectrum
@@ -273,7 +282,8 @@ TEST(SarnelE2e, SettingsDeviationsAndTheEndsOfAFit) {
   r = e2e::Execute(Sarnel({"film.dat", "start1.prm", "start2.prm", "/Q", "/R"},
                           "\ns.eye\nL\nfit1.prm\nfit2.prm\nfit.dat\n\n", files));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "Chi-square is 0: the model meets every point; fit ended as converged."));
+  EXPECT_TRUE(e2e::Contains(
+      r.out, "Chi-square is 0: the model meets every point; fit ended as converged."));
   EXPECT_EQ(e2e::Count(r.out, "Iteration no."), 1);
   w = Layers(r);
   EXPECT_EQ(films::NoteChiSq(w.notes1), 0.0);
@@ -283,8 +293,10 @@ TEST(SarnelE2e, SettingsDeviationsAndTheEndsOfAFit) {
   r = e2e::Execute(
       Sarnel({"few.dat", "start1.prm", "start2.prm", "/Q", "/R"}, "\ns.eye\nL\nQ\n", files));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "\a?-Sarnel-E-Too few points for a fit: 5 points, 7 terms in the layers!\n"
-                                   "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"))
+  EXPECT_TRUE(
+      e2e::Contains(r.out,
+                    "\a?-Sarnel-E-Too few points for a fit: 5 points, 7 terms in the layers!\n"
+                    "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"))
       << r.out;
   EXPECT_FALSE(e2e::Contains(r.out, "Iteration no."));
 
@@ -294,14 +306,17 @@ TEST(SarnelE2e, SettingsDeviationsAndTheEndsOfAFit) {
   thin::LayerTables bad = f.truth;
   bad.p[0][4] = -1e6f;
   const std::vector<float> model = films::Spectrum(f.x, bad, 2, Sample(1));
-  const auto lost = std::count_if(model.begin(), model.end(), [](float v) { return !std::isfinite(v); });
+  const auto lost =
+      std::count_if(model.begin(), model.end(), [](float v) { return !std::isfinite(v); });
   ASSERT_GT(lost, 0);
   files["bad1.prm"] = films::LayerFile(bad, 1);
-  r = e2e::Execute(Sarnel({"film.dat", "bad1.prm", "start2.prm", "/Q", "/R"}, "\ns.eye\nL\nQ\n", files));
+  r = e2e::Execute(
+      Sarnel({"film.dat", "bad1.prm", "start2.prm", "/Q", "/R"}, "\ns.eye\nL\nQ\n", files));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "\a?-Sarnel-E-The model has no finite value at " + std::to_string(lost) +
-                                       " of the 381 points; no fit!\n"
-                                       "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"))
+  EXPECT_TRUE(
+      e2e::Contains(r.out, "\a?-Sarnel-E-The model has no finite value at " + std::to_string(lost) +
+                               " of the 381 points; no fit!\n"
+                               "More Eyeball fits (E), Least square (L) fit, or Quit (Q)? [L] Q"))
       << r.out;
   EXPECT_FALSE(e2e::Contains(r.out, "Iteration no."));
 }
@@ -325,29 +340,33 @@ TEST(SarnelE2e, KeyboardLayersInTheFirstAndALaterPass) {
   // oscillators refused; each oscillator once, eps_inf and the thickness
   // again after a change. Pass 2 (E): every layer at the keyboard, each
   // question again after a change.
-  const e2e::Result r = e2e::Execute(Sarnel(
-      {"film.dat", "/R", "/XA", "/YA"},
-      "2\n\n\n\ns.prm\n51\n\n5000,1000,100\n3\n\n5000\n\nk1.prm\nk.eye\nE\nN\n"
-      "\n6000,,\n\n\n\n\n\n\nk1b.prm\nk2b.prm\nk2.eye\nQ\n",
-      files));
+  const e2e::Result r =
+      e2e::Execute(Sarnel({"film.dat", "/R", "/XA", "/YA"},
+                          "2\n\n\n\ns.prm\n51\n\n5000,1000,100\n3\n\n5000\n\nk1.prm\nk.eye\nE\nN\n"
+                          "\n6000,,\n\n\n\n\n\n\nk1b.prm\nk2b.prm\nk2.eye\nQ\n",
+                          files));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "File for parameter input for layer  1? (/ = film.PRM, <cr> ==> none) \n"));
+  EXPECT_TRUE(e2e::Contains(
+      r.out, "File for parameter input for layer  1? (/ = film.PRM, <cr> ==> none) \n"));
   // The question again starts a line of its own, below the message.
-  EXPECT_TRUE(e2e::Contains(r.out, "\a?-Sarnel-E-The number of oscillators must be 0 to 50!\n"
-                                   "How  many oscillators for layer  1?  (/ ==>   1) \n"));
+  EXPECT_TRUE(e2e::Contains(r.out,
+                            "\a?-Sarnel-E-The number of oscillators must be 0 to 50!\n"
+                            "How  many oscillators for layer  1?  (/ ==>   1) \n"));
   const std::size_t pass2 = r.out.find("Change plot parameters (Y) or clear screen (C)?  N");
   ASSERT_NE(pass2, std::string::npos) << r.out;
   const std::string one = r.out.substr(0, pass2), two = r.out.substr(pass2);
   // The first pass: start values 0 and current values 1; the oscillator
   // once and without a chi-square; eps_inf twice; the thickness twice, with
   // the chi-square of the model.
-  EXPECT_TRUE(e2e::Contains(one, "  Start: (         .000,          .000,          .000) \n"
-                                 "  / ===> (        1.000,         1.000,         1.000) 5000,1000,100\n"
-                                 "Input value for Eps(inf) for layer  1\n"));
+  EXPECT_TRUE(e2e::Contains(one,
+                            "  Start: (         .000,          .000,          .000) \n"
+                            "  / ===> (        1.000,         1.000,         1.000) 5000,1000,100\n"
+                            "Input value for Eps(inf) for layer  1\n"));
   EXPECT_EQ(e2e::Count(one, "Input value for Eps(inf) for layer  1"), 2);
   EXPECT_EQ(e2e::Count(one, "Enter thickness in Angstroms"), 2);
   EXPECT_EQ(LineBefore(one, "Layer  1: Enter thickness").rfind("CHISQ = ", 0), 0u);
-  EXPECT_TRUE(e2e::Contains(one, "(/ ==>   1) \nInput (Osc. str, Center freq, Line width) no.   1"));
+  EXPECT_TRUE(
+      e2e::Contains(one, "(/ ==>   1) \nInput (Osc. str, Center freq, Line width) no.   1"));
   // The later pass: the changed oscillator asked again with its new value,
   // a chi-square above every question, layer 2 at the keyboard too.
   EXPECT_TRUE(e2e::Contains(two, "  / ===> (     6000.000,      1000.000,       100.000) \n"));
@@ -388,17 +407,20 @@ std::string SubstrateRph(float bad_at = 0.0f) {
 
 TEST(SarnelE2e, ASubstrateFromAReflectanceAndPhaseFile) {
   const thin::LayerTables t = films::FilmOnSubstrate();
-  const std::map<std::string, std::string> files = {
-      {"f.prm", films::LayerFile(t, 1)}, {"s.prm", films::LayerFile(t, 2)},
-      {"sub.rph", SubstrateRph()}, {"bad.rph", SubstrateRph(1500)}};
+  const std::map<std::string, std::string> files = {{"f.prm", films::LayerFile(t, 1)},
+                                                    {"s.prm", films::LayerFile(t, 2)},
+                                                    {"sub.rph", SubstrateRph()},
+                                                    {"bad.rph", SubstrateRph(1500)}};
   // A point with R = 1 at zero phase is refused by its frequency; the
   // thickness is asked until it is not 0.
-  e2e::Result r = e2e::Execute(
-      Sarnel({"f.prm", "/D", "/R", "/XA", "/YA"},
-             "\n200,4000\nL\n10\n2\n\n\nbad.rph\nsub\n0\n5e6\nm.eye\nQ\n", files));
+  e2e::Result r =
+      e2e::Execute(Sarnel({"f.prm", "/D", "/R", "/XA", "/YA"},
+                          "\n200,4000\nL\n10\n2\n\n\nbad.rph\nsub\n0\n5e6\nm.eye\nQ\n", files));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "\a?-Sarnel-E-Substrate file bad.rph gives no finite eps at 1500. cm-1"));
-  EXPECT_TRUE(e2e::Contains(r.out, ").\nFile for substrate --- RPH? (Press <RETURN> if none)  sub\n"));
+  EXPECT_TRUE(e2e::Contains(
+      r.out, "\a?-Sarnel-E-Substrate file bad.rph gives no finite eps at 1500. cm-1"));
+  EXPECT_TRUE(
+      e2e::Contains(r.out, ").\nFile for substrate --- RPH? (Press <RETURN> if none)  sub\n"));
   EXPECT_EQ(e2e::Count(r.out, "Enter substrate thickness in Angstroms"), 2);
   EXPECT_FALSE(e2e::Contains(r.out, "parameter input for layer  2"));
   // The spectrum: the film on the file's substrate, resampled onto the grid.
@@ -427,7 +449,8 @@ TEST(SarnelE2e, ASubstrateFromAReflectanceAndPhaseFile) {
   r = e2e::Execute(Sarnel({"f.prm", "/D", "/R", "/XA", "/YA"},
                           "\n200,4000\nL\n10\n2\n\n\n\ns.prm\nm.eye\nQ\n", files));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(e2e::Contains(r.out, "File for parameter input for layer  2? (Press <RETURN> if none) s.prm"));
+  EXPECT_TRUE(e2e::Contains(
+      r.out, "File for parameter input for layer  2? (Press <RETURN> if none) s.prm"));
   EXPECT_LT(films::Worst(films::Points(r.File("m.eye")).y, films::Spectrum(eye.x, t, 2, Sample(1))),
             1e-6);
 }
@@ -444,15 +467,15 @@ TEST(SarnelE2e, AListFileTakesThePlaceOfTheFileWords) {
       {"other.prm", films::LayerFile(f.start, 1)}};
   // Beside the data file named on the command line, or typed with its own
   // extension: its entries win over the words, and the layer count is theirs.
-  for (const auto& [args, input] :
-       std::vector<std::pair<std::vector<std::string>, std::string>>{
+  for (const auto& [args, input] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"film.dat", "other.prm", "/Q", "/R"}, "m.eye\nQ\n"},
            {{"/Q", "/R"}, "film.LOF\nm.eye\nQ\n"}}) {
     const e2e::Result r = e2e::Execute(Sarnel(args, input, files));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_FALSE(e2e::Contains(r.out, "Number of layers")) << r.out;
     const std::vector<std::string> head = e2e::HeadOf(r.File("m.eye"));
-    EXPECT_TRUE(films::Has(head, "Spectrum calculated by Sarnel from eyeball fit to data in film.dat"));
+    EXPECT_TRUE(
+        films::Has(head, "Spectrum calculated by Sarnel from eyeball fit to data in film.dat"));
     EXPECT_TRUE(films::Has(head, "Input parameter file was f1.prm"));
     EXPECT_LT(films::Worst(films::Points(r.File("m.eye")).y, f.y), 1e-6);
   }
@@ -466,12 +489,11 @@ TEST(SarnelE2e, AListFileNamesEachLayerEvenWhenTwoShareAFile) {
                                                 {11.7f, 1e6f}});
   const std::vector<float> x = films::Grid(381, 200.0f, 10.0f);
   const std::vector<float> y = films::Spectrum(x, t, 3, Sample(1));
-  const e2e::Result r = e2e::Execute(
-      Sarnel({"film.dat", "/Q", "/R"}, "m.eye\nQ\n",
-             {{"film.dat", films::DataFile("Two films", x, y)},
-              {"film.lof", "film.dat\nf.prm\nf.prm\ns.prm\n"},
-              {"f.prm", films::LayerFile(t, 1)},
-              {"s.prm", films::LayerFile(t, 3)}}));
+  const e2e::Result r = e2e::Execute(Sarnel({"film.dat", "/Q", "/R"}, "m.eye\nQ\n",
+                                            {{"film.dat", films::DataFile("Two films", x, y)},
+                                             {"film.lof", "film.dat\nf.prm\nf.prm\ns.prm\n"},
+                                             {"f.prm", films::LayerFile(t, 1)},
+                                             {"s.prm", films::LayerFile(t, 3)}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_LT(films::Worst(films::Points(r.File("m.eye")).y, y), 1e-6);
 }
@@ -490,41 +512,75 @@ TEST(SarnelE2e, SwitchesFileWordsAndRefusedInputs) {
   const thin::LayerTables t = films::FilmOnSubstrate();
   const std::string grid = "200,4000\nL\n10\n";
   const InputCase cases[] = {
-      {"help word", {"?"}, "\n\n", 0, {"Sarnel", "Max number of layers is 12", "/O###    --- ### is tOlerance"}},
+      {"help word",
+       {"?"},
+       "\n\n",
+       0,
+       {"Sarnel", "Max number of layers is 12", "/O###    --- ### is tOlerance"}},
       {"help switch", {"-h"}, "\n\n", 0, {"/K BacKside Reflectance"}},
       {"help answer", {}, "/h\n\n\n", 0, {"Switches (cont):"}},
-      {"unknown switch", {"f.prm", "s.prm", "/Q", "/R", "/W"}, "\n\n" + grid + "\nm.eye\nQ\n", 0,
+      {"unknown switch",
+       {"f.prm", "s.prm", "/Q", "/R", "/W"},
+       "\n\n" + grid + "\nm.eye\nQ\n",
+       0,
        {"\a?-Sarnel-W-Ignoring unknown command! /W", "Pause - Please enter a blank line"}},
       // A count out of range from /L is warned and asked; typed, refused.
-      {"bad /L", {"f.prm", "s.prm", "/Q", "/R", "/L15"}, "\n" + grid + "13\n0\n2\nm.eye\nQ\n", 0,
+      {"bad /L",
+       {"f.prm", "s.prm", "/Q", "/R", "/L15"},
+       "\n" + grid + "13\n0\n2\nm.eye\nQ\n",
+       0,
        {"\a?-Sarnel-W-15 layers: a sample has 1 to 12.\nNumber of layers in this sample? (15) 13\n",
-        "\a?-Sarnel-E-The number of layers must be 1 to 12!\nNumber of layers in this sample? (15) 0\n"}},
+        "\a?-Sarnel-E-The number of layers must be 1 to 12!\nNumber of layers in this sample? (15) "
+        "0\n"}},
       // /L given: the count is not asked; the data file question stays.
-      {"/L", {"f.prm", "s.prm", "/Q", "/R", "/L2"}, "\n" + grid + "m.eye\nQ\n", 0,
+      {"/L",
+       {"f.prm", "s.prm", "/Q", "/R", "/L2"},
+       "\n" + grid + "m.eye\nQ\n",
+       0,
        {"Name of input data file (or LOF file)? (<RETURN>=>none) \n"}},
       // One layer word: one layer offered.
-      {"one word", {"f.prm", "/Q", "/R"}, "\n" + grid + "\nm.eye\nQ\n", 0,
+      {"one word",
+       {"f.prm", "/Q", "/R"},
+       "\n" + grid + "\nm.eye\nQ\n",
+       0,
        {"Number of layers in this sample? ( 1) \n"}},
       // The type menu: B for the backside, without the back-surface question.
-      {"type B", {"f.prm", "s.prm", "/XA", "/YA"}, "\n" + grid + "B\n\n\nm.eye\nQ\n", 0,
-       {"<cr> ==> Refl): B\nNumber of layers in this sample? ( 2) \n\"Thick\" substrate (layer  2)? (N) \n"}},
+      {"type B",
+       {"f.prm", "s.prm", "/XA", "/YA"},
+       "\n" + grid + "B\n\n\nm.eye\nQ\n",
+       0,
+       {"<cr> ==> Refl): B\nNumber of layers in this sample? ( 2) \n\"Thick\" substrate (layer  "
+        "2)? (N) \n"}},
       // A layer file with thickness 0: 2000 offered; 0 is asked again.
-      {"zero thickness", {"z.prm", "s.prm", "/Q", "/R"}, "\n" + grid + "\n0\n3000\nm.eye\nQ\n", 0,
-       {"Layer  1: Enter thickness in Angstroms  (1 cm = 1.e8 AA)\n  / ===>   2000.0     Angstroms  0\n"
-        "Layer  1: Enter thickness in Angstroms  (1 cm = 1.e8 AA)\n  / ===>  0.00000E+00 Angstroms  3000\n"}},
+      {"zero thickness",
+       {"z.prm", "s.prm", "/Q", "/R"},
+       "\n" + grid + "\n0\n3000\nm.eye\nQ\n",
+       0,
+       {"Layer  1: Enter thickness in Angstroms  (1 cm = 1.e8 AA)\n  / ===>   2000.0     Angstroms "
+        " 0\n"
+        "Layer  1: Enter thickness in Angstroms  (1 cm = 1.e8 AA)\n  / ===>  0.00000E+00 Angstroms "
+        " 3000\n"}},
       // Without data the choice offers Q; L still fits (one pass here).
-      {"fit without data", {"f.prm", "s.prm", "/Q", "/R", "/I1"}, "\n" + grid + "\nm.eye\nL\n\n\n\n\n",
-       0, {"Try with new parameters (Y) or Quit (Q)? [Q] L\n", "Iteration no.     1"}},
-      {"no positive frequency", {"neg.dat", "f.prm", "s.prm", "/Q", "/R"}, "\n" + grid + "\nm.eye\nQ\n",
-       1, {"\a?-Sarnel-E-No point of neg.dat has a frequency above 0!\nName of input data file (or LOF file)?"}},
+      {"fit without data",
+       {"f.prm", "s.prm", "/Q", "/R", "/I1"},
+       "\n" + grid + "\nm.eye\nL\n\n\n\n\n",
+       0,
+       {"Try with new parameters (Y) or Quit (Q)? [Q] L\n", "Iteration no.     1"}},
+      {"no positive frequency",
+       {"neg.dat", "f.prm", "s.prm", "/Q", "/R"},
+       "\n" + grid + "\nm.eye\nQ\n",
+       1,
+       {"\a?-Sarnel-E-No point of neg.dat has a frequency above 0!\nName of input data file (or "
+        "LOF file)?"}},
   };
   for (const InputCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const e2e::Result r = e2e::Execute(Sarnel(
-        c.args, c.input,
-        {{"f.prm", films::LayerFile(t, 1)}, {"s.prm", films::LayerFile(t, 2)},
-         {"z.prm", films::LayerFile(films::FilmOnSubstrate(3.0f, 0.0f), 1)},
-         {"neg.dat", e2e::DataText("R", {{-100, .5}, {0, .6}})}}));
+    const e2e::Result r =
+        e2e::Execute(Sarnel(c.args, c.input,
+                            {{"f.prm", films::LayerFile(t, 1)},
+                             {"s.prm", films::LayerFile(t, 2)},
+                             {"z.prm", films::LayerFile(films::FilmOnSubstrate(3.0f, 0.0f), 1)},
+                             {"neg.dat", e2e::DataText("R", {{-100, .5}, {0, .6}})}}));
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     for (const std::string& s : c.shown) EXPECT_TRUE(e2e::Contains(r.out, s)) << s << "\n" << r.out;
   }
@@ -537,10 +593,11 @@ TEST(SarnelE2e, SwitchesFileWordsAndRefusedInputs) {
 TEST(SarnelE2e, LeadingPointsWithoutAPositiveFrequencyAreDropped) {
   const thin::LayerTables t = films::FilmOnSubstrate();
   const std::vector<float> x = {-10, 0, 100, 200, 300, 400, 500, 600, 700, 800, 900};
-  const e2e::Result r = e2e::Execute(
-      Sarnel({"d.dat", "f.prm", "s.prm", "/Q", "/R"}, "\nm.eye\nQ\n",
-             {{"d.dat", films::DataFile("R", x, std::vector<float>(x.size(), .4f))},
-              {"f.prm", films::LayerFile(t, 1)}, {"s.prm", films::LayerFile(t, 2)}}));
+  const e2e::Result r =
+      e2e::Execute(Sarnel({"d.dat", "f.prm", "s.prm", "/Q", "/R"}, "\nm.eye\nQ\n",
+                          {{"d.dat", films::DataFile("R", x, std::vector<float>(x.size(), .4f))},
+                           {"f.prm", films::LayerFile(t, 1)},
+                           {"s.prm", films::LayerFile(t, 2)}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   const films::Columns eye = films::Points(r.File("m.eye"));
   ASSERT_EQ(eye.x.size(), 9u);

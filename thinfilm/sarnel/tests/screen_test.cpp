@@ -34,8 +34,8 @@ TEST(SarnelScreen, DataAndModelPointsAfterAChange) {
   const thin::LayerTables truth = films::FilmOnSubstrate();
   const std::vector<float> x = films::Grid(181, 200.0f, 20.0f);
   const std::vector<float> y = films::Spectrum(x, truth, 2, {.type = 1});
-  const scripted::Outcome o = scripted::Run(
-      "\n\n\n\ns.prm\n\n5000,1000,100\n4\n\n5000\n\n\n\nQ\n", [&] {
+  const scripted::Outcome o =
+      scripted::Run("\n\n\n\ns.prm\n\n5000,1000,100\n4\n\n5000\n\n\n\nQ\n", [&] {
         e2e::WriteFile("film.dat", films::DataFile("R", x, y));
         e2e::WriteFile("s.prm", films::LayerFile(truth, 2));
         ::setenv("FONTS", (e2e::BinDir() / "*.FON").c_str(), 1);

@@ -82,8 +82,7 @@ con::ReadResult ReadInput(const Utility& u, Session& s, const std::string& name)
       std::array<std::string, 2> two{};
       if (u.reader == Reader::kColumnsEachFile)
         result = con::READIN(in.x, in.y, u.nmax, n, in.head, two, fname);
-      else
-        result = con::READIN(in.x, in.y, u.nmax, n, s.ix, s.iy, in.head, two, fname);
+      else result = con::READIN(in.x, in.y, u.nmax, n, s.ix, s.iy, in.head, two, fname);
       in.labels = {two[0], two[1], std::string()};
     }
     const std::size_t count = static_cast<std::size_t>(std::clamp(n, 0, u.nmax));
@@ -108,12 +107,12 @@ std::string WriteOutput(const Utility& u, Session& s, std::string outname) {
   const std::size_t n = std::min(s.ox.size(), s.oy.size());
   if (s.three) {
     const std::size_t n3 = std::min(n, s.oz.size());
-    con::Put3Out(def.inname, outname, def.defext, s.ox, s.oy, s.oz, static_cast<int>(n3),
-                 s.head, s.labels, s.quiet, true);
+    con::Put3Out(def.inname, outname, def.defext, s.ox, s.oy, s.oz, static_cast<int>(n3), s.head,
+                 s.labels, s.quiet, true);
   } else {
     const std::array<std::string, 2> labels{s.labels[0], s.labels[1]};
-    con::Putout(def.inname, outname, def.defext, s.ox, s.oy, static_cast<int>(n), s.head,
-                labels, s.quiet, true);
+    con::Putout(def.inname, outname, def.defext, s.ox, s.oy, static_cast<int>(n), s.head, labels,
+                s.quiet, true);
   }
   return IsSlashAnswer(outname) ? std::string() : con::Trim(outname);
 }

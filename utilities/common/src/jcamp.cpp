@@ -74,8 +74,8 @@ bool SignedValues(std::string line, std::vector<std::string>& values) {
       if (IsSign(line[q])) {
         // The sign of an exponent ('+1.5E-3') belongs to its value.
         const char e = line[q - 1];
-        const bool exponent = (e == 'E' || e == 'e') && q >= p + 2 &&
-                              (IsDigit(line[q - 2]) || line[q - 2] == '.');
+        const bool exponent =
+            (e == 'E' || e == 'e') && q >= p + 2 && (IsDigit(line[q - 2]) || line[q - 2] == '.');
         if (!exponent) break;
       }
       ++q;
@@ -90,8 +90,8 @@ bool SignedValues(std::string line, std::vector<std::string>& values) {
 }
 
 void Unintelligible(int lineno) {
-  con::Write(con::Message("ReadJcamp", 'W', "Unintelligible data in line " + con::FmtI(lineno, 5) +
-                        " of file."));
+  con::Write(con::Message("ReadJcamp", 'W',
+                          "Unintelligible data in line " + con::FmtI(lineno, 5) + " of file."));
   con::Write(" Line skipped, continuing.");
   con::NoteFailure();
 }
@@ -157,8 +157,8 @@ bool TakeScale(const std::vector<std::string>& head, int k, JcampScale& scale) {
 }  // namespace
 
 JcampStatus ReadJcamp(plat::TextFile& unit, std::span<float> x, std::span<float> y, int nmax,
-                      int& n, std::vector<std::string>& head,
-                      std::array<std::string, 2>& labels, JcampScale& scale) {
+                      int& n, std::vector<std::string>& head, std::array<std::string, 2>& labels,
+                      JcampScale& scale) {
   const int nhead = static_cast<int>(head.size());
   int room = std::max(nmax, 0);
   room = static_cast<int>(std::min({static_cast<std::size_t>(room), x.size(), y.size()}));
@@ -267,8 +267,8 @@ con::ReadResult ReadJin(std::span<float> x, std::span<float> y, int nmax, int& n
   if (n > 0) return con::ReadResult::kRead;
   // The refusal of a file without a usable scale has said why already.
   if (status != JcampStatus::kNoScale)
-    con::Write(con::Message("ReadJin", 'E', "No readable data point in file " + con::Trim(fname) +
-                          "."));
+    con::Write(
+        con::Message("ReadJin", 'E', "No readable data point in file " + con::Trim(fname) + "."));
   con::NoteFailure();
   fname.clear();
   return con::ReadResult::kNoData;
@@ -284,8 +284,8 @@ bool AllOf(std::string_view text, std::size_t min, std::size_t max, bool (*ok)(c
 bool DateChar(char c) { return IsDigit(c); }
 bool TimeChar(char c) { return IsDigit(c) || c == ':' || c == '.'; }
 bool NameChar(char c) {
-  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
-         c == '_' || c == '-' || c == '/';
+  return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '_' ||
+         c == '-' || c == '/';
 }
 
 std::string From6th(const std::string& line) { return line.size() > 5 ? line.substr(5) : ""; }
@@ -333,8 +333,8 @@ void WriteFixDate(std::string_view outname, const std::vector<std::string>& head
   std::vector<std::string> refused;
   const std::vector<std::string> records = FixDateRecords(outname, head, refused);
   for (const std::string& line : refused) {
-    Warn("WriteFixDate", "No command from header line '" + line + "' for " +
-                             con::Trim(outname) + "; left out.");
+    Warn("WriteFixDate",
+         "No command from header line '" + line + "' for " + con::Trim(outname) + "; left out.");
     con::NoteFailure();
   }
   plat::OutputFile out;

@@ -22,8 +22,7 @@ bool Writable(float v) { return std::isfinite(v); }
 
 }  // namespace
 
-Points Reversed(std::span<const float> x, std::span<const float> y,
-                std::span<const float> z) {
+Points Reversed(std::span<const float> x, std::span<const float> y, std::span<const float> z) {
   Points out;
   out.x.assign(x.rbegin(), x.rend());
   out.y.assign(y.rbegin(), y.rend());

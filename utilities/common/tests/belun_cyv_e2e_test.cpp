@@ -115,8 +115,9 @@ TEST(Cyv, WavelengthPercentToWavenumberFraction) {
   run.files["M.DAT"] = "Instrument\n/*\n" + kMpm;
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.File("MW.DAT"),
-            "Data from M.DAT\n    2 data points\nFreq               \n/*\n10000.  .2\n20000.  .4\n");
+  EXPECT_EQ(
+      r.File("MW.DAT"),
+      "Data from M.DAT\n    2 data points\nFreq               \n/*\n10000.  .2\n20000.  .4\n");
   EXPECT_NE(r.out.find("Cyv --- Version 1.0a\nProgram converts an optical properties file from "
                        "wavelength to\nwavenumber (nm -> cm-1).  Program designed for Zeiss MPM "
                        "data.\n\n"),
@@ -143,7 +144,8 @@ TEST(Cyv, ThreeColumnFilesAskForColumnsEveryTime) {
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Count(r.out, "Column no. for X-data? (/= 1; Max= 3) "), 2) << r.out;
-  EXPECT_EQ(Numbers(r.File("Q1.DAT")), (std::vector<std::vector<double>>{{10000, .2}, {20000, .4}}));
+  EXPECT_EQ(Numbers(r.File("Q1.DAT")),
+            (std::vector<std::vector<double>>{{10000, .2}, {20000, .4}}));
 }
 
 TEST(Cyv, ZeroWavelengthIsSkippedAndSameDataRewritesTheHeaderAgain) {
@@ -155,7 +157,8 @@ TEST(Cyv, ZeroWavelengthIsSkippedAndSameDataRewritesTheHeaderAgain) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("?-Cyv-W-No wavenumber for point    1 (x = 0.). Skipped, continuing."),
             std::string::npos);
-  EXPECT_EQ(Numbers(r.File("MW.DAT")), (std::vector<std::vector<double>>{{10000, .2}, {20000, .4}}));
+  EXPECT_EQ(Numbers(r.File("MW.DAT")),
+            (std::vector<std::vector<double>>{{10000, .2}, {20000, .4}}));
   EXPECT_EQ(r.File("MW.DAT").find("inf"), std::string::npos);
   // The header, already tidied, is shifted once more.
   EXPECT_EQ(HeadOf(r.File("AGAIN.DAT")),

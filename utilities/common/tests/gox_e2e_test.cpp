@@ -22,11 +22,11 @@ std::string Dos(const std::string& text) {
 }
 
 // The example file of the format's description, as an instrument writes it.
-const std::string kFilm3 = Dos(
-    "##TITLE=Film 3\n##JCAMP-DX=4.24\n##ORIGIN=Lab 2\n##DATE=12/05/94\n##TIME=14:03:22\n"
-    "##XUNITS=1/CM\n##YUNITS=TRANSMITTANCE\n##FIRSTX=400\n##LASTX=406\n##DELTAX=2\n"
-    "##XFACTOR=1\n##YFACTOR=0.001\n##FIRSTY=0.5\n##MAXY=0.7\n##MINY=0.5\n##NPOINTS=4\n"
-    "##XYDATA=(X++(Y..Y))\n400+500+600+700\n406+650\n##END=\n");
+const std::string kFilm3 =
+    Dos("##TITLE=Film 3\n##JCAMP-DX=4.24\n##ORIGIN=Lab 2\n##DATE=12/05/94\n##TIME=14:03:22\n"
+        "##XUNITS=1/CM\n##YUNITS=TRANSMITTANCE\n##FIRSTX=400\n##LASTX=406\n##DELTAX=2\n"
+        "##XFACTOR=1\n##YFACTOR=0.001\n##FIRSTY=0.5\n##MAXY=0.7\n##MINY=0.5\n##NPOINTS=4\n"
+        "##XYDATA=(X++(Y..Y))\n400+500+600+700\n406+650\n##END=\n");
 
 // A file without units, dates or scale labels but DELTAX.
 const std::string kPlain = "##TITLE=Plain\n##DELTAX=1\n##XYDATA\n0+1+2+3\n##END=\n";
@@ -61,9 +61,10 @@ TEST(Gox, TheExampleFileWithTheDateBatchFile) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.File("FILM3.JX"), kFilm3Out);
   EXPECT_EQ(r.RawFile("FIXDATE.BAT"), "Touch FILM3.JX /d05-12-94\r\nTouch FILM3.JX /T14:03:22\r\n");
-  EXPECT_TRUE(Contains(r.out, "Gox --- Version 1.1a\n"
-                              "Program converts JCAMP file to a table of freq, data values.\n\n"
-                              "TITLE=Film 3\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "Gox --- Version 1.1a\n"
+                       "Program converts JCAMP file to a table of freq, data values.\n\n"
+                       "TITLE=Film 3\n"))
       << r.out;
   // /D sets /Q: no name question, and the run ends after the output.
   EXPECT_EQ(Count(r.out, "Output filespec?"), 0);
@@ -116,13 +117,14 @@ TEST(Gox, DefaultOutputNames) {
 
 TEST(Gox, NamesWithoutAnExtensionAreReadAsDX) {
   // 'NEXT' typed after an output of another extension is NEXT.DX.
-  e2e::Result r = e2e::Execute(
-      Gox({"27T.DX1"}, "\nNEXT\n\n\n", {{"27T.DX1", kFilm3}, {"NEXT.DX", kPlain}}));
+  e2e::Result r =
+      e2e::Execute(Gox({"27T.DX1"}, "\nNEXT\n\n\n", {{"27T.DX1", kFilm3}, {"NEXT.DX", kPlain}}));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(r.Exists("27T.JX1"));
   EXPECT_TRUE(Contains(r.File("NEXT.JX"), "Wavenumber, data values from JCAMP file NEXT.DX\n"));
-  EXPECT_TRUE(Contains(r.out, "Previous: 27T.DX1\nNext file (`/' for same data, <cr> to exit)? "
-                              "NEXT\n"));
+  EXPECT_TRUE(Contains(r.out,
+                       "Previous: 27T.DX1\nNext file (`/' for same data, <cr> to exit)? "
+                       "NEXT\n"));
   // On the command line too.
   r = e2e::Execute(Gox({"PLAIN", "/Q"}, ""));
   EXPECT_TRUE(r.Exists("PLAIN.JX")) << r.out;
@@ -191,8 +193,9 @@ TEST(Gox, TheDateBatchFile) {
   // The lines left out of the batch file end the run with status 1.
   ASSERT_EQ(r.status, 1) << r.out;
   EXPECT_EQ(r.RawFile("FIXDATE.BAT"), "");
-  EXPECT_TRUE(Contains(r.out, "\a?-WriteFixDate-W-No command from header line 'TIME=;rm *' for "
-                              "EVIL.JX; left out."))
+  EXPECT_TRUE(Contains(r.out,
+                       "\a?-WriteFixDate-W-No command from header line 'TIME=;rm *' for "
+                       "EVIL.JX; left out."))
       << r.out;
   EXPECT_TRUE(Contains(r.out, "header line 'DATE=12/05/94;rm -rf ~'"));
   // An output name the batch file cannot hold safely.
@@ -232,8 +235,8 @@ TEST(Gox, FilesWithoutPointsWriteNothing) {
   }
   // A good file after a bad one is still converted; the bad one's output
   // name goes with it and is never read as an input.
-  e2e::Result r = e2e::Execute(
-      Gox({"BAD.DX", "BAD.JX", "FILM3.DX", "/Q"}, "", {{"BAD.DX", bad.front().text}}));
+  e2e::Result r =
+      e2e::Execute(Gox({"BAD.DX", "BAD.JX", "FILM3.DX", "/Q"}, "", {{"BAD.DX", bad.front().text}}));
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.Exists("FILM3.JX"));
   EXPECT_FALSE(r.Exists("BAD.JX"));
@@ -253,10 +256,10 @@ TEST(Gox, AScaleLabelThatIsNoNumberRefusesTheFileAndKeepsThePairs) {
   for (const Case& c : cases) {
     // The refused file's output name is not taken for the next input: the
     // second pair is converted as given.
-    const std::string bad = "##TITLE=B\n##FIRSTX=400\n##DELTAX=2\n##" + c.label +
-                            "\n##XYDATA\n400+1+2+3\n##END=\n";
-    const e2e::Result r = e2e::Execute(
-        Gox({"BAD.DX", "B.JX", "PLAIN.DX", "P.JX"}, "\n", {{"BAD.DX", bad}}));
+    const std::string bad =
+        "##TITLE=B\n##FIRSTX=400\n##DELTAX=2\n##" + c.label + "\n##XYDATA\n400+1+2+3\n##END=\n";
+    const e2e::Result r =
+        e2e::Execute(Gox({"BAD.DX", "B.JX", "PLAIN.DX", "P.JX"}, "\n", {{"BAD.DX", bad}}));
     EXPECT_EQ(r.status, 1) << c.label << r.out;
     EXPECT_TRUE(Contains(r.out, c.message)) << c.label << r.out;
     EXPECT_FALSE(Contains(r.out, "No readable data point")) << c.label << r.out;
@@ -274,8 +277,9 @@ TEST(Gox, MoreValuesThanTheLimit) {
   text += "\n";
   e2e::Result r = e2e::Execute(Gox({"BIG.DX", "/Q"}, "", {{"BIG.DX", text}}));
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(Contains(r.out, "\a?-ReadJcamp-W-No. of data points exceeds 16000\n"
-                              "Returning to main program with first 16000 points"));
+  EXPECT_TRUE(Contains(r.out,
+                       "\a?-ReadJcamp-W-No. of data points exceeds 16000\n"
+                       "Returning to main program with first 16000 points"));
   const std::string out = r.File("BIG.JX");
   EXPECT_TRUE(Contains(out, "16000 data points"));
   // The label lines stay in the header.
@@ -284,8 +288,8 @@ TEST(Gox, MoreValuesThanTheLimit) {
 }
 
 TEST(Gox, AMistypedValueIsAskedForAgain) {
-  e2e::Result r = e2e::Execute(
-      Gox({"T.DX", "/Q"}, "7\n", {{"T.DX", "##DELTAX=1\n##XYDATA\n0+1+1.2.3+3\n"}}));
+  e2e::Result r =
+      e2e::Execute(Gox({"T.DX", "/Q"}, "7\n", {{"T.DX", "##DELTAX=1\n##XYDATA\n0+1+1.2.3+3\n"}}));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(Contains(r.out, "?-ReadNum-E-Mistyped number: +1.2.3")) << r.out;
   EXPECT_EQ(e2e::Numbers(r.File("T.JX")),

@@ -165,8 +165,18 @@ TEST(Hardening, DefaultNamesStayValidUtf8) {
 // An input with no readable point gives no output and status 1, whatever it
 // is; its output name goes with it, and the next file is still converted.
 TEST(Hardening, InputsWithoutAPointGiveNoOutput) {
-  const std::string utf16("\xff\xfe" "1\0" "0\0" " \0" "2\0" "\r\0\n\0", 14);
-  const std::string elf("\x7f" "ELF\x02\x01\x01\x00\x00\n\x03\x00>\x00", 15);
+  const std::string utf16(
+      "\xff\xfe"
+      "1\0"
+      "0\0"
+      " \0"
+      "2\0"
+      "\r\0\n\0",
+      14);
+  const std::string elf(
+      "\x7f"
+      "ELF\x02\x01\x01\x00\x00\n\x03\x00>\x00",
+      15);
   for (const std::string& text : {std::string(), std::string("Title only\r\n/*\r\n"), elf, utf16}) {
     e2e::Run run = Prog("qen", {"E.DAT", "E-OUT.DAT", "A.DAT"}, "\n\n\n");
     run.files["E.DAT"] = text;
@@ -188,7 +198,8 @@ TEST(Hardening, CommentLineAboveUnmarkedData) {
   const e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_FALSE(Contains(r.out, "Column no.")) << r.out;
-  EXPECT_EQ(Numbers(r.File("CL.DAT")), (std::vector<std::vector<double>>{{5000, .25}, {10000, .5}}));
+  EXPECT_EQ(Numbers(r.File("CL.DAT")),
+            (std::vector<std::vector<double>>{{5000, .25}, {10000, .5}}));
 }
 
 // Values the short number form cannot hold are written in E-notation, and
@@ -225,12 +236,19 @@ TEST(Hardening, MalformedRecordsAreLeftOut) {
     std::string warning;
     std::vector<std::vector<double>> points;  // of BL.DAT, none when not written
   } const cases[] = {
-      {"every y NaN", "T\n/*\n100 NaN\n105 NaN\n110 NaN\n", 1,
-       "?-READIN-E-No readable data point in file B.DAT.\n", {}},
-      {"a short record in the middle", "T\n/*\n100 .5\n105\n110 .7\n", 1,
+      {"every y NaN",
+       "T\n/*\n100 NaN\n105 NaN\n110 NaN\n",
+       1,
+       "?-READIN-E-No readable data point in file B.DAT.\n",
+       {}},
+      {"a short record in the middle",
+       "T\n/*\n100 .5\n105\n110 .7\n",
+       1,
        "?-ReadDATIN-W-Too few values in line     5 of file. Skipped, continuing.\n",
        {{110, .6999999}, {100, .5}}},
-      {"a word in a record", "T\n/*\n100 .5\n105 abc\n110 .7\n", 1,
+      {"a word in a record",
+       "T\n/*\n100 .5\n105 abc\n110 .7\n",
+       1,
        "?-ReadDATIN-W-Unintelligible data in line     5 of file. Skipped, continuing.\n",
        {{110, .6999999}, {100, .5}}},
   };

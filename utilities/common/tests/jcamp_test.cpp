@@ -80,7 +80,9 @@ TEST(ReadJcamp, LineEndsAndTheEndOfFileMark) {
   for (char c : kFilm3) dos += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(ReadText(dos).y, ReadText(kFilm3).y);
   // A ^Z ends the file: what follows it is not read.
-  const Read z = ReadText("##DELTAX=1\n##XYDATA\n1+1+2\n\x1a" "5+9\n");
+  const Read z = ReadText(
+      "##DELTAX=1\n##XYDATA\n1+1+2\n\x1a"
+      "5+9\n");
   EXPECT_EQ(z.y, (std::vector<float>{1, 2}));
 }
 
@@ -96,29 +98,39 @@ TEST(ReadJcamp, LabelsAndTablesOfCommonWriters) {
   const std::vector<Case> cases = {
       {"a blank after '=' in the scale labels",
        "##FIRSTX= 400\n##DELTAX= 2\n##YFACTOR= .01\n##XYDATA=(X++(Y..Y))\n400+50+60\n##END=\n",
-       {400, 402}, {0.5f, 0.6f}},
+       {400, 402},
+       {0.5f, 0.6f}},
       {"a '$$' comment among the labels",
        "##TITLE=T\n$$ written by the instrument\n##FIRSTX=10\n##DELTAX=1\n##XYDATA\n10+1+2\n",
-       {10, 11}, {1, 2}},
+       {10, 11},
+       {1, 2}},
       {"a blank line among the labels",
-       "##TITLE=T\n\n##FIRSTX=10\n##DELTAX=1\n##XYDATA\n10+1+2\n", {10, 11}, {1, 2}},
+       "##TITLE=T\n\n##FIRSTX=10\n##DELTAX=1\n##XYDATA\n10+1+2\n",
+       {10, 11},
+       {1, 2}},
       {"the continuation of a long label value",
        "##TITLE=T\n##COMMENTS=first line\nof a long comment\n##FIRSTX=10\n##DELTAX=1\n"
        "##XYDATA\n10+1+2\n",
-       {10, 11}, {1, 2}},
+       {10, 11},
+       {1, 2}},
       {"a line that begins like a number starts the table",
-       "##FIRSTX=10\n##DELTAX=5\n10+1-2\n15+3\n", {10, 15, 20}, {1, -2, 3}},
+       "##FIRSTX=10\n##DELTAX=5\n10+1-2\n15+3\n",
+       {10, 15, 20},
+       {1, -2, 3}},
       {"a blank line, an unsigned line and a label inside the table are skipped",
-       "##DELTAX=1\n##XYDATA\n0+1+2\n\n2 512\n##PEAK=3\n2+3\n##END=\n0+9\n", {0, 1, 2},
+       "##DELTAX=1\n##XYDATA\n0+1+2\n\n2 512\n##PEAK=3\n2+3\n##END=\n0+9\n",
+       {0, 1, 2},
        {1, 2, 3}},
       {"a sign after an exponent belongs to its value",
-       "##DELTAX=1\n##XYDATA\n0+2.5E+1-5e-1\n", {0, 1}, {25, -0.5f}},
+       "##DELTAX=1\n##XYDATA\n0+2.5E+1-5e-1\n",
+       {0, 1},
+       {25, -0.5f}},
       {"the abscissas come from FIRSTX and DELTAX only, not from the table or XFACTOR",
-       "##FIRSTX=100\n##DELTAX=-10\n##XFACTOR=3\n##XYDATA\n7+1+2\n999+3\n", {100, 90, 80},
+       "##FIRSTX=100\n##DELTAX=-10\n##XFACTOR=3\n##XYDATA\n7+1+2\n999+3\n",
+       {100, 90, 80},
        {1, 2, 3}},
       {"a YFACTOR never given scales by 1", "##DELTAX=1\n##XYDATA\n0+7\n", {0}, {7}},
-      {"a file of labels only gives no points",
-       "##FIRSTX=1\n##DELTAX=1\n##YFACTOR=2\n", {}, {}},
+      {"a file of labels only gives no points", "##FIRSTX=1\n##DELTAX=1\n##YFACTOR=2\n", {}, {}},
   };
   for (const Case& c : cases) {
     const Read r = ReadText(c.text);
@@ -128,8 +140,8 @@ TEST(ReadJcamp, LabelsAndTablesOfCommonWriters) {
 }
 
 TEST(ReadJcamp, UnsignedAndCompressedTablesGiveNoPoints) {
-  for (const std::string table : {"400 0.5 0.6 -0.7 0.8\n402 0.9\n",   // unsigned, one sign
-                                  "400@A1B2j3\n", "400 5,6,7\n"}) {    // compressed, commas
+  for (const std::string table : {"400 0.5 0.6 -0.7 0.8\n402 0.9\n",  // unsigned, one sign
+                                  "400@A1B2j3\n", "400 5,6,7\n"}) {   // compressed, commas
     const Read r = ReadText("##FIRSTX=400\n##DELTAX=2\n##XYDATA=(X++(Y..Y))\n" + table);
     EXPECT_TRUE(r.y.empty()) << table;
   }
@@ -224,8 +236,9 @@ TEST(ReadJcamp, WarningsNameTheLineAndTheCarriedLabel) {
   EXPECT_TRUE(
       e2e::Contains(r.out, "\a?-ReadJcamp-W-No DELTAX label; using 2. from the previous file."))
       << r.out;
-  EXPECT_TRUE(e2e::Contains(r.out, "\a?-ReadJcamp-W-Unintelligible data in line     4 of file.\n"
-                                   "Line skipped, continuing."))
+  EXPECT_TRUE(e2e::Contains(r.out,
+                            "\a?-ReadJcamp-W-Unintelligible data in line     4 of file.\n"
+                            "Line skipped, continuing."))
       << r.out;
   EXPECT_EQ(e2e::Count(r.out, "Unintelligible"), 1);
   EXPECT_TRUE(e2e::Contains(r.out, "\a?-ReadJcamp-E-No DELTAX label: the abscissas are unknown."));

@@ -184,10 +184,13 @@ TEST(ColumnsSwitch, IntegerPartsOfTheFirstTwoNumbers) {
     int ix, iy;
   };
   const Case cases[] = {
-      {"C2,3", 2, 3},   {"C1,3", 1, 3},      {"C2.9,3.1", 2, 3}, {"C", 0, 0},
-      {"C2", 2, 2},     // a lone number is also the second
-      {"C-1,2", 0, 2},  // no negative column
-      {"C1E10,2", 1000000, 2},                // beyond any record, not wrapped
+      {"C2,3", 2, 3},
+      {"C1,3", 1, 3},
+      {"C2.9,3.1", 2, 3},
+      {"C", 0, 0},
+      {"C2", 2, 2},             // a lone number is also the second
+      {"C-1,2", 0, 2},          // no negative column
+      {"C1E10,2", 1000000, 2},  // beyond any record, not wrapped
       {"C1E30,1E30", 1000000, 1000000},
   };
   for (const Case& c : cases) {

@@ -201,8 +201,10 @@ TEST(Qen, ColumnsAreAskedOnceAndKept) {
   e2e::Result r = e2e::Execute(run);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(Count(r.out, "Column no. for X-data? (/= 1; Max= 3) "), 1) << r.out;
-  EXPECT_EQ(Numbers(r.File("FL.DAT")), (std::vector<std::vector<double>>{{50000, .25}, {100000, .5}}));
-  EXPECT_EQ(Numbers(r.File("GL.DAT")), (std::vector<std::vector<double>>{{5000, .25}, {10000, .5}}));
+  EXPECT_EQ(Numbers(r.File("FL.DAT")),
+            (std::vector<std::vector<double>>{{50000, .25}, {100000, .5}}));
+  EXPECT_EQ(Numbers(r.File("GL.DAT")),
+            (std::vector<std::vector<double>>{{5000, .25}, {10000, .5}}));
 }
 
 TEST(Qen, ThreeColumnData) {
@@ -219,9 +221,8 @@ TEST(Qen, ThreeColumnData) {
 
 TEST(Qen, HelpAnswersAndHelpWords) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"?"}, ""},  {{"/h"}, ""},  {{"-?"}, ""},     {{"A.DAT", "/H"}, ""},
-      {{}, "?\n"}, {{}, "/h\n"}, {{}, "/H\n"},      {{}, "/?\n"},
-      {{"A.DAT"}, "\n/?\n"}};
+      {{"?"}, ""},  {{"/h"}, ""}, {{"-?"}, ""}, {{"A.DAT", "/H"}, ""}, {{}, "?\n"},
+      {{}, "/h\n"}, {{}, "/H\n"}, {{}, "/?\n"}, {{"A.DAT"}, "\n/?\n"}};
   for (const auto& [args, input] : cases) {
     e2e::Result r = e2e::Execute(Qen(args, input));
     EXPECT_EQ(r.status, 0) << input;
@@ -275,7 +276,8 @@ TEST(Qen, NoPointLeftWritesNothing) {
       << r.out;
   EXPECT_FALSE(r.Exists("Z-NM.DAT"));
   EXPECT_FALSE(r.Exists("C-NM.DAT.DAT"));
-  EXPECT_EQ(Numbers(r.File("C-NM.DAT")), (std::vector<std::vector<double>>{{50000, 2}, {100000, 1}}));
+  EXPECT_EQ(Numbers(r.File("C-NM.DAT")),
+            (std::vector<std::vector<double>>{{50000, 2}, {100000, 1}}));
   // The same for cyv, whose job skips a zero wavelength.
   e2e::Run cyv = run;
   cyv.program = "cyv";

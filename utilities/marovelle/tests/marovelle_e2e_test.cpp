@@ -63,8 +63,9 @@ void ExpectRows(const Rows& got, const Rows& want, const std::string& what) {
 TEST(Marovelle, LinearGridFromTheSwitches) {
   e2e::Result r = e2e::Execute(Marovelle({"A.DAT", "/D10", "/X100,200"}, "\n\n"));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(Contains(r.out, "Marovelle -- Version 1.0\nProgram to interpolate a data file. \n"
-                              "Program will handle up to  25000 data points.\n\nSample A\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "Marovelle -- Version 1.0\nProgram to interpolate a data file. \n"
+                       "Program will handle up to  25000 data points.\n\nSample A\n"))
       << r.out;
   EXPECT_FALSE(Contains(r.out, "Enter filespec"));
   EXPECT_TRUE(Contains(r.out, "Rescale data? (N) \nOutput filespec? (<cr> => A.VK)  \n"));
@@ -84,10 +85,11 @@ TEST(Marovelle, LogarithmicGrid) {
   // /G without bounds still asks; a blank answer there is the linear grid.
   r = e2e::Execute(Marovelle({"A.DAT", "/G"}, "\n100,200\n50\n\n\n"));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(Contains(r.out, "Enter filespec containing X-values at which you wish to "
-                              "interpolate; or \"G\" for loGarithmic interpolation or <Enter> "
-                              "for linear interpolation: \nInput starting and ending X-values: "
-                              "100,200\nInput desired X-interval: 50\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "Enter filespec containing X-values at which you wish to "
+                       "interpolate; or \"G\" for loGarithmic interpolation or <Enter> "
+                       "for linear interpolation: \nInput starting and ending X-values: "
+                       "100,200\nInput desired X-interval: 50\n"))
       << r.out;
   ExpectRows(e2e::Numbers(r.File("A.VK")), Line({100, 150, 200}), "/G, blank answer");
 }
@@ -123,12 +125,14 @@ TEST(Marovelle, RescalingAndItsHeaderLines) {
   e2e::Result r = e2e::Execute(Marovelle({"A.DAT", "/D50", "/X100,200", "/S"}, "2,0\n0,5\n\n"));
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_FALSE(Contains(r.out, "Rescale data?"));
-  EXPECT_TRUE(Contains(r.out, "Enter A,B for X <= A*X + B (/ => ( 1.00, 0.00)) 2,0\n"
-                              "Enter A,B for Y <= A*Y + B (/ => ( 1.00, 0.00)) 0,5\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "Enter A,B for X <= A*X + B (/ => ( 1.00, 0.00)) 2,0\n"
+                       "Enter A,B for Y <= A*Y + B (/ => ( 1.00, 0.00)) 0,5\n"))
       << r.out;
   const std::string vk = r.File("A.VK");
-  EXPECT_TRUE(Contains(vk, "Interpolation of A.DAT\nData scaled as: Y <== 5.*Y + 0.\n"
-                           "X values scaled as: X <== 2.*X + 0.\n"))
+  EXPECT_TRUE(Contains(vk,
+                       "Interpolation of A.DAT\nData scaled as: Y <== 5.*Y + 0.\n"
+                       "X values scaled as: X <== 2.*X + 0.\n"))
       << vk;
   ExpectRows(e2e::Numbers(vk), {{200, 5}, {300, 7.5}, {400, 10}}, "/S");
   // An X factor of 0 would put every point at one abscissa: asked again.
@@ -211,8 +215,7 @@ TEST(Marovelle, SplineValuesAgainstAnIndependentCalculation) {
   std::string data = "Uneven\n/*\n";
   for (std::size_t i = 0; i < x.size(); ++i)
     data += std::to_string(x[i]) + " " + std::to_string(y[i]) + "\n";
-  e2e::Result r =
-      e2e::Execute(Marovelle({"U.DAT", "/D7", "/X0,100", "/Q"}, "", {{"U.DAT", data}}));
+  e2e::Result r = e2e::Execute(Marovelle({"U.DAT", "/D7", "/X0,100", "/Q"}, "", {{"U.DAT", data}}));
   ASSERT_EQ(r.status, 0) << r.out;
   const Rows rows = e2e::Numbers(r.File("U.VK"));
   ASSERT_EQ(rows.size(), 15u);
@@ -231,8 +234,9 @@ TEST(Marovelle, GridsThatCannotBeBuiltAreAskedForAgain) {
   // An interval too small for the bounds: the interval question again.
   r = e2e::Execute(Marovelle({"W.DAT", "/X10000,10001", "/D1e-4", "/Q"}, "0.5\n"));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(Contains(r.out, "\a?-Tovra-E-Interval too small for these X-values"
-                              " Input desired X-interval: 0.5\n"))
+  EXPECT_TRUE(Contains(r.out,
+                       "\a?-Tovra-E-Interval too small for these X-values"
+                       " Input desired X-interval: 0.5\n"))
       << r.out;
   EXPECT_EQ(e2e::Numbers(r.File("W.VK")).size(), 3u);
   // More than 25000 values.
@@ -243,8 +247,9 @@ TEST(Marovelle, GridsThatCannotBeBuiltAreAskedForAgain) {
   // A logarithmic grid from 0: the bounds question again.
   r = e2e::Execute(Marovelle({"L.DAT", "/G", "/D2", "/X0,100", "/Q"}, "1,100\n"));
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_TRUE(Contains(r.out, "\a?-Tovra-E-Starting X-value must be bigger than 0"
-                              " Input starting and ending X-values: 1,100\n"));
+  EXPECT_TRUE(Contains(r.out,
+                       "\a?-Tovra-E-Starting X-value must be bigger than 0"
+                       " Input starting and ending X-values: 1,100\n"));
   ExpectRows(e2e::Numbers(r.File("L.VK")), Line({1, 2, 4, 8, 16, 32, 64}), "log from 0");
   // A ratio or an interval refused as the dialogue has always refused them.
   r = e2e::Execute(Marovelle({"L.DAT", "/G", "/X1,100", "/Q"}, "G\n1\n0.5\n4\n"));
@@ -256,8 +261,9 @@ TEST(Marovelle, NoOutputWithoutGridOrData) {
   // No grid value inside the data range.
   e2e::Result r = e2e::Execute(Marovelle({"A.DAT", "/X1000,2000", "/D10", "/Q"}, ""));
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.out, "\a?-Tovra-E-No X-values inside the range of the data.\n"
-                              "No output written."))
+  EXPECT_TRUE(Contains(r.out,
+                       "\a?-Tovra-E-No X-values inside the range of the data.\n"
+                       "No output written."))
       << r.out;
   EXPECT_FALSE(r.Exists("A.VK"));
   // An input without points.

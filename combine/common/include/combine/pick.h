@@ -39,7 +39,7 @@ void PickWithKeys(int& x, int& y, char& key, const std::function<void(int, int)>
 struct MouseSource {
   std::function<plat::MouseState()> read;
   std::function<void(int, int)> set_position;
-  std::function<bool()> present;   // false ends the pick where the cursor is
+  std::function<bool()> present;  // false ends the pick where the cursor is
 };
 // The platform's mouse (reads paced so that waiting does not spin).
 MouseSource PlatformMouse();

@@ -24,8 +24,7 @@ double WeightedSumSq(std::span<const float> y, std::span<const float> sigmay, in
 // The weights of every point of Y (ChiSqWeight), formed once for the many
 // evaluations of a pass, and the same sum with them: the same bits as
 // WeightedSumSq.
-std::vector<double> ChiSqWeights(std::span<const float> y, std::span<const float> sigmay,
-                                 int mode);
+std::vector<double> ChiSqWeights(std::span<const float> y, std::span<const float> sigmay, int mode);
 double WeightedSumSq(std::span<const float> y, std::span<const double> weights,
                      std::span<const float> yfit);
 

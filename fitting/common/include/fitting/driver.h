@@ -41,29 +41,29 @@ struct FitSession;
 // order they are tested; the first whose letters begin the (upper-cased)
 // switch word wins, so "XL" stands before "X" and "RPH" before "R".
 enum class SwitchDo {
-  kXLog,        // XLog set, XLinear cleared
-  kXNotAsked,   // XNotAsked set
-  kXLinear,     // XLinear set, XLog cleared
+  kXLog,             // XLog set, XLinear cleared
+  kXNotAsked,        // XNotAsked set
+  kXLinear,          // XLinear set, XLog cleared
   kXLinearNotAsked,  // XLinear and XNotAsked set, XLog cleared
-  kXRange,      // X lo,hi or X hi: the plot range, XFixed set
+  kXRange,           // X lo,hi or X hi: the plot range, XFixed set
   kYLog,
   kYNotAsked,
   kYLinear,
   kYLinearNotAsked,
-  kYRange,      // as kXRange, and YNotAsked cleared
-  kColumns,     // C i,j: the data columns
-  kQuick,       // quick: XNotAsked and YNotAsked set
-  kPartial,     // P lo,hi: fit only the points with lo < x < hi
-  kMode,        // M#: the chi-square weighting, not asked
-  kSigmaFile,   // D: ask for a file of standard deviations
-  kFraction,    // F#: the step fraction, not asked
-  kTolerance,   // T#: the tolerance, not asked
-  kNoFixFree,   // Z: the fix/free question not asked
-  kMaxPasses,   // I#: the pass limit, not asked
-  kPhaseFile,   // RPH: columns 1 and 2, reflectance
-  kEpsilon,     // E: eps2 when the second letter is "2", else eps1
-  kQuantity,    // the data type SwitchDef::itype
-  kProgram,     // the program's own switch (FitterHooks::program_switch)
+  kYRange,     // as kXRange, and YNotAsked cleared
+  kColumns,    // C i,j: the data columns
+  kQuick,      // quick: XNotAsked and YNotAsked set
+  kPartial,    // P lo,hi: fit only the points with lo < x < hi
+  kMode,       // M#: the chi-square weighting, not asked
+  kSigmaFile,  // D: ask for a file of standard deviations
+  kFraction,   // F#: the step fraction, not asked
+  kTolerance,  // T#: the tolerance, not asked
+  kNoFixFree,  // Z: the fix/free question not asked
+  kMaxPasses,  // I#: the pass limit, not asked
+  kPhaseFile,  // RPH: columns 1 and 2, reflectance
+  kEpsilon,    // E: eps2 when the second letter is "2", else eps1
+  kQuantity,   // the data type SwitchDef::itype
+  kProgram,    // the program's own switch (FitterHooks::program_switch)
 };
 
 struct SwitchDef {
@@ -190,8 +190,7 @@ struct FitterTexts {
   // Empty: "NAME parameters from eyeball fit to data in ", "Spectrum
   // calculated by NAME from eyeball fit to data in ", the same with
   // "least-sq fit" and "least-sqr fit".
-  std::string_view eyeball_prm_note{}, eyeball_spectrum_note{}, fit_prm_note{},
-      fit_spectrum_note{};
+  std::string_view eyeball_prm_note{}, eyeball_spectrum_note{}, fit_prm_note{}, fit_spectrum_note{};
 
   std::string EyeballPrmNote() const;
   std::string EyeballSpectrumNote() const;
@@ -295,8 +294,7 @@ struct FitSession {
   int mode = 1;
   float frac = 0.033f, tol = 0.002f;
   int maxit = 200;
-  bool ask_mode = true, ask_frac = true, ask_tol = true, ask_maxit = true,
-       ask_fixfree = true;
+  bool ask_mode = true, ask_frac = true, ask_tol = true, ask_maxit = true, ask_fixfree = true;
   bool quick = false;
   bool partial = false;
   float plo = 0.0f, phi = 0.0f;
@@ -352,8 +350,8 @@ const SwitchDef* FindSwitch(std::span<const SwitchDef> table, std::string_view w
 // A plot switch (kXLog .. kYRange, kXLinearNotAsked, kYLinearNotAsked) of
 // WORD on the plot options O and the plot ranges ("lo,hi", or "hi" from 0);
 // false, and nothing changed, for any other action.
-bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& xhi,
-                     float& ylo, float& yhi, plot::PlotOptionsBlock& o);
+bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& xhi, float& ylo,
+                     float& yhi, plot::PlotOptionsBlock& o);
 
 // The colour of the next pass curve: CURVE counts up, the colour is
 // M - (CURVE mod M), and colour 8 (the grey of the trial curves) becomes 7
@@ -463,8 +461,7 @@ void LeastSquaresSetUp(FitSession& s, const FixFreeForm& form = {});
 // (reduced by N - NFIT).
 PassesDone Passes(FitSession& s, char interrupt_control = ' ');
 // The two above: a least-squares fit of the current parameters.
-PassesDone LeastSquares(FitSession& s, const FixFreeForm& form = {},
-                        char interrupt_control = ' ');
+PassesDone LeastSquares(FitSession& s, const FixFreeForm& form = {}, char interrupt_control = ' ');
 
 // Runs the program (after con::Start) and ends it.
 [[noreturn]] void RunFitter(const FitterDef& def);

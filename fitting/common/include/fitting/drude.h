@@ -55,8 +55,8 @@ inline constexpr std::size_t kModelBlock = 256;
 void AddOscillatorsBlock(const float* w, std::size_t n, const float* p, int count, float* re,
                          float* im);
 // Y = the quantity ITYPE (kEps1 .. kEps2, any other eps1) of eps = RE + i IM.
-void EpsQuantityBlock(const float* re, const float* im, const float* w, std::size_t n,
-                      int itype, float* y);
+void EpsQuantityBlock(const float* re, const float* im, const float* w, std::size_t n, int itype,
+                      float* y);
 
 // The Drude-Lorentz model bound for Evaluate and GRIDLS, and the same bound
 // to the plain loop.

@@ -54,9 +54,9 @@ using ProgressFn = std::function<void(const GridProgress&)>;
 void ShowGridProgress(const GridProgress& p);
 
 struct GridOptions {
-  PollFn poll;          // empty: con::PollKey
-  ProgressFn progress;  // empty: ShowGridProgress
-  unsigned threads = 0; // for the model evaluations (0: all the machine offers)
+  PollFn poll;           // empty: con::PollKey
+  ProgressFn progress;   // empty: ShowGridProgress
+  unsigned threads = 0;  // for the model evaluations (0: all the machine offers)
   // The plain pass: every evaluation on the calling thread and the
   // chi-square weights formed anew at every point, as the search reads on
   // paper. The reference the fast pass is checked and measured against; the

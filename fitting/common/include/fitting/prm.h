@@ -79,8 +79,8 @@ bool WritParm(const optics::ParamTable& table, std::span<const std::string> head
 // (" ?-WritParm-W-File NAME exists. Overwrite? (N) "), another answer asks
 // " Output file for PARAMETERS? (<cr> if none) ". True with OUTNAME the
 // name to write; false with OUTNAME the answer that wrote nothing.
-bool AskPrmOutputName(std::string_view ask_new, std::string_view ask_default,
-                      std::string& outname, const std::string& defname);
+bool AskPrmOutputName(std::string_view ask_new, std::string_view ask_default, std::string& outname,
+                      const std::string& defname);
 
 // Writes RECORDS as the file NAME (replacing it only when complete); a file
 // that cannot be written is the run-time error.

@@ -20,11 +20,11 @@ namespace fit {
 
 // The kinds (FitModelBlock::itype), 1 .. 29.
 inline constexpr int kQuantityKinds = 29;
-inline constexpr int kQSigma1 = 1;           // W eps2 / 60
-inline constexpr int kQSigma2 = 2;           // -W (eps1 - 1) / 60
+inline constexpr int kQSigma1 = 1;  // W eps2 / 60
+inline constexpr int kQSigma2 = 2;  // -W (eps1 - 1) / 60
 inline constexpr int kQEps1 = 3;
 inline constexpr int kQEps2 = 4;
-inline constexpr int kQReflectance = 5;      // |r|^2, r = (N - 1) / (N + 1)
+inline constexpr int kQReflectance = 5;  // |r|^2, r = (N - 1) / (N + 1)
 inline constexpr int kQIndexN = 6;
 inline constexpr int kQIndexK = 7;
 inline constexpr int kQAlpha = 8;            // 4 pi k W
@@ -75,15 +75,15 @@ inline constexpr float kQuantityPi = 3.141592f;
 // evaluated: the caller sets INDEX before each point, 1 for the first point
 // of a spectrum, where every sum starts at 0.
 struct SumRuleBlock {
-  int index = 0;            // the point of the spectrum (1 for the first)
-  float wp = 0.0f;          // plasma frequency, cm-1 (kinds 11 - 15)
-  float volume = 0.0f;      // volume per electron, cubic Angstrom (17 - 19)
-  float sigma_prev = 0.0f;  // sigma1 at the previous point (17)
-  float loss_prev = 0.0f;   // L (18) or the surface loss (19) at the previous point
-  float sigma_sum = 0.0f;   // the running sums: sigma1 (17),
-  float loss_sum = 0.0f;    //   the loss function (18),
-  float surface_sum = 0.0f; //   the surface loss function (19)
-  float w_prev = 0.0f;      // the previous frequency
+  int index = 0;             // the point of the spectrum (1 for the first)
+  float wp = 0.0f;           // plasma frequency, cm-1 (kinds 11 - 15)
+  float volume = 0.0f;       // volume per electron, cubic Angstrom (17 - 19)
+  float sigma_prev = 0.0f;   // sigma1 at the previous point (17)
+  float loss_prev = 0.0f;    // L (18) or the surface loss (19) at the previous point
+  float sigma_sum = 0.0f;    // the running sums: sigma1 (17),
+  float loss_sum = 0.0f;     //   the loss function (18),
+  float surface_sum = 0.0f;  //   the surface loss function (19)
+  float w_prev = 0.0f;       // the previous frequency
 };
 
 // The kind ITYPE at frequency W from the dielectric function EPS and its
@@ -101,7 +101,6 @@ float EvalDrudeLorentzQuantity(float w, std::span<float> p, int npar, const FitM
 // non-negative, eps evaluated through the fitters' span routine (Evaluate),
 // then the kind point by point with SUMS.index = 1, 2, ... Y has X's size.
 void DrudeLorentzQuantityValues(std::span<const float> x, std::span<float> p, int npar,
-                                const FitModelBlock& block, SumRuleBlock& sums,
-                                std::span<float> y);
+                                const FitModelBlock& block, SumRuleBlock& sums, std::span<float> y);
 
 }  // namespace fit

@@ -16,9 +16,9 @@ std::string Ask(std::string_view prompt);
 
 // What came of reading the data file.
 enum class SpectrumRead {
-  kRead,     // N > 0 points, the first at a positive frequency
-  kNone,     // the user gave up on the name: go on without data
-  kAskAgain, // the file held nothing to fit (reported): ask for another name
+  kRead,      // N > 0 points, the first at a positive frequency
+  kNone,      // the user gave up on the name: go on without data
+  kAskAgain,  // the file held nothing to fit (reported): ask for another name
 };
 
 // Reads the data file NAME with READIN (at most MAX_POINTS points, columns
@@ -44,8 +44,9 @@ void AskFitMode(int& mode);
 // " No. of terms to be fitted = " NFIT (I5), then LEAD and the prompt
 // " type the fraction, else type 0  (/==> " FRAC (F7.3) ")  ": a blank
 // answer or "/" keeps FRAC.
-void AskStepFraction(float& frac, int nfit,
-                     std::string_view lead = " If you wish to fix each DPARM at a fraction of PARM,");
+void AskStepFraction(
+    float& frac, int nfit,
+    std::string_view lead = " If you wish to fix each DPARM at a fraction of PARM,");
 
 // The tolerance and the pass limit, as far as they are asked: both
 // " Enter tolerance for ChiSq, Max. no. of iterations (/ ==>" TOL (F7.3)

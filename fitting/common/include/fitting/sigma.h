@@ -56,8 +56,7 @@ struct SigmaFileInfo {
 // true when the deviations came from a file.
 // With INFO, a file read leaves there its name, its header lines and its
 // column labels (for a program that takes them over from the data).
-bool AskSigmaFile(const SigmaDialogue& dialogue, std::span<const float> x,
-                  std::span<const float> y, int n, std::span<float> sigmay, float& average,
-                  SigmaFileInfo* info = nullptr);
+bool AskSigmaFile(const SigmaDialogue& dialogue, std::span<const float> x, std::span<const float> y,
+                  int n, std::span<float> sigmay, float& average, SigmaFileInfo* info = nullptr);
 
 }  // namespace fit

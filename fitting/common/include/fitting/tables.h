@@ -26,49 +26,32 @@ constexpr std::array<SwitchDef, (N + ...)> JoinSwitches(const SwitchDef (&... pi
 
 // The plot switches in the order Merat and Gostar test them.
 inline constexpr SwitchDef kPlotSwitches[] = {
-    {"XL", SwitchDo::kXLog},
-    {"XA", SwitchDo::kXNotAsked},
-    {"XR", SwitchDo::kXLinear},
-    {"X", SwitchDo::kXRange},
-    {"YL", SwitchDo::kYLog},
-    {"YA", SwitchDo::kYNotAsked},
-    {"YR", SwitchDo::kYLinear},
-    {"Y", SwitchDo::kYRange},
+    {"XL", SwitchDo::kXLog},    {"XA", SwitchDo::kXNotAsked}, {"XR", SwitchDo::kXLinear},
+    {"X", SwitchDo::kXRange},   {"YL", SwitchDo::kYLog},      {"YA", SwitchDo::kYNotAsked},
+    {"YR", SwitchDo::kYLinear}, {"Y", SwitchDo::kYRange},
 };
 
 // The plot switches in the order Brenix, Wosek and Merune test them: "XR"
 // before "XA".
 inline constexpr SwitchDef kLaterPlotSwitches[] = {
-    {"XL", SwitchDo::kXLog},
-    {"XR", SwitchDo::kXLinear},
-    {"XA", SwitchDo::kXNotAsked},
-    {"X", SwitchDo::kXRange},
-    {"YL", SwitchDo::kYLog},
-    {"YR", SwitchDo::kYLinear},
-    {"YA", SwitchDo::kYNotAsked},
-    {"Y", SwitchDo::kYRange},
+    {"XL", SwitchDo::kXLog},      {"XR", SwitchDo::kXLinear}, {"XA", SwitchDo::kXNotAsked},
+    {"X", SwitchDo::kXRange},     {"YL", SwitchDo::kYLog},    {"YR", SwitchDo::kYLinear},
+    {"YA", SwitchDo::kYNotAsked}, {"Y", SwitchDo::kYRange},
 };
 
 // The columns, quick and the fit's switches of the programs on the older form
 // (Merat 3.4a, Gostar, Brenix, Wosek).
 inline constexpr SwitchDef kOlderFitSwitches[] = {
-    {"C", SwitchDo::kColumns},
-    {"Q", SwitchDo::kQuick},
-    {"P", SwitchDo::kPartial},
-    {"M", SwitchDo::kMode},
-    {"F", SwitchDo::kFraction},
-    {"T", SwitchDo::kTolerance},
+    {"C", SwitchDo::kColumns},   {"Q", SwitchDo::kQuick},    {"P", SwitchDo::kPartial},
+    {"M", SwitchDo::kMode},      {"F", SwitchDo::kFraction}, {"T", SwitchDo::kTolerance},
     {"I", SwitchDo::kMaxPasses},
 };
 
 // The data-type switches of Gostar and Wosek; "E" is always eps1.
 inline constexpr SwitchDef kOlderTypeSwitches[] = {
-    {"RPH", SwitchDo::kPhaseFile, kReflectance},
-    {"E", SwitchDo::kQuantity, kEps1},
-    {"S", SwitchDo::kQuantity, kSigma1},
-    {"L", SwitchDo::kQuantity, kLoss},
-    {"R", SwitchDo::kQuantity, kReflectance},
-    {"N", SwitchDo::kQuantity, kIndexN},
+    {"RPH", SwitchDo::kPhaseFile, kReflectance}, {"E", SwitchDo::kQuantity, kEps1},
+    {"S", SwitchDo::kQuantity, kSigma1},         {"L", SwitchDo::kQuantity, kLoss},
+    {"R", SwitchDo::kQuantity, kReflectance},    {"N", SwitchDo::kQuantity, kIndexN},
     {"A", SwitchDo::kQuantity, kAlpha},
 };
 

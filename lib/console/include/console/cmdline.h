@@ -29,8 +29,7 @@ void ParseCmdLine(std::vector<std::string>& files, std::vector<std::string>& sw,
 
 // The same on given words (the arguments without the program name).
 void ParseCmdWords(const std::vector<std::string>& words, std::vector<std::string>& files,
-                   std::vector<std::string>& sw, std::size_t max_files,
-                   std::size_t max_switches);
+                   std::vector<std::string>& sw, std::size_t max_files, std::size_t max_switches);
 
 // Whether NAME (trailing blanks ignored) is one of the file names the last
 // ParseCmdLine or ParseCmdWords returned, or one of them without an
@@ -49,8 +48,7 @@ std::size_t SplitSwitches(std::vector<std::string>& sw, std::size_t max_switches
 // directory (never through a symbolic link). At most MAX_FILES names are
 // held in FILES; returns how many were dropped. A listing file that is not
 // a regular file (a FIFO, a device) is not written to, and nothing blocks.
-std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern,
-                  std::size_t max_files);
+std::size_t DoDir(std::vector<std::string>& files, std::string_view pattern, std::size_t max_files);
 
 // Where DoDir writes its listing.
 std::string ListingPath();

@@ -49,8 +49,7 @@ void Write(std::string_view record);
 std::string Alert(std::string_view text);
 // The message of a program or routine: CONTROL (the carriage control), BEL,
 // "?-<tag>-<severity>-" and TEXT; SEVERITY is 'I', 'W', 'E' or 'F'.
-std::string Message(std::string_view tag, char severity, std::string_view text,
-                    char control = ' ');
+std::string Message(std::string_view tag, char severity, std::string_view text, char control = ' ');
 // A prompt record: the line stays open for the answer.
 void Prompt(std::string_view record);
 // A prompt record that shows a value changing while keys are read (a

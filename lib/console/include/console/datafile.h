@@ -50,13 +50,13 @@
 namespace con {
 
 // Sizes of the fixed working texts and arrays.
-inline constexpr int kHeadLines = 60;    // header lines a program keeps from a file
-inline constexpr int kHeadLen = 80;       // a header line
-inline constexpr int kLabelLen = 12;      // a column label
-inline constexpr int kNameLen = 60;       // a file name shown in a fixed layout
+inline constexpr int kHeadLines = 60;                    // header lines a program keeps from a file
+inline constexpr int kHeadLen = 80;                      // a header line
+inline constexpr int kLabelLen = 12;                     // a column label
+inline constexpr int kNameLen = 60;                      // a file name shown in a fixed layout
 inline constexpr std::size_t kPathLen = plat::kPathMax;  // a file name typed at a prompt
-inline constexpr int kWorkValues = 64;    // values of one record (ten-argument READIN)
-inline constexpr int kWorkValues8 = 33;   // values of one record (eight-argument READIN)
+inline constexpr int kWorkValues = 64;   // values of one record (ten-argument READIN)
+inline constexpr int kWorkValues8 = 33;  // values of one record (eight-argument READIN)
 
 // An open data file: the "unit" the readers work on.
 using DataUnit = plat::TextFile;
@@ -115,8 +115,8 @@ ReadResult READIN(std::span<float> x, std::span<float> y, int nmax, int& n,
                   std::string& fname);
 
 // Reads x, y1 and y2 from columns 1, 2 and 3 of the file FNAME.
-ReadResult READ3IN(std::span<float> x, std::span<float> y1, std::span<float> y2, int nmax,
-                   int& n, std::vector<std::string>& head, std::array<std::string, 3>& labels,
+ReadResult READ3IN(std::span<float> x, std::span<float> y1, std::span<float> y2, int nmax, int& n,
+                   std::vector<std::string>& head, std::array<std::string, 3>& labels,
                    std::string& fname);
 
 // Counts the values of the first data record of the open file (NCOL) and sets
@@ -178,8 +178,7 @@ std::string WithExtension(std::string_view answer, std::string_view defext);
 // reason. False when the user gave no name (NAME blank).
 // HELP, when given, is called for a help answer to PROMPT and does not return.
 bool ConfirmOutputName(std::string_view tag, std::string& name, std::string_view defext,
-                       std::string_view prompt = " Output filespec? ",
-                       void (*help)() = nullptr);
+                       std::string_view prompt = " Output filespec? ", void (*help)() = nullptr);
 
 // The output-name dialogue, then WriteXY. OUTNAME not blank on entry skips
 // the name questions (the overwrite question is still asked). QUIET takes the
@@ -209,8 +208,8 @@ bool WriteXY(std::span<const float> x, std::span<const float> y, int n,
              std::string_view fname);
 
 // Writes a three-column file FNAME, as WriteXY.
-bool Write3Cols(std::span<const float> x, std::span<const float> y, std::span<const float> z,
-                int n, const std::vector<std::string>& head,
-                const std::array<std::string, 3>& titles, std::string_view fname);
+bool Write3Cols(std::span<const float> x, std::span<const float> y, std::span<const float> z, int n,
+                const std::vector<std::string>& head, const std::array<std::string, 3>& titles,
+                std::string_view fname);
 
 }  // namespace con

@@ -12,8 +12,7 @@ bool IsHelpAnswer(std::string_view answer);
 
 // True when the first file word is "?" or a switch word begins with "H" or "?"
 // ("-h" and "/h" included), or is "--help".
-bool WantsHelp(const std::vector<std::string>& files,
-               const std::vector<std::string>& switches);
+bool WantsHelp(const std::vector<std::string>& files, const std::vector<std::string>& switches);
 
 // The unknown-switch warning " ", BEL, "?-<tag>-W-Ignoring unknown command! /"
 // and the switch text, with no line end, then the default pause.

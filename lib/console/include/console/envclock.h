@@ -10,8 +10,7 @@ namespace con {
 // Exact-name lookup of the process environment ("TEMP" never matches
 // "TEMPDIR"). When found, VALUE is the value cut to MAXLEN characters (an
 // empty value gives ""); when not, VALUE is left as it was.
-bool GetEnv(std::string_view name, std::string& value,
-            std::size_t maxlen = std::string::npos);
+bool GetEnv(std::string_view name, std::string& value, std::size_t maxlen = std::string::npos);
 
 // Clock ticks since the program started, 18.2 a second, from a monotonic
 // clock.

@@ -22,7 +22,7 @@ namespace con {
 // hold its entries (at most NMAX, bounded by LIST's size; a further entry
 // gives the "No. of lines exceeds" warning and the first NMAX entries).
 // With KEEP_REPEATS a line equal to an earlier entry is an entry too.
-void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fname,
-              bool& exists, bool keep_repeats = false);
+void ReadList(std::span<std::string> list, int nmax, int& n, std::string_view fname, bool& exists,
+              bool keep_repeats = false);
 
 }  // namespace con

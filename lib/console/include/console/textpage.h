@@ -25,8 +25,7 @@ void ShowTextPage(std::string_view title, std::span<const std::string_view> line
 
 // The build that first erases the display (ESC[2J, then ESC[H to home the
 // cursor), then writes the page.
-void ShowTextPageCleared(std::string_view title, std::span<const std::string> lines,
-                         int nlines);
+void ShowTextPageCleared(std::string_view title, std::span<const std::string> lines, int nlines);
 inline void ShowTextPageCleared(std::string_view title, std::span<const std::string> lines) {
   ShowTextPageCleared(title, lines, static_cast<int>(lines.size()));
 }

@@ -71,8 +71,7 @@ void FlushKeyQueue();
 // (CSI "ESC [", SS3 "ESC O", the Linux console "ESC [ [") become extended
 // keys, modifiers ignored; unknown complete sequences are dropped. LF and CR
 // are Enter (13), DEL is Backspace (8), a NUL byte is 0 then 3.
-std::size_t DecodeKeyBytes(std::string_view bytes, bool more_may_follow,
-                           std::vector<int>& codes);
+std::size_t DecodeKeyBytes(std::string_view bytes, bool more_may_follow, std::vector<int>& codes);
 
 // Key codes of one script line given to blocking key reads: every key of
 // LINE in turn (an empty line is 13; a line whose escape sequences name no

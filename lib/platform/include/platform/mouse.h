@@ -7,7 +7,7 @@
 namespace plat {
 
 struct MouseState {
-  int buttons = 0;   // bit 0 left, bit 1 right, bit 2 middle
+  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
   int x = 0;
   int y = 0;
 };

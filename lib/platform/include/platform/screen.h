@@ -26,10 +26,10 @@ namespace plat {
 
 // ---------------------------------------------------------------- modes ---
 
-inline constexpr int kTextMode = 3;        // the start mode: 80 x 25 text
-inline constexpr int kGraphicsMode = 18;   // 640 x 480, 16 colours
-inline constexpr int kMaxResMode = -3;     // SetVideoMode: highest resolution
-inline constexpr int kDefaultMode = -1;    // SetVideoMode: back to the start mode
+inline constexpr int kTextMode = 3;       // the start mode: 80 x 25 text
+inline constexpr int kGraphicsMode = 18;  // 640 x 480, 16 colours
+inline constexpr int kMaxResMode = -3;    // SetVideoMode: highest resolution
+inline constexpr int kDefaultMode = -1;   // SetVideoMode: back to the start mode
 
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
@@ -39,7 +39,7 @@ inline constexpr int kColours = 16;
 
 // The video configuration record.
 struct VideoConfig {
-  int16_t xpixels = 0;       // 0 in text mode
+  int16_t xpixels = 0;  // 0 in text mode
   int16_t ypixels = 0;
   int16_t textcols = 80;
   int16_t textrows = 25;
@@ -47,9 +47,9 @@ struct VideoConfig {
   int16_t bitsperpixel = 4;
   int16_t pages = 1;
   int16_t mode = kTextMode;
-  int16_t adapter = 8;       // VGA
-  int16_t monitor = 2;       // colour
-  int16_t memory = 256;      // kilobytes of video memory
+  int16_t adapter = 8;   // VGA
+  int16_t monitor = 2;   // colour
+  int16_t memory = 256;  // kilobytes of video memory
 };
 
 // Switches the mode: kMaxResMode (or kGraphicsMode) enters graphics,
@@ -68,8 +68,8 @@ void SetGraphicsAvailable(bool available);
 inline constexpr int kGOr = 0;
 inline constexpr int kGAnd = 1;
 inline constexpr int kGPreset = 2;
-inline constexpr int kGPset = 3;   // plain drawing (the default)
-inline constexpr int kGXor = 4;    // exclusive-or: drawing twice restores
+inline constexpr int kGPset = 3;  // plain drawing (the default)
+inline constexpr int kGXor = 4;   // exclusive-or: drawing twice restores
 
 // Sets the drawing colour (0..15); returns the previous one, -1 when the
 // index is out of range (nothing changes then).
@@ -118,8 +118,8 @@ WXY WindowToViewExact(double wx, double wy);
 XYCoord GetViewCoordW(double wx, double wy);
 WXY GetWindowCoord(int vx, int vy);
 WXY ViewToWindowExact(double vx, double vy);
-XYCoord GetViewCoord(int physx, int physy);   // physical -> view
-XYCoord GetPhysCoord(int vx, int vy);         // view -> physical
+XYCoord GetViewCoord(int physx, int physy);  // physical -> view
+XYCoord GetPhysCoord(int vx, int vy);        // view -> physical
 
 // ------------------------------------------------------------- drawing ---
 
@@ -142,17 +142,17 @@ int SetPixelW(double wx, double wy);
 // Colour of a pixel in view coordinates, -1 outside the viewport.
 int GetPixel(int vx, int vy);
 
-inline constexpr int kGBorder = 2;          // polygon outline
-inline constexpr int kGFillInterior = 3;    // polygon filled (outline included)
+inline constexpr int kGBorder = 2;        // polygon outline
+inline constexpr int kGFillInterior = 3;  // polygon filled (outline included)
 // A closed polygon through the points (view coordinates). Each pixel is
 // touched once, so a polygon drawn twice in XOR mode restores the screen.
 // Returns nonzero when anything was drawn.
 int Polygon(int control, std::span<const XYCoord> points);
 int PolygonW(int control, std::span<const WXY> points);
 
-inline constexpr int kGClearScreen = 0;     // the whole screen
-inline constexpr int kGViewport = 1;        // the viewport
-inline constexpr int kGWindow = 2;          // the text window
+inline constexpr int kGClearScreen = 0;  // the whole screen
+inline constexpr int kGViewport = 1;     // the viewport
+inline constexpr int kGWindow = 2;       // the text window
 // Clears to colour 0. In text mode every area is the whole screen: ESC[2J
 // ESC[H on a terminal, nothing otherwise.
 void ClearScreen(int area);
@@ -163,10 +163,10 @@ void ClearScreen(int area);
 // order, limited to the mode's cells). Console text drawn in graphics mode
 // goes there, wrapping at its right edge and scrolling inside it.
 void SetTextWindow(int row1, int col1, int row2, int col2);
-Rect GetTextWindow();   // x = columns, y = rows
+Rect GetTextWindow();  // x = columns, y = rows
 // Text cursor relative to the text window, 1-based.
 void SetTextPosition(int row, int col);
-XYCoord GetTextPosition();   // x = column, y = row
+XYCoord GetTextPosition();  // x = column, y = row
 // Writes text at the text cursor: '\n' starts a new line, '\r' goes back to
 // column 1, '\b' one column (not past the first); UTF-8 sequences are
 // decoded.

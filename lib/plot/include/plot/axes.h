@@ -91,7 +91,7 @@ void DrawTick(int x, int y, int dx, int dy, int minor, int side, int color);
 // ("0.5", "1000.", "0."; 0.99999997 gives "1.", -0.25 "-.25").
 struct TickLabelText {
   std::string mantissa;
-  std::string exponent;   // empty unless in exponent form
+  std::string exponent;  // empty unless in exponent form
   bool exponent_form = false;
 };
 TickLabelText TickLabel(float value);

@@ -27,8 +27,8 @@ using VideoConfigBlock = plat::VideoConfig;
 struct ScreenBlock {
   int16_t x0 = 0;
   int16_t y0 = 0;
-  int16_t xmax = 0;   // x pixels - 1
-  int16_t ymax = 0;   // y pixels - 1
+  int16_t xmax = 0;  // x pixels - 1
+  int16_t ymax = 0;  // y pixels - 1
 };
 
 // The plot rectangle in pixels (y upward from the bottom row).
@@ -52,7 +52,7 @@ struct FontBlock {
 };
 
 struct PlotParameterBlock {
-  float marker_size = 5.0f;   // marker radius in pixels
+  float marker_size = 5.0f;  // marker radius in pixels
 };
 
 // Eleven flags per program run, kept between plots. The drivers' axis
@@ -110,8 +110,8 @@ struct PlotState {
   PlotParameterBlock parameter;
   PlotOptionsBlock options;
   LabelOffsetBlock label_offset;
-  TickPlans quick_ticks;   // the quick plot's frames
-  TickPlans merge_ticks;   // the merge plot's frames, apart from the quick plot's
+  TickPlans quick_ticks;  // the quick plot's frames
+  TickPlans merge_ticks;  // the merge plot's frames, apart from the quick plot's
   SymbolShape symbol;
 };
 

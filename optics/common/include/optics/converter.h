@@ -47,16 +47,16 @@ int ConvertSpectrum(Conversion conversion, std::span<float> x, std::span<float> 
 int PointsUpTo(std::span<const float> x, int n, float wm);
 
 struct ConverterDef {
-  std::string_view name;                 // "Hulom": banner and message tag
-  std::string_view version;              // "1.1"
-  std::string_view job;                  // banner line 2, a record
-  std::string_view input_ext;            // ".RPH": added to a name without "."
-  std::string_view output_ext;           // "S12"
+  std::string_view name;                   // "Hulom": banner and message tag
+  std::string_view version;                // "1.1"
+  std::string_view job;                    // banner line 2, a record
+  std::string_view input_ext;              // ".RPH": added to a name without "."
+  std::string_view output_ext;             // "S12"
   std::array<std::string_view, 2> titles;  // output labels after "Freq"
   Conversion conversion;
-  bool partial = false;      // switch P: subtract a Drude-Lorentz model
-  bool eps_inf = false;      // switch E and the eps_inf question
-  bool show_labels = false;  // lists the labels read on the console
+  bool partial = false;                 // switch P: subtract a Drude-Lorentz model
+  bool eps_inf = false;                 // switch E and the eps_inf question
+  bool show_labels = false;             // lists the labels read on the console
   std::span<const con::HelpPage> help;  // titles centred on the pages
 };
 

@@ -115,8 +115,7 @@ bool ApplyCommonSwitch(std::string_view word, const SwitchTargets& t);
 template <class Session>
 void ApplySwitch(std::string_view tag, std::span<const con::Switch<Session>> own, Session& s,
                  std::string_view word, const SwitchTargets& t) {
-  if (!con::ApplySwitch(own, s, word) && !ApplyCommonSwitch(word, t))
-    con::UnknownSwitch(tag, word);
+  if (!con::ApplySwitch(own, s, word) && !ApplyCommonSwitch(word, t)) con::UnknownSwitch(tag, word);
 }
 
 // Whether a file word is a layer file: its name (without the path) holds
@@ -155,8 +154,8 @@ void AskZeroThickness(FilmModel& m, int l, bool first);
 enum class LayerStage { kOscillator, kEpsInf, kThickness };
 
 struct LayerDialogue {
-  std::string_view tag;    // message tag
-  bool first = true;       // the first pass: nothing is drawn over before a change
+  std::string_view tag;  // message tag
+  bool first = true;     // the first pass: nothing is drawn over before a change
   // An oscillator is asked again after a change in the first pass too
   // (later passes always ask again until a blank answer).
   bool repeat_first = false;

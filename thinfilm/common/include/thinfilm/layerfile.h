@@ -69,11 +69,11 @@ bool ReadPRM2D(int l, LayerTables& tables, std::string& fname, fit::PrmSession& 
 
 // What the inline reader of the three-spectrum program found.
 enum class InlineRead {
-  kRead,       // the layer is read (NT re-derived as 3 NOSC + 2)
-  kNotFound,   // the file cannot be opened: warned, paused, FNAME blank;
-               // the driver asks for the layer's file again
-  kTooMany,    // counts beyond the tables: nothing read; the driver restores
-               // its screen and stops with "?-Pulv-F-No. of terms > Nparams"
+  kRead,      // the layer is read (NT re-derived as 3 NOSC + 2)
+  kNotFound,  // the file cannot be opened: warned, paused, FNAME blank;
+              // the driver asks for the layer's file again
+  kTooMany,   // counts beyond the tables: nothing read; the driver restores
+              // its screen and stops with "?-Pulv-F-No. of terms > Nparams"
 };
 
 // The three-spectrum program's reader of layer L: one free-format read of

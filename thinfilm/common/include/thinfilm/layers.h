@@ -14,8 +14,8 @@
 
 namespace thin {
 
-inline constexpr int kTerms = 152;   // terms a layer slot holds
-inline constexpr int kLayers = 12;   // layer slots (and the most layers a sample has)
+inline constexpr int kTerms = 152;                // terms a layer slot holds
+inline constexpr int kLayers = 12;                // layer slots (and the most layers a sample has)
 inline constexpr int kMaxOsc = (kTerms - 2) / 3;  // 50 oscillators a layer
 
 // One value per term and layer slot: [layer][term], both 0-based here
@@ -46,9 +46,9 @@ struct SampleBlock {
 // The substrate's settings.
 struct SubstrateBlock {
   std::complex<float> subeps{0.0f, 0.0f};  // eps of a substrate from a file, at the point
-  float subthk = 0.0f;                      // its thickness in Angstrom
-  bool subdata = false;                     // the last layer comes from a file
-  bool thick = false;                       // the substrate is a thick incoherent slab
+  float subthk = 0.0f;                     // its thickness in Angstrom
+  bool subdata = false;                    // the last layer comes from a file
+  bool thick = false;                      // the substrate is a thick incoherent slab
 };
 
 }  // namespace thin

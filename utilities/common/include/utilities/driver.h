@@ -32,10 +32,10 @@ struct Session {
   bool three = false;  // three-column data (READ3IN / Put3Out)
   int ix = 0, iy = 0;  // data columns; 0, 0: chosen per file by the reader
 
-  bool first = true;         // no file has been read yet
-  std::string fname;         // the current input name
-  std::vector<float> x, y, z;  // the points as read (z only with three)
-  std::vector<std::string> head;    // header lines as read, then edited
+  bool first = true;                  // no file has been read yet
+  std::string fname;                  // the current input name
+  std::vector<float> x, y, z;         // the points as read (z only with three)
+  std::vector<std::string> head;      // header lines as read, then edited
   std::array<std::string, 3> labels;  // column labels
 
   // What the job leaves for the writer.
@@ -69,8 +69,8 @@ enum class Hint {
 };
 
 struct Utility {
-  std::string tag;  // the program's name, the tag of its messages
-  int nmax = 0;     // point limit passed to the reader
+  std::string tag;                // the program's name, the tag of its messages
+  int nmax = 0;                   // point limit passed to the reader
   std::size_t max_names = 20;     // capacity of the list of names
   std::size_t max_switches = 20;  // capacity of the switch list
   Reader reader = Reader::kColumns;

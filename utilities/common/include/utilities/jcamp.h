@@ -59,8 +59,8 @@ enum class JcampStatus {
 // after them. LABELS: the x and y labels, set only by XUNITS and YUNITS (so
 // they carry over when the caller keeps them).
 JcampStatus ReadJcamp(plat::TextFile& unit, std::span<float> x, std::span<float> y, int nmax,
-                      int& n, std::vector<std::string>& head,
-                      std::array<std::string, 2>& labels, JcampScale& scale);
+                      int& n, std::vector<std::string>& head, std::array<std::string, 2>& labels,
+                      JcampScale& scale);
 
 // The file dialogue and the read, with READIN's results: HEAD is blanked, the
 // name goes through the reserved-name and not-found dialogues (tag

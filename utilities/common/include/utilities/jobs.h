@@ -23,8 +23,7 @@ struct Points {
 };
 
 // The points in reverse order (z may be empty).
-Points Reversed(std::span<const float> x, std::span<const float> y,
-                std::span<const float> z);
+Points Reversed(std::span<const float> x, std::span<const float> y, std::span<const float> z);
 
 // Reverses the order and replaces each abscissa by factor / x and each value
 // by value / divisor (wavenumber <-> wavelength). A point whose new abscissa
