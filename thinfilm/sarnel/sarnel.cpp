@@ -155,8 +155,8 @@ const con::Switch<Session> kSwitches[] = {
 
 void ApplySwitch(Session& s, const std::string& word) {
   thin::ApplySwitch<Session>(kTag, kSwitches, s, word,
-                             {s.fit, s.ix, s.iy, s.xlo, s.xhi, s.ylo, s.yhi, s.model.nl,
-                              s.ask_layers});
+                             {s.fit, s.ix, s.iy, s.view.xlo, s.view.xhi, s.view.ylo, s.view.yhi,
+                              s.model.nl, s.ask_layers});
 }
 
 // ------------------------------------------------------------- drawing ---
@@ -184,13 +184,11 @@ void ChiSqLine(const Session& s) { con::Write(" CHISQ = " + con::FmtG(ChiSq(s), 
 
 void Curve(Session& s, const std::vector<float>& v, int mode, int colour) {
   if (!plot::GraphicsSetUp()) return;
-  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), Points(s.x, s), Points(v, s), s.n,
+  plot::PlotCurve(plot::SessionView(s.view), Points(s.x, s), Points(v, s), s.n,
                   {.mode = mode, .color = colour});
 }
 
-void Quick(Session& s, std::vector<float>& v) {
-  plot::QQP(s.x, v, s.n, s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
-}
+void Quick(Session& s, std::vector<float>& v) { plot::QQP(s.x, v, s.n, s.view); }
 
 // ------------------------------------------------------------ start-up ---
 
@@ -252,7 +250,8 @@ void Grid(Session& s) {
                              .limit = thin::kMaxPoints,
                              .default_step = [](float, float vhi) { return vhi * 0.01f; }};
   fit::FrequencyGrid grid;
-  if (!fit::AskFrequencyGrid(rules, s.xlo == s.xhi, s.xlo, s.xhi, s.n, grid)) plot::EndProgram();
+  if (!fit::AskFrequencyGrid(rules, s.view.xlo == s.view.xhi, s.view.xlo, s.view.xhi, s.n, grid))
+    plot::EndProgram();
   fit::FillGrid(grid, s.x);
   s.n = grid.n;
 }
@@ -413,18 +412,18 @@ void LayerFiles(Session& s) {
 // The start of every pass: the plot (its question on later passes), then
 // on the first pass the sample, the substrate and the layer files.
 void PassStart(Session& s) {
-  if (!s.newplot) {
+  if (!s.view.rescale) {
     plot::ClearTextWindow();
     const char c = plot::AskLetter(" Change plot parameters (Y) or clear screen (C)?  ");
     if (c == 'Y' || c == 'C') {
       plot::PlotOptionsBlock& o = plot::Session().options;
-      s.curve = 0;
-      s.newplot = true;
+      s.view.curve = 0;
+      s.view.rescale = true;
       o.AutoRange = o.XNotAsked = o.YNotAsked = false;
       if (c == 'C') o.XFixed = o.YFixed = true;
     }
   }
-  if (s.newplot && s.have_data) Quick(s, s.y);
+  if (s.view.rescale && s.have_data) Quick(s, s.y);
   plot::ClearTextWindow();
   if (!s.first) return;
   SampleQuestions(s);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fitting/prm.h"
+#include "plot/qqp.h"
 #include "thinfilm/filmdriver.h"
 
 namespace sarnel {
@@ -25,10 +26,8 @@ struct Session {
   int n = 0;
   float vlo = 0.0f, vhi = 0.0f;  // the least and the greatest frequency
 
-  int ix = 0, iy = 0;  // data columns (0, 0: chosen from the file)
-  float xlo = 0.0f, xhi = 0.0f, ylo = 0.0f, yhi = 0.0f;
-  bool newplot = true;
-  int curve = 0;
+  int ix = 0, iy = 0;    // data columns (0, 0: chosen from the file)
+  plot::QuickView view;  // the plot ranges and the quick plot's state
 
   bool have_data = false;
   bool first = true;

@@ -57,13 +57,13 @@ void PlotAnswer(FitSession& s, char c, const PlotQuestion& q) {
   const bool clears =
       c == 'C' ? q.clear != PlotClear::kNever : c == ' ' && q.clear == PlotClear::kCOrBlank;
   if (c == 'Y') {
-    s.curve = 0;
-    s.newplot = true;
+    s.view.curve = 0;
+    s.view.rescale = true;
     o.AutoRange = o.XNotAsked = o.YNotAsked = false;
     if (q.y_resets_scales) o.XFixed = o.YFixed = o.XLog = o.YLog = false;
   } else if (clears) {
-    s.curve = 0;
-    s.newplot = true;
+    s.view.curve = 0;
+    s.view.rescale = true;
     o.AutoRange = o.XNotAsked = o.YNotAsked = false;
     o.XFixed = o.YFixed = true;
   }
@@ -172,7 +172,7 @@ void StartUp(FitSession& s) {
   if (ReadData(s)) {
     if (s.def.rules.form.sigma == SigmaRule::kAtInput) SigmasAtInput(s);
   } else {
-    CalculatedGrid(s, s.xhi == s.xlo);
+    CalculatedGrid(s, s.view.xhi == s.view.xlo);
   }
   PartialRange(s);
 }
@@ -192,13 +192,10 @@ char AskWithDefault(std::string_view prompt, char def) {
 
 void Curve(FitSession& s, std::span<const float> v, int drawing, int colour) {
   if (!plot::GraphicsSetUp()) return;
-  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), s.x, v, s.n,
-                  {.mode = drawing, .color = colour});
+  plot::PlotCurve(plot::SessionView(s.view), s.x, v, s.n, {.mode = drawing, .color = colour});
 }
 
-void Quick(FitSession& s, std::vector<float>& v) {
-  plot::QQP(s.x, v, s.n, s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
-}
+void Quick(FitSession& s, std::vector<float>& v) { plot::QQP(s.x, v, s.n, s.view); }
 
 // ------------------------------------------------------------ session ---
 
@@ -304,7 +301,7 @@ void CalculatedGrid(FitSession& s, bool ask_range) {
   rules.tag = s.def.texts.name;
   rules.limit = s.def.rules.max_points;
   FrequencyGrid grid;
-  if (!AskFrequencyGrid(rules, ask_range, s.xlo, s.xhi, s.n, grid)) plot::EndProgram();
+  if (!AskFrequencyGrid(rules, ask_range, s.view.xlo, s.view.xhi, s.n, grid)) plot::EndProgram();
   FillGrid(grid, s.x);
   s.n = grid.n;
   s.plotted = false;
@@ -324,11 +321,11 @@ void PartialRange(FitSession& s) {
 void PlotStep(FitSession& s) { PlotStep(s, s.def.rules.plot); }
 
 void PlotStep(FitSession& s, const PlotQuestion& q) {
-  if (!s.newplot) {
+  if (!s.view.rescale) {
     ClearTextWindow();
     PlotAnswer(s, AskLetter(q.prompt), q);
   }
-  if (s.newplot && s.have_data) {
+  if (s.view.rescale && s.have_data) {
     Quick(s, s.y);
     if (!s.first && q.redraw_model) Quick(s, s.yfit);
   }

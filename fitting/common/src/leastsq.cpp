@@ -126,8 +126,8 @@ PassesDone Passes(FitSession& s, char interrupt_control) {
           return PassStep{chisq, run.keys.interrupted, steps.Stalled()};
         },
         [&](int) {
-          Curve(s, s.yfit, 0, NextPassColour(s.curve, ncolours - 1));
-          s.newplot = false;
+          Curve(s, s.yfit, 0, NextPassColour(s.view.curve, ncolours - 1));
+          s.view.rescale = false;
         });
   }
   ClearTextWindow();

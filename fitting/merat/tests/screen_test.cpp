@@ -34,8 +34,8 @@ double Reflectance(double w, double eps_inf) {
 int Near(const fit::FitSession& s, const std::function<double(int)>& f, int colour) {
   int hits = 0;
   for (int i = 0; i < s.n; ++i)
-    hits +=
-        graphics::Near(s.x[static_cast<std::size_t>(i)], f(i), s.xlo, s.xhi, s.ylo, s.yhi, colour);
+    hits += graphics::Near(s.x[static_cast<std::size_t>(i)], f(i), s.view.xlo, s.view.xhi,
+                           s.view.ylo, s.view.yhi, colour);
   return hits;
 }
 
@@ -66,7 +66,7 @@ Seen Session(const std::string& input) {
     const auto trial = [&](int i) { return Reflectance(s.x[static_cast<std::size_t>(i)], 4.0); };
     const auto fitted = [&](int i) { return s.yfit[static_cast<std::size_t>(i)]; };
     // The colour of the last pass curve, from the curve counter.
-    int curve = s.curve;
+    int curve = s.view.curve;
     int colour = 15 - curve % 15;
     if (15 - (curve - 1) % 15 == 8) colour = 7;
     char buf[160];

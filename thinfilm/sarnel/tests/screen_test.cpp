@@ -23,7 +23,7 @@ namespace {
 int Near(const sarnel::Session& s, const std::vector<float>& v, int colour) {
   int hits = 0;
   for (std::size_t k = 0; k < static_cast<std::size_t>(s.n); ++k)
-    hits += graphics::Near(s.x[k], v[k], s.xlo, s.xhi, s.ylo, s.yhi, colour);
+    hits += graphics::Near(s.x[k], v[k], s.view.xlo, s.view.xhi, s.view.ylo, s.view.yhi, colour);
   return hits;
 }
 
@@ -48,7 +48,7 @@ TEST(SarnelScreen, DataAndModelPointsAfterAChange) {
         sarnel::RunSarnelSession(s);
         char buf[80];
         std::snprintf(buf, sizeof buf, "%d %d %d %.0f %.0f", s.n, Near(s, s.y, 14),
-                      Near(s, s.yfit, 13), s.xhi, s.yhi);
+                      Near(s, s.yfit, 13), s.view.xhi, s.view.yhi);
         return std::string(buf);
       });
   ASSERT_EQ(o.status, 0) << o.out << o.err;

@@ -26,6 +26,7 @@
 #include "fitting/prm.h"
 #include "optics/prmfile.h"
 #include "plot/dialogue.h"
+#include "plot/qqp.h"
 
 namespace plot {
 struct PlotOptionsBlock;
@@ -301,14 +302,13 @@ struct FitSession {
   bool sdfile = false;
   float sigma_average = 0.0f;  // the older form's typed average
 
-  float xlo = 0.0f, xhi = 0.0f, ylo = 0.0f, yhi = 0.0f;
+  plot::QuickView view;  // the plot ranges (X also the grid's) and the quick plot's state
   int icolx = 0, icoly = 0;
 
   std::string data_name, prm_in, spectrum_out, prm_out, prm_default;
 
   bool first = true, typed = false, have_data = false;
-  bool newplot = true, plotted = true;
-  int curve = 0;
+  bool plotted = true;
   char answer = 'L';   // default of the cycle questions
   char closing = 'Y';  // remembered answer of FitterRules::closing_question
 
@@ -350,8 +350,8 @@ const SwitchDef* FindSwitch(std::span<const SwitchDef> table, std::string_view w
 // A plot switch (kXLog .. kYRange, kXLinearNotAsked, kYLinearNotAsked) of
 // WORD on the plot options O and the plot ranges ("lo,hi", or "hi" from 0);
 // false, and nothing changed, for any other action.
-bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& xhi, float& ylo,
-                     float& yhi, plot::PlotOptionsBlock& o);
+bool ApplyPlotSwitch(SwitchDo action, std::string_view word, plot::QuickView& view,
+                     plot::PlotOptionsBlock& o);
 
 // The colour of the next pass curve: CURVE counts up, the colour is
 // M - (CURVE mod M), and colour 8 (the grey of the trial curves) becomes 7
