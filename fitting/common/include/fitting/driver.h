@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/spectrum.h"
 #include "console/textpage.h"
 #include "fitting/grid.h"
 #include "fitting/model.h"
@@ -273,18 +274,24 @@ struct FitterDef {
 
 // ------------------------------------------------------------ the state ---
 
+// The spectrum of a run: frequencies, data, the header lines (the data's,
+// then the notes) and labels, with the standard deviations and the model at
+// each point. Every array is sized to the points.
+struct FitSpectrum : con::Spectrum {
+  std::vector<float> sigmay, yfit;
+
+  // Sizes every array to N points (none for N <= 0).
+  void Resize(int n);
+};
+
 // Everything one run of a fitting program holds, passed to every step.
 struct FitSession {
   explicit FitSession(const FitterDef& def);
 
   const FitterDef& def;
 
-  // The spectrum: frequencies, data, standard deviations, model; N points.
-  std::vector<float> x, y, sigmay, yfit;
-  int n = 0;
-  std::vector<std::string> head;  // header lines of the data, then the notes
-  int nh = 1;                     // the first line of the program's notes
-  std::array<std::string, 2> labels;
+  FitSpectrum spec;
+  int nh = 1;  // the first header line of the program's notes
 
   optics::ParamTable table;  // PARM, DPARM, SIGPARM, Iter, NPAR, NOSC
   std::vector<float> start;  // start values shown in the trial dialogue
