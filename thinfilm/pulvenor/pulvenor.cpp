@@ -125,8 +125,7 @@ const con::Switch<Session> kSwitches[] = {
 
 void ApplySwitch(Session& s, const std::string& word) {
   thin::ApplySwitch<Session>(kTag, kSwitches, s, word,
-                             {s.fit, s.ix, s.iy, s.view.xlo, s.view.xhi, s.view.ylo, s.view.yhi,
-                              s.model.nl, s.ask_layers});
+                             {s.fit, s.ix, s.iy, s.view, s.model.nl, s.ask_layers});
 }
 
 // ------------------------------------------------------- the spectra ---
