@@ -273,11 +273,9 @@ void RavoMain() {
 
   ClearTextWindowWhenPlotting();
   if (!s.quick) {
-    float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
-    bool rescale = true;
-    int icurve = 0;
-    plot::QQP(d.x, d.y, d.n, xlo, xhi, ylo, yhi, rescale, icurve);
-    plot::QQP(c.x, c.y, kCurvePoints, xlo, xhi, ylo, yhi, rescale, icurve);
+    plot::QuickView view;
+    plot::QQP(d.x, d.y, d.n, view);
+    plot::QQP(c.x, c.y, kCurvePoints, view);
     ClearTextWindowWhenPlotting();
   }
   AddHeaderLines(d, a, ncoef);

@@ -286,12 +286,11 @@ Means MeansOf(const std::vector<Set>& sets) {
 // ------------------------------------------------------------- plots ---
 
 struct Plot {
-  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
-  int icurve = 0;
+  plot::QuickView view;
   void Show(std::vector<float>& x, std::vector<float>& y, int n, bool new_axes) {
-    bool rescale = new_axes;
-    if (new_axes) icurve = 0;
-    plot::QQP(x, y, n, xlo, xhi, ylo, yhi, rescale, icurve);
+    view.rescale = new_axes;
+    if (new_axes) view.curve = 0;
+    plot::QQP(x, y, n, view);
   }
 };
 

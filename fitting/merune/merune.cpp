@@ -142,9 +142,6 @@ struct Cycle {
   optics::ParamTable table{kMaxParams};
   fit::PrmSession prm;
   fit::SumRuleBlock sums;
-  // The plot.
-  bool newplot = true;
-  int curve = 0;
 };
 
 // ------------------------------------------------------ frequencies
@@ -152,11 +149,11 @@ struct Cycle {
 // The grid of an X range: N points from XLO to XHI, the first at the step
 // when XLO is 0. False when the range makes no grid (refused with a message).
 bool RangeGrid(const Settings& s, fit::FrequencyGrid& g) {
-  if (!fit::CheckFrequencyRange({}, s.xlo, s.xhi)) return false;
+  if (!fit::CheckFrequencyRange({}, s.view.xlo, s.view.xhi)) return false;
   g.logarithmic = false;
-  g.dv = (s.xhi - s.xlo) / static_cast<float>(s.n - 1);
-  g.vlo = s.xlo == 0.0f ? g.dv : s.xlo;
-  g.vhi = s.xhi;
+  g.dv = (s.view.xhi - s.view.xlo) / static_cast<float>(s.n - 1);
+  g.vlo = s.view.xlo == 0.0f ? g.dv : s.view.xlo;
+  g.vhi = s.view.xhi;
   g.n = fit::GridCount(g.vlo, g.vhi, g.dv, kMaxPoints);
   return true;
 }
@@ -165,7 +162,7 @@ bool RangeGrid(const Settings& s, fit::FrequencyGrid& g) {
 // question.
 bool MakeGrid(Cycle& c) {
   fit::FrequencyGrid g;
-  const bool range = c.s.xlo != c.s.xhi;
+  const bool range = c.s.view.xlo != c.s.view.xhi;
   if (!(range && RangeGrid(c.s, g))) {
     if (!fit::AskFrequencyGrid({}, true, 0.0f, 0.0f, c.s.n, g)) return false;
   }
@@ -357,7 +354,7 @@ Spectrum FinitePoints(const Cycle& c, std::span<const float> y, std::span<const 
 
 void Plot(Cycle& c, Spectrum& s) {
   if (c.s.quick || s.N() == 0) return;
-  plot::QQP(s.x, s.y, s.N(), c.s.xlo, c.s.xhi, c.s.ylo, c.s.yhi, c.newplot, c.curve);
+  plot::QQP(s.x, s.y, s.N(), c.s.view);
 }
 
 // The values of the cycle's quantity at every frequency.
@@ -568,7 +565,7 @@ constexpr con::Switch<const SwitchTargets> kSwitchesAfter[] = {
 
 bool ApplySwitch(std::string_view w, Settings& s, plot::PlotOptionsBlock& o) {
   if (const fit::SwitchDef* plot = fit::FindSwitch(fit::kLaterPlotSwitches, w)) {
-    fit::ApplyPlotSwitch(plot->action, w, s.xlo, s.xhi, s.ylo, s.yhi, o);
+    fit::ApplyPlotSwitch(plot->action, w, s.view, o);
     return true;
   }
   const SwitchTargets t{s, o};
@@ -650,8 +647,7 @@ void MeruneMain() {
     const Choice choice = ChooseQuantity(c);
     if (choice == Choice::kEnd) plot::EndProgram();
     if (choice == Choice::kChosen) {
-      if (c.newplot && c.have_data && !c.s.quick)
-        plot::QQP(c.x, c.y, c.n, c.s.xlo, c.s.xhi, c.s.ylo, c.s.yhi, c.newplot, c.curve);
+      if (c.s.view.rescale && c.have_data && !c.s.quick) plot::QQP(c.x, c.y, c.n, c.s.view);
       ReadParameters(c);
       AskConstants(c);
       WriteSpectrum(c);
@@ -661,8 +657,8 @@ void MeruneMain() {
     }
     // The next cycle: new names, a new plot, no grid.
     c.names = FileWords{};
-    c.newplot = true;
-    c.curve = 0;
+    c.s.view.rescale = true;
+    c.s.view.curve = 0;
     c.grid_allowed = false;
   }
 }

@@ -25,8 +25,9 @@ struct Settings {
   bool components = true;         // NO clears it
   bool force_components = false;  // IN
   int icolx = 0, icoly = 0;       // data columns
-  float xlo = 0.0f, xhi = 0.0f;   // X plot range, and the range of a grid
-  float ylo = 0.0f, yhi = 0.0f;
+  // The plot ranges (the X range also that of a grid) and the quick plot's
+  // state.
+  plot::QuickView view;
   float volume = 0.0f;  // per electron, cubic Angstrom
   float wp = 0.0f;      // plasma frequency, cm-1
 };

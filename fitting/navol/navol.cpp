@@ -155,7 +155,7 @@ void TrialOutputs(fit::FitSession& s) {
   if (s.typed) {
     s.Notes(s.nh, kTrialPrmNote);
     fit::CompleteSet(s);
-    fit::WritParm(s.table, s.head, s.prm_out, s.prm_default, 3);
+    fit::WritParm(s.table, s.spec.head, s.prm_out, s.prm_default, 3);
     FixTemperature(s);
   }
   s.Notes(s.nh, kTrialSpectrumNote);
@@ -166,13 +166,13 @@ void TrialOutputs(fit::FitSession& s) {
 // note lines, stays in the header of later trial outputs: the chi-square of
 // the written spectrum reduced by N - NFIT, and that times N - NFIT.
 void FitOutputs(fit::FitSession& s) {
-  const int ndf = s.n - s.nfit;
-  const std::string note = " " + con::FmtI(s.n, 5) +
+  const int ndf = s.spec.N() - s.nfit;
+  const std::string note = " " + con::FmtI(s.spec.N(), 5) +
                            " pts. Chisq = " + con::FmtD(s.chisq, 13, 3, 1) +
                            "  N*Chisq = " + con::FmtD(s.chisq * ndf, 13, 3, 1);
   s.Note(s.Notes(s.nh, kFitPrmNote), note);
   fit::CompleteSet(s);
-  fit::WritParm(s.table, s.head, s.prm_out, s.prm_default, 3);
+  fit::WritParm(s.table, s.spec.head, s.prm_out, s.prm_default, 3);
   s.Notes(s.nh, kFitSpectrumNote);
   fit::WriteSpectrum(s, "FIT");
 }

@@ -125,8 +125,7 @@ const con::Switch<Session> kSwitches[] = {
 
 void ApplySwitch(Session& s, const std::string& word) {
   thin::ApplySwitch<Session>(kTag, kSwitches, s, word,
-                             {s.fit, s.ix, s.iy, s.xlo, s.xhi, s.ylo, s.yhi, s.model.nl,
-                              s.ask_layers});
+                             {s.fit, s.ix, s.iy, s.view, s.model.nl, s.ask_layers});
 }
 
 // ------------------------------------------------------- the spectra ---
@@ -159,15 +158,15 @@ double ChiSq(const Session& s, const Spectrum& sp) {
 // draws nothing but keeps its colour, so that every spectrum keeps its own.
 void Quick(Session& s, Spectrum& sp, std::vector<float>& v) {
   if (sp.N() == 0) {
-    if (s.curve >= 0) ++s.curve;
+    if (s.view.curve >= 0) ++s.view.curve;
     return;
   }
-  plot::QQP2(sp.x, v, sp.N(), s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
+  plot::QQP2(sp.x, v, sp.N(), s.view);
 }
 
 void Curve(Session& s, Spectrum& sp, const std::vector<float>& v, int line, int colour) {
   if (sp.N() == 0 || !plot::GraphicsSetUp()) return;
-  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), sp.X(), Points(v, sp.N()), sp.N(),
+  plot::PlotCurve(plot::SessionView(s.view), sp.X(), Points(v, sp.N()), sp.N(),
                   {.mode = line, .color = colour});
 }
 
@@ -268,8 +267,8 @@ void StackedDisplay(Session& s) {
   plot::Scale(s.refl.y, 1.0f, 0.0f, 10.0f, s.refl.N(), 0, 1, fr, lr, vmin, vmax);
   plot::Scale(s.back.y, 1.0f, 0.0f, 10.0f, s.back.N(), 0, 1, fb, lb, vmin, vmax);
   plot::Scale(s.trans.y, 1.0f, 0.0f, 10.0f, s.trans.N(), 0, 1, ft, lt, vmin, vmax);
-  s.ylo = ft;
-  s.yhi = lt + (lb - fb) + (lr - fr) + 0.1f;
+  s.view.ylo = ft;
+  s.view.yhi = lt + (lb - fb) + (lr - fr) + 0.1f;
   o.YNotAsked = false;
   o.YFixed = true;
   if (!s.have_data) return;
@@ -342,18 +341,18 @@ void ReadLayer(Session& s, int l) {
 // the first pass the number of layers, the thick question, the layers and
 // the first display of the three models.
 void PassStart(Session& s) {
-  if (!s.newplot) {
+  if (!s.view.rescale) {
     plot::ClearTextWindow();
     const char c = plot::AskLetter(" Clear screen (C)?  ");
     if (c == 'Y' || c == 'C') {
       plot::PlotOptionsBlock& o = plot::Session().options;
-      s.curve = 0;
-      s.newplot = true;
+      s.view.curve = 0;
+      s.view.rescale = true;
       o.AutoRange = o.XNotAsked = o.YNotAsked = false;
       o.XFixed = o.YFixed = true;
     }
   }
-  if (s.newplot && s.have_data)
+  if (s.view.rescale && s.have_data)
     for (Spectrum* sp : {&s.trans, &s.refl, &s.back}) Quick(s, *sp, sp->y);
   if (!s.first) return;
   plot::ClearTextWindow();

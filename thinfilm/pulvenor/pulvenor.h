@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/spectrum.h"
+#include "plot/qqp.h"
 #include "thinfilm/filmdriver.h"
 
 namespace pulvenor {
@@ -37,10 +38,8 @@ struct Session {
   std::vector<float> sigma, yfit;
   float vlo = 0.0f, vhi = 0.0f;  // the least and greatest transmittance frequency
 
-  int ix = 0, iy = 0;  // data columns (0, 0: chosen from the file)
-  float xlo = 0.0f, xhi = 0.0f, ylo = 0.0f, yhi = 0.0f;
-  bool newplot = true;
-  int curve = 0;
+  int ix = 0, iy = 0;    // data columns (0, 0: chosen from the file)
+  plot::QuickView view;  // the plot ranges and the quick plot's state
 
   bool have_data = false;
   bool first = true;

@@ -155,42 +155,32 @@ const con::Switch<Session> kSwitches[] = {
 
 void ApplySwitch(Session& s, const std::string& word) {
   thin::ApplySwitch<Session>(kTag, kSwitches, s, word,
-                             {s.fit, s.ix, s.iy, s.xlo, s.xhi, s.ylo, s.yhi, s.model.nl,
-                              s.ask_layers});
+                             {s.fit, s.ix, s.iy, s.view, s.model.nl, s.ask_layers});
 }
 
 // ------------------------------------------------------------- drawing ---
 
-std::span<float> Points(std::vector<float>& v, const Session& s) {
-  return std::span<float>(v).first(Sz(s.n));
-}
-std::span<const float> Points(const std::vector<float>& v, const Session& s) {
-  return std::span<const float>(v).first(Sz(s.n));
-}
-
 void Evaluate(Session& s) {
   const bool file = s.model.substrate.subdata;
-  thin::StackResponses(Points(s.x, s), s.model.tables, s.model.nl, s.model.sample,
-                       s.model.substrate, file ? Points(s.subeps1, s) : std::span<const float>(),
-                       file ? Points(s.subeps2, s) : std::span<const float>(), Points(s.yfit, s));
+  thin::StackResponses(s.spec.x, s.model.tables, s.model.nl, s.model.sample, s.model.substrate,
+                       file ? s.spec.subeps1 : std::span<const float>(),
+                       file ? s.spec.subeps2 : std::span<const float>(), s.spec.yfit);
 }
 
 double ChiSq(const Session& s) {
-  return thin::CalcChiSq(Points(s.y, s), Points(s.sigma, s), s.n - s.model.Terms(s.model.Np()),
-                         s.fit.mode, Points(s.yfit, s));
+  return thin::CalcChiSq(s.spec.y, s.spec.sigma, s.spec.N() - s.model.Terms(s.model.Np()),
+                         s.fit.mode, s.spec.yfit);
 }
 
 void ChiSqLine(const Session& s) { con::Write(" CHISQ = " + con::FmtG(ChiSq(s), 10, 2, 1)); }
 
 void Curve(Session& s, const std::vector<float>& v, int mode, int colour) {
   if (!plot::GraphicsSetUp()) return;
-  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), Points(s.x, s), Points(v, s), s.n,
+  plot::PlotCurve(plot::SessionView(s.view), s.spec.x, v, s.spec.N(),
                   {.mode = mode, .color = colour});
 }
 
-void Quick(Session& s, std::vector<float>& v) {
-  plot::QQP(s.x, v, s.n, s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
-}
+void Quick(Session& s, std::vector<float>& v) { plot::QQP(s.spec.x, v, s.spec.N(), s.view); }
 
 // ------------------------------------------------------------ start-up ---
 
@@ -234,8 +224,13 @@ bool ReadData(Session& s) {
       s.data.name = answer;
     }
     ListFile(s);
-    const fit::SpectrumRead r = fit::ReadFitSpectrum(kTag, thin::kMaxPoints, s.x, s.y, s.n, s.ix,
+    // Room for the most points a file may give, then the points read.
+    Spectrum& sp = s.spec;
+    sp.Resize(thin::kMaxPoints);
+    int n = 0;
+    const fit::SpectrumRead r = fit::ReadFitSpectrum(kTag, thin::kMaxPoints, sp.x, sp.y, n, s.ix,
                                                      s.iy, s.data.head, s.data.labels, s.data.name);
+    sp.Resize(r == fit::SpectrumRead::kRead ? n : 0);
     if (r == fit::SpectrumRead::kRead) break;
     if (r == fit::SpectrumRead::kNone) {
       plot::ClearTextWindow();
@@ -252,9 +247,11 @@ void Grid(Session& s) {
                              .limit = thin::kMaxPoints,
                              .default_step = [](float, float vhi) { return vhi * 0.01f; }};
   fit::FrequencyGrid grid;
-  if (!fit::AskFrequencyGrid(rules, s.xlo == s.xhi, s.xlo, s.xhi, s.n, grid)) plot::EndProgram();
-  fit::FillGrid(grid, s.x);
-  s.n = grid.n;
+  if (!fit::AskFrequencyGrid(rules, s.view.xlo == s.view.xhi, s.view.xlo, s.view.xhi, s.spec.N(),
+                             grid))
+    plot::EndProgram();
+  s.spec.Resize(grid.n);
+  fit::FillGrid(grid, s.spec.x);
 }
 
 // The least and greatest frequency, and logarithmic axes for wide ranges
@@ -262,11 +259,11 @@ void Grid(Session& s) {
 void Ranges(Session& s) {
   plot::PlotOptionsBlock& o = plot::Session().options;
   float first = 0.0f, last = 0.0f;
-  plot::Scale(s.x, 1.0f, 0.0f, 10.0f, s.n, 0, 1, first, last, s.vlo, s.vhi);
+  plot::Scale(s.spec.x, 1.0f, 0.0f, 10.0f, s.spec.N(), 0, 1, first, last, s.vlo, s.vhi);
   if ((o.XNotAsked || s.fit.quick) && s.vlo > 0.0f && s.vhi / s.vlo > 33.0f) o.XLog = true;
   if (!s.have_data) return;
   float ymin = 0.0f, ymax = 0.0f;
-  plot::Scale(s.y, 1.0f, 0.0f, 10.0f, s.n, 0, 1, first, last, ymin, ymax);
+  plot::Scale(s.spec.y, 1.0f, 0.0f, 10.0f, s.spec.N(), 0, 1, first, last, ymin, ymax);
   if ((o.YNotAsked || s.fit.quick) && ymin > 0.0f && ymax / ymin > 33.0f) o.YLog = true;
 }
 
@@ -321,20 +318,20 @@ void SampleQuestions(Session& s) {
 // eps2; false (with an E-message) at the first point without a finite eps.
 bool SubstrateEps(Session& s, const std::string& name, std::span<const float> fx,
                   std::span<const float> fr, std::span<const float> fphi, int m) {
-  const std::vector<float> r = con::SplineResampled(fx, fr, m, Points(s.x, s), s.n);
-  const std::vector<float> phi = con::SplineResampled(fx, fphi, m, Points(s.x, s), s.n);
-  for (std::size_t i = 0; i < Sz(s.n); ++i) {
+  const std::vector<float> r = con::SplineResampled(fx, fr, m, s.spec.x, s.spec.N());
+  const std::vector<float> phi = con::SplineResampled(fx, fphi, m, s.spec.x, s.spec.N());
+  for (std::size_t i = 0; i < s.spec.x.size(); ++i) {
     const std::complex<float> eps = thin::SubstrateEps(r[i], phi[i]);
     if (!(r[i] >= 0.0f) || !std::isfinite(eps.real()) || !std::isfinite(eps.imag())) {
       con::Write(con::Message("Sarnel", 'E',
                               "Substrate file " + name + " gives no finite eps at " +
-                                  con::FormatNum(s.x[i], 7) +
+                                  con::FormatNum(s.spec.x[i], 7) +
                                   " cm-1 (R = " + con::FormatNum(r[i], 7) +
                                   ", phase = " + con::FormatNum(phi[i], 7) + ")."));
       return false;
     }
-    s.subeps1[i] = eps.real();
-    s.subeps2[i] = eps.imag();
+    s.spec.subeps1[i] = eps.real();
+    s.spec.subeps2[i] = eps.imag();
   }
   return true;
 }
@@ -413,18 +410,18 @@ void LayerFiles(Session& s) {
 // The start of every pass: the plot (its question on later passes), then
 // on the first pass the sample, the substrate and the layer files.
 void PassStart(Session& s) {
-  if (!s.newplot) {
+  if (!s.view.rescale) {
     plot::ClearTextWindow();
     const char c = plot::AskLetter(" Change plot parameters (Y) or clear screen (C)?  ");
     if (c == 'Y' || c == 'C') {
       plot::PlotOptionsBlock& o = plot::Session().options;
-      s.curve = 0;
-      s.newplot = true;
+      s.view.curve = 0;
+      s.view.rescale = true;
       o.AutoRange = o.XNotAsked = o.YNotAsked = false;
       if (c == 'C') o.XFixed = o.YFixed = true;
     }
   }
-  if (s.newplot && s.have_data) Quick(s, s.y);
+  if (s.view.rescale && s.have_data) Quick(s, s.spec.y);
   plot::ClearTextWindow();
   if (!s.first) return;
   SampleQuestions(s);
@@ -442,12 +439,12 @@ thin::LayerDialogue Dialogue(Session& s) {
   d.chisq = [&s](thin::LayerStage stage) {
     if (s.have_data && (!s.first || stage == thin::LayerStage::kThickness)) ChiSqLine(s);
   };
-  d.before_change = [&s] { Curve(s, s.yfit, 1, kGrey); };
+  d.before_change = [&s] { Curve(s, s.spec.yfit, 1, kGrey); };
   d.after_change = [&s] {
     Evaluate(s);
-    Curve(s, s.yfit, 1, kGrey);
-    if (s.have_data) Curve(s, s.y, 0, kDataColour);
-    Curve(s, s.yfit, 0, kModelColour);
+    Curve(s, s.spec.yfit, 1, kGrey);
+    if (s.have_data) Curve(s, s.spec.y, 0, kDataColour);
+    Curve(s, s.spec.yfit, 0, kModelColour);
   };
   return d;
 }
@@ -469,8 +466,8 @@ void TrialSpectrum(Session& s) {
       d.Note(k++, "Parameters used written to " + Written(s.model.outnames[l]));
   }
   std::string out;
-  con::Putout(con::IsBlank(d.name) ? std::string(kTag) : d.name, out, "EYE", Points(s.x, s),
-              Points(s.yfit, s), s.n, d.head, d.labels, s.fit.quick, false);
+  con::Putout(con::IsBlank(d.name) ? std::string(kTag) : d.name, out, "EYE", s.spec.x, s.spec.yfit,
+              s.spec.N(), d.head, d.labels, s.fit.quick, false);
   for (int i = d.nh; i < k; ++i) d.Note(i, "");
 }
 
@@ -478,12 +475,12 @@ void TrialPass(Session& s) {
   thin::FilmModel& m = s.model;
   if (m.Np() == 0 || m.Nt(1) > 0) {
     Evaluate(s);
-    Quick(s, s.yfit);
+    Quick(s, s.spec.yfit);
   }
   const thin::LayerDialogue d = Dialogue(s);
   for (int l = 1; l <= m.Np(); ++l)
     if (m.keyed[Sz(l - 1)]) thin::KeyboardLayer(m, l, d);
-  thin::ThickRule(m, s.vlo, s.vhi, s.n);
+  thin::ThickRule(m, s.vlo, s.vhi, s.spec.N());
   // The trial spectrum and its chi-square are those of the layers as they
   // now stand, the substrate's treatment included.
   Evaluate(s);
@@ -507,15 +504,14 @@ void TrialPass(Session& s) {
 bool Fit(Session& s) {
   thin::FilmModel& m = s.model;
   thin::FixFreeLayers(m, s.fit.quick, thin::ZeroFixed::kTerm);
-  const thin::FilmSpectrum sp{Points(s.x, s), Points(s.y, s), Points(s.sigma, s),
-                              Points(s.yfit, s)};
+  const thin::FilmSpectrum sp{s.spec.x, s.spec.y, s.spec.sigma, s.spec.yfit};
   thin::AskFitSettings(kTag, s.fit, m, sp, s.data, true);
-  const fit::PassesDone done = thin::FitLoop(kTag, s.fit, m, sp, Points(s.subeps1, s),
-                                             Points(s.subeps2, s), [&s] { Quick(s, s.yfit); });
+  const fit::PassesDone done = thin::FitLoop(kTag, s.fit, m, sp, s.spec.subeps1, s.spec.subeps2,
+                                             [&s] { Quick(s, s.spec.yfit); });
   s.chisq = done.chisq;
 
   thin::DataNotes& d = s.data;
-  const std::string stats = fit::ResultNote(s.n, s.chisq, s.n - m.Terms(m.nl), true);
+  const std::string stats = fit::ResultNote(s.spec.N(), s.chisq, s.spec.N() - m.Terms(m.nl), true);
   thin::WriteLayerFiles(m, d, false, [&](int) {
     return std::vector<std::string>{"Sarnel parameters for least-sq fit to data in " + d.Title(),
                                     stats};
@@ -523,8 +519,8 @@ bool Fit(Session& s) {
   d.Note(d.nh, "Spectrum calculated by Sarnel from least-sqr fit to data in " + d.Title());
   d.Note(d.nh + 1, stats);
   std::string out;
-  con::Putout(con::IsBlank(d.name) ? std::string(kTag) : d.name, out, "FIT", Points(s.x, s),
-              Points(s.yfit, s), s.n, d.head, d.labels, s.fit.quick, false);
+  con::Putout(con::IsBlank(d.name) ? std::string(kTag) : d.name, out, "FIT", s.spec.x, s.spec.yfit,
+              s.spec.N(), d.head, d.labels, s.fit.quick, false);
   // The statistics belong to this fit alone.
   d.Note(d.nh, "");
   d.Note(d.nh + 1, "");
@@ -535,15 +531,12 @@ bool Fit(Session& s) {
 
 }  // namespace
 
-Session::Session()
-    : x(thin::kMaxPoints),
-      y(thin::kMaxPoints),
-      sigma(thin::kMaxPoints),
-      yfit(thin::kMaxPoints),
-      subeps1(thin::kMaxPoints),
-      subeps2(thin::kMaxPoints) {
-  thin::StartModel(model, false);
+void Spectrum::Resize(int n) {
+  con::Spectrum::Resize(n);
+  for (std::vector<float>* v : {&sigma, &yfit, &subeps1, &subeps2}) v->resize(Sz(n));
 }
+
+Session::Session() { thin::StartModel(model, false); }
 
 void ShowSarnelHelp() {
   const std::string title = std::string(32 - kTag.size(), ' ') + std::string(kTag);
@@ -554,7 +547,7 @@ void ShowSarnelHelp() {
 void RunSarnelSession(Session& s) {
   StartUp(s);
   thin::RunFilmPasses(
-      kTag, s.model, s.answer, s.have_data, s.n, Points(s.yfit, s),
+      kTag, s.model, s.answer, s.have_data, s.spec.N(), s.spec.yfit,
       [&s] {
         PassStart(s);
         TrialPass(s);

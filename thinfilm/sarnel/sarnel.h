@@ -6,10 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "console/spectrum.h"
 #include "fitting/prm.h"
+#include "plot/qqp.h"
 #include "thinfilm/filmdriver.h"
 
 namespace sarnel {
+
+// The spectrum (frequencies and data) with what goes with each of its points:
+// the standard deviations, the model, and with a substrate file its eps1 and
+// eps2. Every array is sized to the points.
+struct Spectrum : con::Spectrum {
+  std::vector<float> sigma, yfit, subeps1, subeps2;
+
+  // Sizes every array to N points (none for N <= 0).
+  void Resize(int n);
+};
 
 // One run of the program.
 struct Session {
@@ -19,16 +31,11 @@ struct Session {
   thin::FitSettings fit;
   thin::DataNotes data;  // the data file (or the deviations' file after MODE 1)
 
-  // The spectrum: frequencies, data, standard deviations, model; N points.
-  // With a substrate file, its eps1 and eps2 at every frequency.
-  std::vector<float> x, y, sigma, yfit, subeps1, subeps2;
-  int n = 0;
+  Spectrum spec;
   float vlo = 0.0f, vhi = 0.0f;  // the least and the greatest frequency
 
-  int ix = 0, iy = 0;  // data columns (0, 0: chosen from the file)
-  float xlo = 0.0f, xhi = 0.0f, ylo = 0.0f, yhi = 0.0f;
-  bool newplot = true;
-  int curve = 0;
+  int ix = 0, iy = 0;    // data columns (0, 0: chosen from the file)
+  plot::QuickView view;  // the plot ranges and the quick plot's state
 
   bool have_data = false;
   bool first = true;

@@ -51,10 +51,8 @@ int AverageFiles(std::vector<std::string>& names, std::span<float> x, std::span<
     n = 0;
     return 0;
   }
-  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
-  bool rescale = true;
-  int icurve = 1;
-  if (!opt.quick) plot::QQP(x, y, n, xlo, xhi, ylo, yhi, rescale, icurve);
+  plot::QuickView view{.curve = 1};
+  if (!opt.quick) plot::QQP(x, y, n, view);
 
   std::vector<float> wx(Sz(cap)), wy(Sz(cap)), y2(Sz(cap)), work(Sz(cap));
   std::vector<std::string> scratch(head.size());
@@ -71,7 +69,7 @@ int AverageFiles(std::vector<std::string>& names, std::span<float> x, std::span<
     }
     kept.push_back(name);
     if (opt.shortest) n = std::min(n, count);
-    if (!opt.quick) plot::QQP(wx, wy, count, xlo, xhi, ylo, yhi, rescale, icurve);
+    if (!opt.quick) plot::QQP(wx, wy, count, view);
     con::ResampleBySpline(wx, count, x, n, wy, y2, work);
     for (int i = 0; i < n; ++i) y[Sz(i)] += wy[Sz(i)];
   }
@@ -79,8 +77,8 @@ int AverageFiles(std::vector<std::string>& names, std::span<float> x, std::span<
   const float nfiles = static_cast<float>(kept.size());
   for (int i = 0; i < n; ++i) y[Sz(i)] /= nfiles;
   if (!opt.quick) {
-    icurve = 0;
-    plot::QQP(x, y, n, xlo, xhi, ylo, yhi, rescale, icurve);
+    view.curve = 0;
+    plot::QQP(x, y, n, view);
     con::Write("+Average is yellow.");
     if (opt.empty_record) con::Write(" ");
   }

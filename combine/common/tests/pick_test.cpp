@@ -32,9 +32,7 @@ std::vector<uint8_t> Graphics() {
 }
 
 // A plot to pick on: a quick plot of a curve, its ranges kept.
-struct Shown {
-  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
-};
+using Shown = plot::QuickView;
 Shown ShowPlot() {
   graphics::Ensure();
   plot::Session().options.XNotAsked = plot::Session().options.YNotAsked = true;
@@ -44,9 +42,7 @@ Shown ShowPlot() {
     y.push_back(std::sin(0.2f * i));
   }
   Shown s;
-  bool rescale = true;
-  int icurve = 0;
-  plot::QQP(x, y, 50, s.xlo, s.xhi, s.ylo, s.yhi, rescale, icurve);
+  plot::QQP(x, y, 50, s);
   return s;
 }
 

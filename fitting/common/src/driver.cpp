@@ -57,13 +57,13 @@ void PlotAnswer(FitSession& s, char c, const PlotQuestion& q) {
   const bool clears =
       c == 'C' ? q.clear != PlotClear::kNever : c == ' ' && q.clear == PlotClear::kCOrBlank;
   if (c == 'Y') {
-    s.curve = 0;
-    s.newplot = true;
+    s.view.curve = 0;
+    s.view.rescale = true;
     o.AutoRange = o.XNotAsked = o.YNotAsked = false;
     if (q.y_resets_scales) o.XFixed = o.YFixed = o.XLog = o.YLog = false;
   } else if (clears) {
-    s.curve = 0;
-    s.newplot = true;
+    s.view.curve = 0;
+    s.view.rescale = true;
     o.AutoRange = o.XNotAsked = o.YNotAsked = false;
     o.XFixed = o.YFixed = true;
   }
@@ -90,7 +90,7 @@ void FileWords(FitSession& s, const std::vector<std::string>& files) {
 
 void SigmasAtInput(FitSession& s) {
   if (!s.sdfile) {
-    SigmasFromData(s.y, s.n, 0.005f, s.sigmay);
+    SigmasFromData(s.spec.y, s.spec.N(), 0.005f, s.spec.sigmay);
     return;
   }
   ClearTextWindow();
@@ -99,7 +99,7 @@ void SigmasAtInput(FitSession& s) {
                         .max_points = s.def.rules.max_points,
                         .drop_leading = true,
                         .blank = SigmaDefault::kFromData};
-  AskSigmaFile(d, s.x, s.y, s.n, s.sigmay, s.sigma_average);
+  AskSigmaFile(d, s.spec.x, s.spec.y, s.spec.N(), s.spec.sigmay, s.sigma_average);
 }
 
 void TypeMenu(FitSession& s) {
@@ -158,8 +158,8 @@ Step FitQuestion(FitSession& s) {
     PlotQuestion q = s.def.rules.plot;
     q.clear = PlotClear::kC;
     PlotAnswer(s, AskLetter(" Change plot parameters (Y) or clear screen (C)? [N]  "), q);
-    Quick(s, s.y);
-    Quick(s, s.yfit);
+    Quick(s, s.spec.y);
+    Quick(s, s.spec.yfit);
     return Step::kLeastSquares;
   }
   return Step::kQuit;
@@ -172,7 +172,7 @@ void StartUp(FitSession& s) {
   if (ReadData(s)) {
     if (s.def.rules.form.sigma == SigmaRule::kAtInput) SigmasAtInput(s);
   } else {
-    CalculatedGrid(s, s.xhi == s.xlo);
+    CalculatedGrid(s, s.view.xhi == s.view.xlo);
   }
   PartialRange(s);
 }
@@ -192,23 +192,22 @@ char AskWithDefault(std::string_view prompt, char def) {
 
 void Curve(FitSession& s, std::span<const float> v, int drawing, int colour) {
   if (!plot::GraphicsSetUp()) return;
-  plot::PlotCurve(plot::SessionView(s.xlo, s.xhi, s.ylo, s.yhi), s.x, v, s.n,
+  plot::PlotCurve(plot::SessionView(s.view), s.spec.x, v, s.spec.N(),
                   {.mode = drawing, .color = colour});
 }
 
-void Quick(FitSession& s, std::vector<float>& v) {
-  plot::QQP(s.x, v, s.n, s.xlo, s.xhi, s.ylo, s.yhi, s.newplot, s.curve);
-}
+void Quick(FitSession& s, std::vector<float>& v) { plot::QQP(s.spec.x, v, s.spec.N(), s.view); }
 
 // ------------------------------------------------------------ session ---
 
+void FitSpectrum::Resize(int n) {
+  con::Spectrum::Resize(n);
+  sigmay.resize(Sz(n));
+  yfit.resize(Sz(n));
+}
+
 FitSession::FitSession(const FitterDef& d)
     : def(d),
-      x(Sz(d.rules.max_points)),
-      y(Sz(d.rules.max_points)),
-      sigmay(Sz(d.rules.max_points)),
-      yfit(Sz(d.rules.max_points)),
-      head(kHeadLines),
       table(d.rules.max_params),
       start(Sz(d.rules.max_params)),
       model(d.hooks.model),
@@ -238,12 +237,11 @@ std::string FitSession::ShortName() const {
 void FitSession::EvaluateModel() {
   // The whole set, eps_inf included, is made non-negative before the model.
   const int terms = std::min(def.rules.group * Groups() + 1, table.Capacity());
-  Evaluate(model, std::span<const float>(x).first(Sz(n)), table.parm, std::max(table.npar, terms),
-           std::span<float>(yfit).first(Sz(n)));
+  Evaluate(model, spec.x, table.parm, std::max(table.npar, terms), spec.yfit);
 }
 
 void FitSession::Note(int k, std::string_view text) {
-  if (k >= 1 && k <= kHeadLines) head[Sz(k - 1)] = con::Cut(text, con::kHeadLen);
+  if (k >= 1 && k <= kHeadLines) spec.head[Sz(k - 1)] = con::Cut(text, con::kHeadLen);
 }
 
 int FitSession::Notes(int k, std::string_view text) {
@@ -286,8 +284,13 @@ bool ReadData(FitSession& s) {
       if (answer.empty() || answer == "/") return false;
       s.data_name = answer;
     }
-    const SpectrumRead r = ReadFitSpectrum(s.def.texts.name, s.def.rules.max_points, s.x, s.y, s.n,
-                                           s.icolx, s.icoly, s.head, s.labels, s.data_name);
+    // Room for the most points a file may give, then the points read.
+    FitSpectrum& sp = s.spec;
+    sp.Resize(s.def.rules.max_points);
+    int n = 0;
+    const SpectrumRead r = ReadFitSpectrum(s.def.texts.name, s.def.rules.max_points, sp.x, sp.y, n,
+                                           s.icolx, s.icoly, sp.head, sp.labels, s.data_name);
+    sp.Resize(r == SpectrumRead::kRead ? n : 0);
     if (r == SpectrumRead::kNone) {
       ClearTextWindow();
       return false;
@@ -295,7 +298,7 @@ bool ReadData(FitSession& s) {
     if (r == SpectrumRead::kRead) break;
   }
   s.have_data = true;
-  s.nh = FirstNoteLine(s.head);
+  s.nh = FirstNoteLine(s.spec.head);
   return true;
 }
 
@@ -304,17 +307,19 @@ void CalculatedGrid(FitSession& s, bool ask_range) {
   rules.tag = s.def.texts.name;
   rules.limit = s.def.rules.max_points;
   FrequencyGrid grid;
-  if (!AskFrequencyGrid(rules, ask_range, s.xlo, s.xhi, s.n, grid)) plot::EndProgram();
-  FillGrid(grid, s.x);
-  s.n = grid.n;
+  if (!AskFrequencyGrid(rules, ask_range, s.view.xlo, s.view.xhi, s.spec.N(), grid))
+    plot::EndProgram();
+  s.spec.Resize(grid.n);
+  FillGrid(grid, s.spec.x);
   s.plotted = false;
 }
 
 void PartialRange(FitSession& s) {
   if (!s.partial) return;
-  const int n = s.n;
-  s.n = KeepInside(s.plo, s.phi, s.n, s.x, s.y, s.sigmay);
-  if (s.n > 0) return;
+  FitSpectrum& sp = s.spec;
+  const int n = sp.N();
+  sp.Resize(KeepInside(s.plo, s.phi, n, sp.x, sp.y, sp.sigmay));
+  if (sp.N() > 0) return;
   plot::RestoreStartMode();
   con::RefuseInput(s.def.texts.name, "No point of the " + std::to_string(n) +
                                          " lies strictly between " + con::FormatNum(s.plo, 7) +
@@ -324,13 +329,13 @@ void PartialRange(FitSession& s) {
 void PlotStep(FitSession& s) { PlotStep(s, s.def.rules.plot); }
 
 void PlotStep(FitSession& s, const PlotQuestion& q) {
-  if (!s.newplot) {
+  if (!s.view.rescale) {
     ClearTextWindow();
     PlotAnswer(s, AskLetter(q.prompt), q);
   }
-  if (s.newplot && s.have_data) {
-    Quick(s, s.y);
-    if (!s.first && q.redraw_model) Quick(s, s.yfit);
+  if (s.view.rescale && s.have_data) {
+    Quick(s, s.spec.y);
+    if (!s.first && q.redraw_model) Quick(s, s.spec.yfit);
   }
 }
 

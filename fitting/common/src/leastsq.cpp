@@ -32,15 +32,13 @@ void SigmasInSetUp(FitSession& s) {
                         .lo = s.plo,
                         .hi = s.phi,
                         .blank = SigmaDefault::kTypedAverage};
-  AskSigmaFile(d, s.x, s.y, s.n, s.sigmay, s.sigma_average);
+  AskSigmaFile(d, s.spec.x, s.spec.y, s.spec.N(), s.spec.sigmay, s.sigma_average);
 }
 
 }  // namespace
 
 double ChiSqNow(FitSession& s, int nfree) {
-  return CalcReducedChiSq(std::span<const float>(s.y).first(Sz(s.n)),
-                          std::span<const float>(s.sigmay).first(Sz(s.n)), nfree, s.mode,
-                          std::span<const float>(s.yfit).first(Sz(s.n)));
+  return CalcReducedChiSq(s.spec.y, s.spec.sigmay, nfree, s.mode, s.spec.yfit);
 }
 
 int NextPassColour(int& curve, int m) {
@@ -54,13 +52,13 @@ int NextPassColour(int& curve, int m) {
 }
 
 bool CanFit(FitSession& s) {
-  const std::span<const float> yfit = std::span<const float>(s.yfit).first(Sz(s.n));
-  const bool enough = s.have_data && s.n > s.table.npar;
+  const std::span<const float> yfit = s.spec.yfit;
+  const bool enough = s.have_data && s.spec.N() > s.table.npar;
   if (enough && NonFinitePoints(yfit) == 0) return true;
   ClearTextWindow();
   if (enough) return FiniteModel(s.def.texts.name, yfit);
   Message(s, 'E',
-          "Too few points for a fit: " + std::to_string(s.n) + " points, " +
+          "Too few points for a fit: " + std::to_string(s.spec.N()) + " points, " +
               std::to_string(s.table.npar) + " parameters!");
   return false;
 }
@@ -105,20 +103,17 @@ PassesDone Passes(FitSession& s, char interrupt_control) {
   s.fitted = true;
   s.model.block.nosc = s.table.nosc;
   s.model.block.nph = s.extra_groups;
-  s.chisq = ChiSqNow(s, s.n - s.nfit);
+  s.chisq = ChiSqNow(s, s.spec.N() - s.nfit);
   PassesDone done{.end = PassEnd::kConverged, .passes = 0, .chisq = s.chisq};
   if (s.nfit > 0) {
     ClearTextWindow();
     FitRun run;
-    const FitData data{std::span<const float>(s.x).first(Sz(s.n)),
-                       std::span<const float>(s.y).first(Sz(s.n)),
-                       std::span<const float>(s.sigmay).first(Sz(s.n)), s.mode};
+    const FitData data{s.spec.x, s.spec.y, s.spec.sigmay, s.mode};
     const int ncolours = std::max<int>(plot::Session().video_config.colours, 2);
     done = RunPasses(
         limits, s.chisq,
         [&] {
-          const double chisq = GRIDLS(data, s.table.npar, s.table,
-                                      std::span<float>(s.yfit).first(Sz(s.n)), s.model, run);
+          const double chisq = GRIDLS(data, s.table.npar, s.table, s.spec.yfit, s.model, run);
           const std::size_t npar = Sz(std::clamp(s.table.npar, 0, s.table.Capacity()));
           StepTally steps;
           TallySteps(std::span<const int>(s.table.iter).first(npar),
@@ -126,14 +121,14 @@ PassesDone Passes(FitSession& s, char interrupt_control) {
           return PassStep{chisq, run.keys.interrupted, steps.Stalled()};
         },
         [&](int) {
-          Curve(s, s.yfit, 0, NextPassColour(s.curve, ncolours - 1));
-          s.newplot = false;
+          Curve(s, s.spec.yfit, 0, NextPassColour(s.view.curve, ncolours - 1));
+          s.view.rescale = false;
         });
   }
   ClearTextWindow();
   ReportPassEnd(s.def.texts.name, done, limits, interrupt_control);
   con::Write(" Elapsed time = " + con::FmtF(con::GetElapsedSec(t0) / 60.0f, 13, 2) + " min");
-  s.chisq = ChiSqNow(s, s.n - s.nfit);
+  s.chisq = ChiSqNow(s, s.spec.N() - s.nfit);
   con::FlushKeys();
   return done;
 }

@@ -70,7 +70,7 @@ void EndTrial(FitSession& s) {
     k = InputNote(s, k);
     s.Note(k, "");
     CompleteSet(s);
-    WritParm(s.table, s.head, s.prm_out, s.prm_default, s.def.rules.group);
+    WritParm(s.table, s.spec.head, s.prm_out, s.prm_default, s.def.rules.group);
     FixEpsInf(s);
   }
   int k = s.Notes(s.nh, s.def.texts.EyeballSpectrumNote());
@@ -82,8 +82,8 @@ void EndTrial(FitSession& s) {
 
 // E: the fitted parameter file and spectrum.
 void FitOutputs(FitSession& s) {
-  const int nfree = s.n - s.nfit;
-  const std::string note = ResultNote(s.n, s.chisq, nfree, s.def.rules.form.note_n_chisq);
+  const int nfree = s.spec.N() - s.nfit;
+  const std::string note = ResultNote(s.spec.N(), s.chisq, nfree, s.def.rules.form.note_n_chisq);
   int k = s.Notes(s.nh, s.def.texts.FitPrmNote());
   k = InputNote(s, k);
   s.Note(k, note);
@@ -96,7 +96,7 @@ void FitOutputs(FitSession& s) {
     const float root = static_cast<float>(std::sqrt(std::max(s.chisq, 0.0)));
     for (int i = 0; i < written.npar; ++i) written.sigma[Sz(i)] *= root;
   }
-  WritParm(written, s.head, s.prm_out, s.prm_default, s.def.rules.group);
+  WritParm(written, s.spec.head, s.prm_out, s.prm_default, s.def.rules.group);
   FixEpsInf(s);
   const std::string out = con::Trim(s.prm_out);
   if (!out.empty() && out != "/") s.answer = 'Q';
@@ -117,20 +117,21 @@ void CompleteSet(FitSession& s) {
 
 void WriteSpectrum(FitSession& s, std::string_view ext) {
   // Points where the model has no finite value stay out of the file.
+  const FitSpectrum& sp = s.spec;
   std::vector<float> x, y;
-  x.reserve(Sz(s.n));
-  y.reserve(Sz(s.n));
-  for (int i = 0; i < s.n; ++i) {
-    if (!std::isfinite(s.yfit[Sz(i)])) continue;
-    x.push_back(s.x[Sz(i)]);
-    y.push_back(s.yfit[Sz(i)]);
+  x.reserve(sp.x.size());
+  y.reserve(sp.x.size());
+  for (std::size_t i = 0; i < sp.x.size(); ++i) {
+    if (!std::isfinite(sp.yfit[i])) continue;
+    x.push_back(sp.x[i]);
+    y.push_back(sp.yfit[i]);
   }
   const int n = static_cast<int>(x.size());
-  if (n < s.n)
+  if (n < sp.N())
     Message(s, 'W',
-            "The model has no finite value at " + std::to_string(s.n - n) + " of the " +
-                std::to_string(s.n) + " points; they are left out.");
-  if (s.n > 0 && n == 0) {
+            "The model has no finite value at " + std::to_string(sp.N() - n) + " of the " +
+                std::to_string(sp.N()) + " points; they are left out.");
+  if (sp.N() > 0 && n == 0) {
     Message(s, 'E',
             std::string("No point of the model can be written; no ") + std::string(ext) +
                 " spectrum.");
@@ -140,8 +141,8 @@ void WriteSpectrum(FitSession& s, std::string_view ext) {
   std::string out = s.spectrum_out;  // the third file word, or blank for every output
   const FitterTexts& t = s.def.texts;
   const std::string_view base = t.output_base.empty() ? t.name : t.output_base;
-  con::Putout(s.have_data ? std::string_view(s.data_name) : base, out, ext, x, y, n, s.head,
-              s.labels, s.quick, false);
+  con::Putout(s.have_data ? std::string_view(s.data_name) : base, out, ext, x, y, n, sp.head,
+              sp.labels, s.quick, false);
 }
 
 }  // namespace fit

@@ -17,8 +17,8 @@ const SwitchDef* FindSwitch(std::span<const SwitchDef> table, std::string_view w
   return nullptr;
 }
 
-bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& xhi, float& ylo,
-                     float& yhi, plot::PlotOptionsBlock& o) {
+bool ApplyPlotSwitch(SwitchDo action, std::string_view word, plot::QuickView& view,
+                     plot::PlotOptionsBlock& o) {
   const bool comma = word.find(',') != std::string_view::npos;
   const auto range = [&](float& lo, float& hi) {
     lo = comma ? con::GetNthNum(1, word) : 0.0f;
@@ -41,7 +41,7 @@ bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& 
       o.XLog = false;
       break;
     case SwitchDo::kXRange:
-      range(xlo, xhi);
+      range(view.xlo, view.xhi);
       o.XFixed = true;
       break;
     case SwitchDo::kYLog:
@@ -60,7 +60,7 @@ bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& 
       o.YLog = false;
       break;
     case SwitchDo::kYRange:
-      range(ylo, yhi);
+      range(view.ylo, view.yhi);
       o.YNotAsked = false;
       o.YFixed = true;
       break;
@@ -77,7 +77,7 @@ void ApplySwitch(FitSession& s, const std::string& word) {
     con::UnknownSwitch(s.def.texts.name, word);
     return;
   }
-  if (ApplyPlotSwitch(hit->action, word, s.xlo, s.xhi, s.ylo, s.yhi, o)) return;
+  if (ApplyPlotSwitch(hit->action, word, s.view, o)) return;
   switch (hit->action) {
     case SwitchDo::kColumns:
       s.icolx = con::ColumnNumber(con::GetNthNum(1, word));

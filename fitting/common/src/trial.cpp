@@ -44,13 +44,13 @@ std::string Values(const FitSession& s, std::span<const float> v, int k) {
 
 void ChiSqLine(FitSession& s) {
   if (s.first || !s.have_data) return;
-  s.chisq = ChiSqNow(s, s.fitted ? s.n - s.nfit : s.n - s.SetSize());
+  s.chisq = ChiSqNow(s, s.fitted ? s.spec.N() - s.nfit : s.spec.N() - s.SetSize());
   con::Write(" CHISQ = " + con::FmtG(s.chisq, 10, 2, 1));
 }
 
 // The model before a change, greyed; after it, the new model over the data.
 void BeforeChange(FitSession& s) {
-  if (!s.first && s.plotted) Curve(s, s.yfit, 1, kGrey);
+  if (!s.first && s.plotted) Curve(s, s.spec.yfit, 1, kGrey);
 }
 
 // True when the question is not asked again: a first cycle asks each
@@ -58,9 +58,9 @@ void BeforeChange(FitSession& s) {
 bool AfterChange(FitSession& s) {
   s.EvaluateModel();
   if (s.plotted) {
-    Curve(s, s.yfit, 1, kGrey);
-    if (s.have_data) Curve(s, s.y, 0, kDataColour);
-    Curve(s, s.yfit, 0, kTrialColour);
+    Curve(s, s.spec.yfit, 1, kGrey);
+    if (s.have_data) Curve(s, s.spec.y, 0, kDataColour);
+    Curve(s, s.spec.yfit, 0, kTrialColour);
   }
   if (!s.first) return false;
   s.answer = 'E';
@@ -244,7 +244,7 @@ bool ParameterSource(FitSession& s, bool extend_typed) {
     if (!s.HasEpsInf() && s.def.rules.group * s.Groups() < s.table.npar)
       s.table.iter[Sz(s.table.npar - 1)] = 0;
     s.EvaluateModel();
-    Quick(s, s.yfit);
+    Quick(s, s.spec.yfit);
     return true;
   }
   s.prm_in.clear();
@@ -291,7 +291,7 @@ void AskUntilBlank(FitSession& s) {
 
 void DrawModel(FitSession& s) {
   s.EvaluateModel();
-  Quick(s, s.yfit);
+  Quick(s, s.spec.yfit);
   s.plotted = true;
 }
 

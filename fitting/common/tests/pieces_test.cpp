@@ -190,9 +190,9 @@ TEST(PlotStep, WhichAnswersStartANewPlot) {
     const e2e::Result r = e2e::RunInChild(dir, c.answer + "\n", [&] {
       const fit::FitterDef def{.texts = {.name = "Merat"}};
       fit::FitSession s(def);
-      s.newplot = false;
+      s.view.rescale = false;
       fit::PlotStep(s, {.prompt = " Change plot? ", .clear = c.clear});
-      e2e::WriteFile("newplot", s.newplot ? "1" : "0");
+      e2e::WriteFile("newplot", s.view.rescale ? "1" : "0");
     });
     EXPECT_EQ(e2e::ReadFile(dir / "newplot"), c.newplot ? "1" : "0")
         << static_cast<int>(c.clear) << " '" << c.answer << "' " << r.out;

@@ -33,9 +33,9 @@ double Reflectance(double w, double eps_inf) {
 // pixels of (x, F(x)) on the linear axes of the plot.
 int Near(const fit::FitSession& s, const std::function<double(int)>& f, int colour) {
   int hits = 0;
-  for (int i = 0; i < s.n; ++i)
-    hits +=
-        graphics::Near(s.x[static_cast<std::size_t>(i)], f(i), s.xlo, s.xhi, s.ylo, s.yhi, colour);
+  for (int i = 0; i < s.spec.N(); ++i)
+    hits += graphics::Near(s.spec.x[static_cast<std::size_t>(i)], f(i), s.view.xlo, s.view.xhi,
+                           s.view.ylo, s.view.yhi, colour);
   return hits;
 }
 
@@ -62,16 +62,21 @@ Seen Session(const std::string& input) {
     con::Start(static_cast<int>(argv.size()), argv.data());
     fit::FitSession s(merat::kMerat);
     fit::RunFitterSession(s);
-    const auto data = [&](int i) { return Reflectance(s.x[static_cast<std::size_t>(i)], 3.0); };
-    const auto trial = [&](int i) { return Reflectance(s.x[static_cast<std::size_t>(i)], 4.0); };
-    const auto fitted = [&](int i) { return s.yfit[static_cast<std::size_t>(i)]; };
+    const auto data = [&](int i) {
+      return Reflectance(s.spec.x[static_cast<std::size_t>(i)], 3.0);
+    };
+    const auto trial = [&](int i) {
+      return Reflectance(s.spec.x[static_cast<std::size_t>(i)], 4.0);
+    };
+    const auto fitted = [&](int i) { return s.spec.yfit[static_cast<std::size_t>(i)]; };
     // The colour of the last pass curve, from the curve counter.
-    int curve = s.curve;
+    int curve = s.view.curve;
     int colour = 15 - curve % 15;
     if (15 - (curve - 1) % 15 == 8) colour = 7;
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d", s.n, Near(s, data, 14), Near(s, trial, 8),
-                  Near(s, trial, 13), s.fitted ? Near(s, fitted, colour) : 0, colour);
+    std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d", s.spec.N(), Near(s, data, 14),
+                  Near(s, trial, 8), Near(s, trial, 13), s.fitted ? Near(s, fitted, colour) : 0,
+                  colour);
     return std::string(buf);
   });
   Seen r;

@@ -90,10 +90,10 @@ TEST(MeruneSwitches, ValuesAndFlags) {
   EXPECT_EQ(s.wp, 9000.0f);
   EXPECT_EQ(s.icolx, 3);
   EXPECT_EQ(s.icoly, 1);
-  EXPECT_EQ(s.xlo, 10.0f);
-  EXPECT_EQ(s.xhi, 2000.0f);
-  EXPECT_EQ(s.ylo, 0.0f);
-  EXPECT_EQ(s.yhi, 5.0f);
+  EXPECT_EQ(s.view.xlo, 10.0f);
+  EXPECT_EQ(s.view.xhi, 2000.0f);
+  EXPECT_EQ(s.view.ylo, 0.0f);
+  EXPECT_EQ(s.view.yhi, 5.0f);
   EXPECT_TRUE(o.XFixed);
   EXPECT_TRUE(o.YFixed);
   EXPECT_FALSE(o.YNotAsked);

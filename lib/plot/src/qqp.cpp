@@ -115,17 +115,17 @@ void AskTransform(const std::string& tag, char axis, float& a, float& b) {
 class QuickPlot {
  public:
   QuickPlot(std::string tag, std::string_view ytitle, bool stacked, std::span<float> x,
-            std::span<float> y, int n, float& xlo, float& xhi, float& ylo, float& yhi)
+            std::span<float> y, int n, QuickView& view)
       : tag_(std::move(tag)),
         ytitle_(ytitle),
         stacked_(stacked),
         x_(x),
         y_(y),
         n_(std::clamp(n, 0, static_cast<int>(std::min(x.size(), y.size())))),
-        xlo_(xlo),
-        xhi_(xhi),
-        ylo_(ylo),
-        yhi_(yhi),
+        xlo_(view.xlo),
+        xhi_(view.xhi),
+        ylo_(view.ylo),
+        yhi_(view.yhi),
         o_(Session().options) {}
 
   void Run(bool& rescale, int& icurve);
@@ -311,6 +311,10 @@ PlotView SessionView(float xlo, float xhi, float ylo, float yhi) {
   return {xlo, xhi, ylo, yhi, o.XLog, o.YLog};
 }
 
+PlotView SessionView(const QuickView& view) {
+  return SessionView(view.xlo, view.xhi, view.ylo, view.yhi);
+}
+
 PlotColours PlotColoursOf(int c) {
   if (c < 2) c = 2;
   return {c - 1,
@@ -372,16 +376,14 @@ void DrawYAxes(float ylo, float yhi, bool ylog, std::string_view ytitle, TickPla
   }
 }
 
-void QQP(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
-         float& yhi, bool& rescale, int& icurve) {
-  QuickPlot("QQP", " ", false, x, y, n, xlo, xhi, ylo, yhi).Run(rescale, icurve);
+void QQP(std::span<float> x, std::span<float> y, int n, QuickView& view) {
+  QuickPlot("QQP", " ", false, x, y, n, view).Run(view.rescale, view.curve);
 }
 
-void QQP2(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
-          float& yhi, bool& rescale, int& icurve) {
-  QuickPlot("QQP2", con::FmtA("Trans             Rback               Refl", 60), true, x, y, n, xlo,
-            xhi, ylo, yhi)
-      .Run(rescale, icurve);
+void QQP2(std::span<float> x, std::span<float> y, int n, QuickView& view) {
+  QuickPlot("QQP2", con::FmtA("Trans             Rback               Refl", 60), true, x, y, n,
+            view)
+      .Run(view.rescale, view.curve);
 }
 
 }  // namespace plot

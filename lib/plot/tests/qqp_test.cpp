@@ -19,9 +19,8 @@ namespace {
 using graphics::At;
 using graphics::Count;
 
-struct Ranges {
-  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
-};
+// The ranges of a plot; the tests count the curves and rescale apart.
+using Ranges = plot::QuickView;
 
 struct Data {
   std::vector<float> x, y;
@@ -49,8 +48,11 @@ plot::PlotOptionsBlock Quiet() {
 }
 
 Ranges Plot(Data& d, Ranges r, int& icurve, bool rescale = true) {
-  plot::QQP(d.x, d.y, d.n(), r.xlo, r.xhi, r.ylo, r.yhi, rescale, icurve);
-  EXPECT_FALSE(rescale);
+  r.rescale = rescale;
+  r.curve = icurve;
+  plot::QQP(d.x, d.y, d.n(), r);
+  EXPECT_FALSE(r.rescale);
+  icurve = r.curve;
   return r;
 }
 
@@ -183,13 +185,12 @@ TEST_F(Quick, FrameAndCurveOnTheScreen) {
 TEST_F(Quick, CurveColoursCountDown) {
   plot::Session().options.XFixed = plot::Session().options.YFixed = true;
   const int expected[] = {14, 13, 12, 11, 10, 9, 7, 6};
-  int icurve = 0;
-  bool rescale = true;
+  plot::QuickView v;
   for (int k = 0; k < 8; ++k) {
     const float level = 1.0f + static_cast<float>(k);
     Data d = Make(101, 0.0f, 10.0f, false, [&](double) { return level; });
-    Ranges r = {0.0f, 10.0f, 0.0f, 10.0f};
-    plot::QQP(d.x, d.y, d.n(), r.xlo, r.xhi, r.ylo, r.yhi, rescale, icurve);
+    v.xlo = 0.0f, v.xhi = 10.0f, v.ylo = 0.0f, v.yhi = 10.0f;
+    plot::QQP(d.x, d.y, d.n(), v);
     const int y =
         A().bottom + static_cast<int>(std::lround(level / 10.0f * (A().top - A().bottom)));
     const int x = (A().left + A().right) / 2 + 1;
@@ -199,13 +200,12 @@ TEST_F(Quick, CurveColoursCountDown) {
         if (At(x + dx, y + dy) == expected[k]) ++found;
     EXPECT_GT(found, 0) << k;
   }
-  EXPECT_EQ(icurve, 9);  // colour 8 skipped once
+  EXPECT_EQ(v.curve, 9);  // colour 8 skipped once
   // A negative counter draws in grey and stays.
-  int grey = -1;
   Data d = Make(101, 0.0f, 10.0f, false, [](double) { return 9.5; });
-  Ranges r = {0.0f, 10.0f, 0.0f, 10.0f};
-  plot::QQP(d.x, d.y, d.n(), r.xlo, r.xhi, r.ylo, r.yhi, rescale, grey);
-  EXPECT_EQ(grey, -1);
+  plot::QuickView grey{0.0f, 10.0f, 0.0f, 10.0f, v.rescale, -1};
+  plot::QQP(d.x, d.y, d.n(), grey);
+  EXPECT_EQ(grey.curve, -1);
 }
 
 TEST_F(Quick, OverlayKeepsTheScreen) {
@@ -521,14 +521,12 @@ TEST_F(Quick, SecondFormTagsItsMessagesAndTitlesTheLeftAxis) {
     plot::Session().options = Quiet();
     plot::Session().options.XFixed = true;
     Data d = Make(50, 100.0f, 1000.0f, false, [](double) { return 0.5; });
-    int icurve = 0;
-    bool rescale = true;
-    Ranges r = {2000.0f, 3000.0f, 0.0f, 0.0f};
-    plot::QQP2(d.x, d.y, d.n(), r.xlo, r.xhi, r.ylo, r.yhi, rescale, icurve);
+    plot::QuickView v{2000.0f, 3000.0f, 0.0f, 0.0f};
+    plot::QQP2(d.x, d.y, d.n(), v);
     const int title = Count(0, A().bottom, A().left - 1, A().top, 13);
     plot::Session().options.XFixed = false;
-    rescale = true;
-    plot::QQP(d.x, d.y, d.n(), r.xlo, r.xhi, r.ylo, r.yhi, rescale, icurve);
+    v.rescale = true;
+    plot::QQP(d.x, d.y, d.n(), v);
     const int none = Count(0, A().bottom, A().left - 1, A().top, 13);
     return std::to_string(title > 20) + std::to_string(none);
   });

@@ -17,10 +17,8 @@ TEST(QuickPlotStart, FirstCallSetsUpGraphicsAndTheTextWindow) {
   ASSERT_FALSE(plot::GraphicsSetUp());
   plot::Session().options.XNotAsked = plot::Session().options.YNotAsked = true;
   std::vector<float> x = {1, 2, 3}, y = {1, 4, 9};
-  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
-  bool rescale = true;
-  int icurve = 0;
-  plot::QQP(x, y, 3, xlo, xhi, ylo, yhi, rescale, icurve);
+  plot::QuickView view;
+  plot::QQP(x, y, 3, view);
   EXPECT_TRUE(plot::GraphicsSetUp());
   EXPECT_TRUE(plat::GraphicsOn());
   EXPECT_EQ(plat::TextWindowRows(), 5);

@@ -278,7 +278,7 @@ const con::Switch<const SwitchTargets> kCommonSwitches[] = {
      [](const SwitchTargets&, std::string_view) { plot::Session().options.XNotAsked = true; }},
     {"X",
      [](const SwitchTargets& t, std::string_view w) {
-       Range(w, t.xlo, t.xhi);
+       Range(w, t.view.xlo, t.view.xhi);
        plot::Session().options.XFixed = true;
      }},
     {"YL", [](const SwitchTargets& t,
@@ -287,7 +287,7 @@ const con::Switch<const SwitchTargets> kCommonSwitches[] = {
      [](const SwitchTargets&, std::string_view) { plot::Session().options.YNotAsked = true; }},
     {"Y",
      [](const SwitchTargets& t, std::string_view w) {
-       Range(w, t.ylo, t.yhi);
+       Range(w, t.view.ylo, t.view.yhi);
        plot::Session().options.YFixed = true;
        plot::Session().options.YNotAsked = false;
      }},

@@ -60,7 +60,8 @@ pulvenor::Session Session(std::vector<std::string> words, int n, float x0, float
 // The pixel row of the value V on the session's Y axis.
 int Row(const pulvenor::Session& s, float v) {
   const plot::PlotAreaBlock& a = plot::Session().area;
-  return a.bottom + static_cast<int>((v - s.ylo) / (s.yhi - s.ylo) * (a.top - a.bottom));
+  return a.bottom +
+         static_cast<int>((v - s.view.ylo) / (s.view.yhi - s.view.ylo) * (a.top - a.bottom));
 }
 
 // Pixels of COLOUR inside the plot between the rows of the values LO and HI
@@ -77,7 +78,8 @@ int Pixels(const pulvenor::Session& s, float lo, float hi, int colour) {
 int Hits(const pulvenor::Session& s, const pulvenor::Spectrum& sp, int colour) {
   int hits = 0;
   for (std::size_t k = 0; k < static_cast<std::size_t>(sp.N()); ++k)
-    hits += graphics::Near(sp.x[k], sp.y[k], s.xlo, s.xhi, s.ylo, s.yhi, colour);
+    hits +=
+        graphics::Near(sp.x[k], sp.y[k], s.view.xlo, s.view.xhi, s.view.ylo, s.view.yhi, colour);
   return hits;
 }
 
@@ -103,10 +105,10 @@ TEST(PulvenorScreen, TheThreeSpectraInTheirOwnBands) {
     std::snprintf(buf, sizeof buf,
                   "range %g %g want %g %g\nhits %d %d %d of %d\n"
                   "outside %d %d %d %d\nmodels %d %d %d",
-                  s.ylo, s.yhi, first[0], b_top + last[2] - first[2] + 0.1f, Hits(s, s.trans, 14),
-                  Hits(s, s.back, 12), Hits(s, s.refl, 13), s.trans.N(),
-                  Pixels(s, t_top, s.yhi, 14), Pixels(s, s.ylo, t_top, 12),
-                  Pixels(s, b_top, s.yhi, 12), Pixels(s, s.ylo, b_top, 13),
+                  s.view.ylo, s.view.yhi, first[0], b_top + last[2] - first[2] + 0.1f,
+                  Hits(s, s.trans, 14), Hits(s, s.back, 12), Hits(s, s.refl, 13), s.trans.N(),
+                  Pixels(s, t_top, s.view.yhi, 14), Pixels(s, s.view.ylo, t_top, 12),
+                  Pixels(s, b_top, s.view.yhi, 12), Pixels(s, s.view.ylo, b_top, 13),
                   graphics::Count(0, 0, 639, 479, 9), graphics::Count(0, 0, 639, 479, 10),
                   graphics::Count(0, 0, 639, 479, 11));
     return std::string(buf);
@@ -212,7 +214,7 @@ TEST(PulvenorScreen, TheBandsAxisIsLinearAndLabelledWithRoundValues) {
     for (const char* text : {"3.", "2.5", "2.", "1.5", "1.", "0.5", "0."})
       want.push_back(Text(text, 14));
     char buf[120];
-    std::snprintf(buf, sizeof buf, "range %g %g log %d tmin %g\n", s.ylo, s.yhi,
+    std::snprintf(buf, sizeof buf, "range %g %g log %d tmin %g\n", s.view.ylo, s.view.yhi,
                   plot::Session().options.YLog ? 1 : 0,
                   *std::min_element(s.trans.y.begin(), s.trans.y.begin() + s.trans.N()));
     return std::string(buf) +

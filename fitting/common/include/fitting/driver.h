@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/spectrum.h"
 #include "console/textpage.h"
 #include "fitting/grid.h"
 #include "fitting/model.h"
@@ -26,6 +27,7 @@
 #include "fitting/prm.h"
 #include "optics/prmfile.h"
 #include "plot/dialogue.h"
+#include "plot/qqp.h"
 
 namespace plot {
 struct PlotOptionsBlock;
@@ -272,18 +274,24 @@ struct FitterDef {
 
 // ------------------------------------------------------------ the state ---
 
+// The spectrum of a run: frequencies, data, the header lines (the data's,
+// then the notes) and labels, with the standard deviations and the model at
+// each point. Every array is sized to the points.
+struct FitSpectrum : con::Spectrum {
+  std::vector<float> sigmay, yfit;
+
+  // Sizes every array to N points (none for N <= 0).
+  void Resize(int n);
+};
+
 // Everything one run of a fitting program holds, passed to every step.
 struct FitSession {
   explicit FitSession(const FitterDef& def);
 
   const FitterDef& def;
 
-  // The spectrum: frequencies, data, standard deviations, model; N points.
-  std::vector<float> x, y, sigmay, yfit;
-  int n = 0;
-  std::vector<std::string> head;  // header lines of the data, then the notes
-  int nh = 1;                     // the first line of the program's notes
-  std::array<std::string, 2> labels;
+  FitSpectrum spec;
+  int nh = 1;  // the first header line of the program's notes
 
   optics::ParamTable table;  // PARM, DPARM, SIGPARM, Iter, NPAR, NOSC
   std::vector<float> start;  // start values shown in the trial dialogue
@@ -301,14 +309,13 @@ struct FitSession {
   bool sdfile = false;
   float sigma_average = 0.0f;  // the older form's typed average
 
-  float xlo = 0.0f, xhi = 0.0f, ylo = 0.0f, yhi = 0.0f;
+  plot::QuickView view;  // the plot ranges (X also the grid's) and the quick plot's state
   int icolx = 0, icoly = 0;
 
   std::string data_name, prm_in, spectrum_out, prm_out, prm_default;
 
   bool first = true, typed = false, have_data = false;
-  bool newplot = true, plotted = true;
-  int curve = 0;
+  bool plotted = true;
   char answer = 'L';   // default of the cycle questions
   char closing = 'Y';  // remembered answer of FitterRules::closing_question
 
@@ -350,8 +357,8 @@ const SwitchDef* FindSwitch(std::span<const SwitchDef> table, std::string_view w
 // A plot switch (kXLog .. kYRange, kXLinearNotAsked, kYLinearNotAsked) of
 // WORD on the plot options O and the plot ranges ("lo,hi", or "hi" from 0);
 // false, and nothing changed, for any other action.
-bool ApplyPlotSwitch(SwitchDo action, std::string_view word, float& xlo, float& xhi, float& ylo,
-                     float& yhi, plot::PlotOptionsBlock& o);
+bool ApplyPlotSwitch(SwitchDo action, std::string_view word, plot::QuickView& view,
+                     plot::PlotOptionsBlock& o);
 
 // The colour of the next pass curve: CURVE counts up, the colour is
 // M - (CURVE mod M), and colour 8 (the grey of the trial curves) becomes 7

@@ -13,8 +13,19 @@
 
 namespace plot {
 
+// What a caller keeps from one quick plot to the next: the axis ranges, whether
+// the next plot determines them and draws a new frame (RESCALE), and the count
+// of curves drawn (CURVE; negative draws in grey).
+struct QuickView {
+  float xlo = 0.0f, xhi = 0.0f, ylo = 0.0f, yhi = 0.0f;
+  bool rescale = true;
+  int curve = 0;
+};
+
 // The axes XLO..XHI, YLO..YHI, logarithmic where the session's options say.
 PlotView SessionView(float xlo, float xhi, float ylo, float yhi);
+// The axes of VIEW's ranges.
+PlotView SessionView(const QuickView& view);
 
 // Round axis bounds for the values A * ARRAY[k + i * inc] + B, i = 0 ..
 // npts - 1 (indices outside ARRAY are not read; non-finite values are left
@@ -59,21 +70,19 @@ void DrawYAxes(float ylo, float yhi, bool ylog, std::string_view ytitle, TickPla
 // around zero or a value that is not finite.
 void WidenFlatRange(float v, float& lo, float& hi);
 
-// Shows X, Y (n points) on the graphics screen. With RESCALE the ranges are
-// determined (and asked for, as PlotOptions says) and a new frame is drawn;
-// otherwise the curve is laid over the current axes. The ranges are written
-// back; RESCALE is false on return. ICURVE counts the curves (each gets the
-// next colour); a negative ICURVE draws in grey and stays as it is. X and Y
-// change only through the transform dialogue.
-void QQP(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
-         float& yhi, bool& rescale, int& icurve);
+// Shows X, Y (n points) on the graphics screen. With VIEW.rescale the ranges
+// are determined (and asked for, as PlotOptions says) and a new frame is
+// drawn; otherwise the curve is laid over the current axes. The ranges are
+// written back to VIEW; VIEW.rescale is false on return. VIEW.curve counts the
+// curves (each gets the next colour); a negative count draws in grey and stays
+// as it is. X and Y change only through the transform dialogue.
+void QQP(std::span<float> x, std::span<float> y, int n, QuickView& view);
 
 // As QQP, with its own message tag and the left Y axis titled for the
 // three-spectrum display. Its Y axis spans the bands of the three spectra,
 // so with YFixed the automatic logarithmic Y (the question's default) is
 // judged on YLO .. YHI rather than on the values of the spectrum passed: a
 // range that reaches 0 stays linear.
-void QQP2(std::span<float> x, std::span<float> y, int n, float& xlo, float& xhi, float& ylo,
-          float& yhi, bool& rescale, int& icurve);
+void QQP2(std::span<float> x, std::span<float> y, int n, QuickView& view);
 
 }  // namespace plot

@@ -19,6 +19,7 @@
 #include "console/switches.h"
 #include "fitting/passes.h"
 #include "fitting/sigma.h"
+#include "plot/qqp.h"
 #include "thinfilm/layers.h"
 
 namespace thin {
@@ -91,10 +92,7 @@ struct SwitchTargets {
   FitSettings& fit;
   int& ix;
   int& iy;
-  float& xlo;
-  float& xhi;
-  float& ylo;
-  float& yhi;
+  plot::QuickView& view;
   int& nl;
   bool& ask_layers;
 };
