@@ -182,27 +182,28 @@ void ShowHelp(const Utility& u) {
   con::ShowTextPage(u.help_title, std::span<const std::string>(u.help_lines));
 }
 
-bool QuietSwitch(const std::string& sw, Session& s) {
-  if (sw.empty() || sw[0] != 'Q') return false;
-  s.quiet = true;
-  return true;
-}
+void SetQuiet(Session& s, std::string_view) { s.quiet = true; }
 
-void ColumnNumbers(const std::string& sw, int& ix, int& iy) {
+void ColumnNumbers(std::string_view sw, int& ix, int& iy) {
   ix = con::ColumnNumber(con::GetNthNum(1, sw));
   iy = con::ColumnNumber(con::GetNthNum(2, sw));
 }
 
+void SetColumns(Session& s, std::string_view sw) { ColumnNumbers(sw, s.ix, s.iy); }
+
+void SetThree(Session& s, std::string_view) { s.three = true; }
+
+bool QuietSwitch(const std::string& sw, Session& s) {
+  return con::ApplySwitch<Session>({&kQuietSwitch, 1}, s, sw);
+}
+
 bool ColumnsSwitch(const std::string& sw, Session& s) {
-  if (sw.empty() || sw[0] != 'C') return false;
-  ColumnNumbers(sw, s.ix, s.iy);
-  return true;
+  return con::ApplySwitch<Session>({&kColumnsSwitch, 1}, s, sw);
 }
 
 bool ThreeSwitch(const std::string& sw, Session& s) {
-  if (sw.empty() || (sw[0] != '3' && sw[0] != 'T')) return false;
-  s.three = true;
-  return true;
+  const con::Switch<Session> three[] = {kThreeSwitch, kThreeTSwitch};
+  return con::ApplySwitch<Session>(three, s, sw);
 }
 
 void RunUtility(const Utility& u) {
@@ -212,7 +213,7 @@ void RunUtility(const Utility& u) {
 
   if (con::WantsHelp(files, switches)) HelpAndEnd(u);
   for (const std::string& sw : switches)
-    if (!u.on_switch || !u.on_switch(sw, s)) con::UnknownSwitch(u.tag, sw);
+    if (!con::ApplySwitch(u.switches, s, sw)) con::UnknownSwitch(u.tag, sw);
 
   if (u.banner) u.banner();
   if (files.empty()) {
