@@ -13,9 +13,6 @@ void Banner() {
   con::Write(" Program swaps data end-to-end");
 }
 
-constexpr con::Switch<util::Session> kSwitches[] = {util::kQuietSwitch, util::kColumnsSwitch,
-                                                    util::kThreeSwitch, util::kThreeTSwitch};
-
 void Job(util::Session& s) {
   util::Points p = util::Reversed(s.x, s.y, s.z);
   s.ox = std::move(p.x);
@@ -34,7 +31,7 @@ util::Utility Describe() {
                        {"   /3 or /T      --- Three column data",
                         "   /Ci,j         --- Data are in columns i and j",
                         "   /H or /?      --- Get Help", "   /Q            --- Fewer Questions"});
-  u.switches = kSwitches;
+  u.switches = util::kSharedSwitches;
   u.job = Job;
   // The header is carried over unchanged.
   u.default_name = [](const util::Session& s) { return util::MakeDefaultName(s.fname, "L", 7); };

@@ -193,17 +193,8 @@ void SetColumns(Session& s, std::string_view sw) { ColumnNumbers(sw, s.ix, s.iy)
 
 void SetThree(Session& s, std::string_view) { s.three = true; }
 
-bool QuietSwitch(const std::string& sw, Session& s) {
-  return con::ApplySwitch<Session>({&kQuietSwitch, 1}, s, sw);
-}
-
 bool ColumnsSwitch(const std::string& sw, Session& s) {
   return con::ApplySwitch<Session>({&kColumnsSwitch, 1}, s, sw);
-}
-
-bool ThreeSwitch(const std::string& sw, Session& s) {
-  const con::Switch<Session> three[] = {kThreeSwitch, kThreeTSwitch};
-  return con::ApplySwitch<Session>(three, s, sw);
 }
 
 void RunUtility(const Utility& u) {

@@ -136,12 +136,13 @@ inline constexpr con::Switch<Session> kQuietSwitch{"Q", SetQuiet};
 inline constexpr con::Switch<Session> kColumnsSwitch{"C", SetColumns};
 inline constexpr con::Switch<Session> kThreeSwitch{"3", SetThree};
 inline constexpr con::Switch<Session> kThreeTSwitch{"T", SetThree};
+// All of them: the table of a program that has no switch of its own.
+inline constexpr con::Switch<Session> kSharedSwitches[] = {kQuietSwitch, kColumnsSwitch,
+                                                           kThreeSwitch, kThreeTSwitch};
 
-// The shared switches one at a time, through their entries. Each returns
-// false when SW is not its own.
-bool QuietSwitch(const std::string& sw, Session& s);    // Q
-bool ColumnsSwitch(const std::string& sw, Session& s);  // Ci,j
-bool ThreeSwitch(const std::string& sw, Session& s);    // 3 or T
+// The /Ci,j switch on its own, through its entry: false when SW is not a
+// columns switch.
+bool ColumnsSwitch(const std::string& sw, Session& s);
 
 // The help page of a program, on its own (the template shows it and ends).
 void ShowHelp(const Utility& u);
