@@ -203,6 +203,8 @@ void RunUtility(const Utility& u) {
   con::ParseCmdLine(files, switches, u.max_names, u.max_switches);
 
   if (con::WantsHelp(files, switches)) HelpAndEnd(u);
+  // Word by word rather than con::ApplySwitches: an empty word (a lone "-")
+  // gets the unknown-switch warning too.
   for (const std::string& sw : switches)
     if (!con::ApplySwitch(u.switches, s, sw)) con::UnknownSwitch(u.tag, sw);
 
