@@ -11,6 +11,7 @@
 
 #include "console/cmdline.h"
 #include "console/datafile.h"
+#include "console/switches.h"
 #include "fuzz_support.h"
 #include "utilities/driver.h"
 
@@ -39,11 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   util::Session s;
   // A mistyped switch value is typed again at the console.
   fuzz::ScriptAnswers("0");
-  for (const std::string& w : sw) {
-    if (util::QuietSwitch(w, s)) continue;
-    if (util::ColumnsSwitch(w, s)) continue;
-    util::ThreeSwitch(w, s);
-  }
+  for (const std::string& w : sw) con::ApplySwitch<util::Session>(util::kSharedSwitches, s, w);
   Check(s.ix >= 0 && s.iy >= 0);
 
   std::vector<float> x(8), y(8);

@@ -11,6 +11,7 @@
 #include "console/datafile.h"
 #include "console/driver.h"
 #include "console/fixedfmt.h"
+#include "console/switches.h"
 #include "console/text.h"
 #include "console/textpage.h"
 #include "fitting/prm.h"
@@ -23,6 +24,11 @@ namespace {
 constexpr int kMaxFileWords = 100;
 constexpr int kMaxSwitchWords = 10;
 using con::kHeadLines;
+
+// No switch changes a setting: Q (quick) is accepted and changes nothing.
+struct NoSettings {};
+void Accept(NoSettings&, std::string_view) {}
+constexpr con::Switch<NoSettings> kSwitches[] = {{"Q", Accept}};
 
 using L = std::string_view;
 constexpr L kHelpTitle = "Program Dasvel";
@@ -110,10 +116,9 @@ void DasvelMain() {
   std::vector<std::string> files, switches;
   con::ParseCmdLine(files, switches, kMaxFileWords, kMaxSwitchWords);
   if (con::WantsHelp(files, switches)) HelpAndEnd();
-  for (const std::string& sw : switches) {
-    // Q (quick) is accepted and changes nothing.
-    if (sw.empty() || sw[0] != 'Q') con::UnknownSwitch("Dasvel", sw);
-  }
+  NoSettings none;
+  for (const std::string& sw : switches)
+    if (!con::ApplySwitch<NoSettings>(kSwitches, none, sw)) con::UnknownSwitch("Dasvel", sw);
 
   con::Write(" Dasvel -- Vers. 1.0");
   con::Write(" Averages parameter files from Merat and other fitting");

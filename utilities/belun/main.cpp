@@ -1,5 +1,6 @@
 // Belun: exchanges the x and y columns of a data file, values and labels.
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/console.h"
@@ -15,15 +16,14 @@ void Banner() {
   con::Write(" ");
 }
 
-bool Switch(const std::string& sw, util::Session& s) {
-  if (util::QuietSwitch(sw, s) || util::ColumnsSwitch(sw, s)) return true;
-  if (!sw.empty() && sw[0] == 'P') {  // data in columns 1 and 3
-    s.ix = 1;
-    s.iy = 3;
-    return true;
-  }
-  return false;
+// /P: the data are in columns 1 and 3.
+void SetPeColumns(util::Session& s, std::string_view) {
+  s.ix = 1;
+  s.iy = 3;
 }
+
+constexpr con::Switch<util::Session> kSwitches[] = {
+    util::kQuietSwitch, util::kColumnsSwitch, {"P", SetPeColumns}};
 
 void Job(util::Session& s) {
   s.ox = s.x;
@@ -56,7 +56,7 @@ util::Utility Describe() {
                   ""};
   for (const std::string& l : util::SwitchNote()) u.help_lines.push_back(l);
   for (const char* l : {"", "Example:", "", "   Belun MYDATA", ""}) u.help_lines.push_back(l);
-  u.on_switch = Switch;
+  u.switches = kSwitches;
   u.job = Job;
   u.header = Header;
   u.default_name = [](const util::Session& s) {

@@ -18,6 +18,8 @@ void Banner() {
   con::Write(" ");
 }
 
+constexpr con::Switch<util::Session> kSwitches[] = {util::kQuietSwitch};
+
 void Job(util::Session& s) {
   util::Points p = util::InvertedAbscissa(s.x, s.y, {}, 1.0e7f, 100.0f);
   for (int k : p.skipped)
@@ -46,7 +48,7 @@ util::Utility Describe() {
                         "to wavenumber and---at the same time---percents to fractions.", ""},
                        "Cyv PY2.K PY2-L.K", "Convert PY2.K to wavenumber.",
                        {"   /H or /?      --- Get Help", "   /Q            --- Fewer Questions"});
-  u.on_switch = util::QuietSwitch;
+  u.switches = kSwitches;
   u.job = Job;
   u.header = Header;
   u.default_name = [](const util::Session& s) { return util::MakeDefaultName(s.fname, "W", 7); };

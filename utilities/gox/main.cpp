@@ -4,6 +4,7 @@
 // the measurement's date and time.
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/console.h"
@@ -16,10 +17,9 @@ namespace {
 
 constexpr int kMaxPoints = 16000;
 
-// What lives for the whole run: the switch, and the labels and scale values
-// that carry over from one file to the next.
+// What lives for the whole run: the labels and scale values that carry over
+// from one file to the next.
 struct GoxRun {
-  bool fixdate = false;
   std::array<std::string, 2> labels;
   util::JcampScale scale;
 };
@@ -50,6 +50,11 @@ util::DefaultName GoxDefaultName(const util::Session& s) {
   d.defext = "J" + (d.defext.size() > 1 ? d.defext.substr(1, 2) : std::string());
   return d;
 }
+
+// /D: FIXDATE.BAT after each output (the session's own flag), and /Q.
+void SetFixDate(util::Session& s, std::string_view) { s.own = s.quiet = true; }
+
+constexpr con::Switch<util::Session> kSwitches[] = {util::kQuietSwitch, {"D", SetFixDate}};
 
 // The help page of the description.
 void ShowGoxHelp(const util::Utility& u) { util::ShowHelp(u); }
@@ -82,15 +87,7 @@ util::Utility Describe(GoxRun& run) {
       " Note: The fixDate batch file requires PD program TOUCH.COM.",
   };
   u.show_help = ShowGoxHelp;
-  u.on_switch = [&run](const std::string& sw, util::Session& s) {
-    if (util::QuietSwitch(sw, s)) return true;
-    if (!sw.empty() && sw[0] == 'D') {
-      run.fixdate = true;
-      s.quiet = true;
-      return true;
-    }
-    return false;
-  };
+  u.switches = kSwitches;
   u.read = [&run](std::string& fname, util::Input& in) { return Read(run, fname, in); };
   u.job = [](util::Session& s) {
     s.ox = s.x;
@@ -100,8 +97,8 @@ util::Utility Describe(GoxRun& run) {
     util::PlaceHeaderLine(s.head, "Wavenumber, data values from JCAMP file " + s.fname);
   };
   u.default_name = GoxDefaultName;
-  u.after_write = [&run](util::Session& s, const std::string& outname) {
-    if (run.fixdate) util::WriteFixDate(outname, s.head);
+  u.after_write = [](util::Session& s, const std::string& outname) {
+    if (s.own) util::WriteFixDate(outname, s.head);
   };
   return u;
 }

@@ -257,9 +257,7 @@ void SwitchNone(Settings&, std::string_view) {}  // accepted, without effect
 
 void SwitchStep(Settings& st, std::string_view sw) { st.delta = st.ratio = con::GetNthNum(1, sw); }
 
-void SwitchColumns(Settings& st, std::string_view sw) {
-  util::ColumnNumbers(std::string(sw), st.ix, st.iy);
-}
+void SwitchColumns(Settings& st, std::string_view sw) { util::ColumnNumbers(sw, st.ix, st.iy); }
 
 void SwitchQuiet(Settings& st, std::string_view) {
   st.quiet = true;

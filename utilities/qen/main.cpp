@@ -4,6 +4,7 @@
 // /T. Built a second time as Qenuf, with room for 30000 points and two
 // columns only.
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/fixedfmt.h"
@@ -24,8 +25,6 @@ constexpr int kMaxPoints = 20000;
 constexpr bool kThreeColumns = true;
 #endif
 
-bool g_micrometres = false;  // /M or /U  lint: allow mutable-static
-
 void Banner() {
   con::Write(" " + kName + " --- Version 1.1a");
   con::Prompt(" Program converts an optical properties file from wavenumber");
@@ -34,23 +33,25 @@ void Banner() {
   con::Write(" ");
 }
 
-bool Switch(const std::string& sw, util::Session& s) {
-  if (util::QuietSwitch(sw, s) || util::ColumnsSwitch(sw, s)) return true;
-  if (!sw.empty() && (sw[0] == 'M' || sw[0] == 'U')) {
-    g_micrometres = true;
-    return true;
-  }
-  if (kThreeColumns) return util::ThreeSwitch(sw, s);
-  if (!sw.empty() && (sw[0] == '3' || sw[0] == 'T')) {
-    // This build holds no third column: the first two are converted.
-    util::Warn(kName, "No three column data in this build; converting columns x and y.");
-    return true;
-  }
-  return false;
+// /M or /U: wavelengths in micrometres (the session's own flag).
+void SetMicrometres(util::Session& s, std::string_view) { s.own = true; }
+bool Micrometres(const util::Session& s) { return s.own; }
+
+// /3 or /T in the build that holds no third column: the first two are
+// converted.
+void WarnNoThree(util::Session&, std::string_view) {
+  util::Warn(kName, "No three column data in this build; converting columns x and y.");
 }
 
+constexpr auto kThree = kThreeColumns ? util::SetThree : WarnNoThree;
+
+constexpr con::Switch<util::Session> kSwitches[] = {
+    util::kQuietSwitch,    util::kColumnsSwitch, {"M", SetMicrometres},
+    {"U", SetMicrometres}, {"3", kThree},        {"T", kThree},
+};
+
 void Job(util::Session& s) {
-  util::Points p = util::InvertedAbscissa(s.x, s.y, s.z, g_micrometres ? 1.0e4f : 1.0e7f);
+  util::Points p = util::InvertedAbscissa(s.x, s.y, s.z, Micrometres(s) ? 1.0e4f : 1.0e7f);
   for (int k : p.skipped)
     util::Warn(kName, "No wavelength for point" + con::FmtI(k, 5) +
                           " (x = " + con::FormatNum(s.x[static_cast<std::size_t>(k - 1)], 7) +
@@ -61,8 +62,8 @@ void Job(util::Session& s) {
 }
 
 void Header(util::Session& s) {
-  std::string line = g_micrometres ? "Wavelength (um) data from wavenumber data in "
-                                   : "Wavelength (nm) data from wavenumber data in ";
+  std::string line = Micrometres(s) ? "Wavelength (um) data from wavenumber data in "
+                                    : "Wavelength (nm) data from wavenumber data in ";
   util::PlaceHeaderLine(s.head, line + con::Cut(s.fname, 35));
   s.labels[0] = "Wavelength";
 }
@@ -78,7 +79,7 @@ util::Utility Describe() {
       {"   /M or /U      --- Wavelength in microns", "   /3 or /T      --- Three column data",
        "   /Ci,j         --- Data are in columns i and j", "   /H or /?      --- Get Help",
        "   /Q            --- Fewer Questions"});
-  u.on_switch = Switch;
+  u.switches = kSwitches;
   u.job = Job;
   u.header = Header;
   u.default_name = [](const util::Session& s) { return util::MakeDefaultName(s.fname, "L", 7); };

@@ -16,9 +16,7 @@ void Banner() {
   con::Write(" ");
 }
 
-bool Switch(const std::string& sw, util::Session& s) {
-  return util::QuietSwitch(sw, s) || util::ColumnsSwitch(sw, s);
-}
+constexpr con::Switch<util::Session> kSwitches[] = {util::kQuietSwitch, util::kColumnsSwitch};
 
 void Job(util::Session& s) {
   util::Points p = util::Reversed(s.x, s.y, {});
@@ -43,7 +41,7 @@ util::Utility Describe() {
                        {"   /Ci,j         --- data are in Columns i and j",
                         "   /H or /?      --- get Help",
                         "   /Q            --- Quick, fewer questions"});
-  u.on_switch = Switch;
+  u.switches = kSwitches;
   u.job = Job;
   u.header = Header;
   u.default_name = [](const util::Session& s) { return util::MakeDefaultName(s.fname, "R", 7); };

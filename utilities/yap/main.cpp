@@ -13,10 +13,6 @@ void Banner() {
   con::Write(" Program swaps data end-to-end");
 }
 
-bool Switch(const std::string& sw, util::Session& s) {
-  return util::QuietSwitch(sw, s) || util::ColumnsSwitch(sw, s) || util::ThreeSwitch(sw, s);
-}
-
 void Job(util::Session& s) {
   util::Points p = util::Reversed(s.x, s.y, s.z);
   s.ox = std::move(p.x);
@@ -35,7 +31,7 @@ util::Utility Describe() {
                        {"   /3 or /T      --- Three column data",
                         "   /Ci,j         --- Data are in columns i and j",
                         "   /H or /?      --- Get Help", "   /Q            --- Fewer Questions"});
-  u.on_switch = Switch;
+  u.switches = util::kSharedSwitches;
   u.job = Job;
   // The header is carried over unchanged.
   u.default_name = [](const util::Session& s) { return util::MakeDefaultName(s.fname, "L", 7); };

@@ -182,27 +182,19 @@ void ShowHelp(const Utility& u) {
   con::ShowTextPage(u.help_title, std::span<const std::string>(u.help_lines));
 }
 
-bool QuietSwitch(const std::string& sw, Session& s) {
-  if (sw.empty() || sw[0] != 'Q') return false;
-  s.quiet = true;
-  return true;
-}
+void SetQuiet(Session& s, std::string_view) { s.quiet = true; }
 
-void ColumnNumbers(const std::string& sw, int& ix, int& iy) {
+void ColumnNumbers(std::string_view sw, int& ix, int& iy) {
   ix = con::ColumnNumber(con::GetNthNum(1, sw));
   iy = con::ColumnNumber(con::GetNthNum(2, sw));
 }
 
-bool ColumnsSwitch(const std::string& sw, Session& s) {
-  if (sw.empty() || sw[0] != 'C') return false;
-  ColumnNumbers(sw, s.ix, s.iy);
-  return true;
-}
+void SetColumns(Session& s, std::string_view sw) { ColumnNumbers(sw, s.ix, s.iy); }
 
-bool ThreeSwitch(const std::string& sw, Session& s) {
-  if (sw.empty() || (sw[0] != '3' && sw[0] != 'T')) return false;
-  s.three = true;
-  return true;
+void SetThree(Session& s, std::string_view) { s.three = true; }
+
+bool ColumnsSwitch(const std::string& sw, Session& s) {
+  return con::ApplySwitch<Session>({&kColumnsSwitch, 1}, s, sw);
 }
 
 void RunUtility(const Utility& u) {
@@ -211,8 +203,10 @@ void RunUtility(const Utility& u) {
   con::ParseCmdLine(files, switches, u.max_names, u.max_switches);
 
   if (con::WantsHelp(files, switches)) HelpAndEnd(u);
+  // Word by word rather than con::ApplySwitches: an empty word (a lone "-")
+  // gets the unknown-switch warning too.
   for (const std::string& sw : switches)
-    if (!u.on_switch || !u.on_switch(sw, s)) con::UnknownSwitch(u.tag, sw);
+    if (!con::ApplySwitch(u.switches, s, sw)) con::UnknownSwitch(u.tag, sw);
 
   if (u.banner) u.banner();
   if (files.empty()) {

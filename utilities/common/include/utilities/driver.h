@@ -16,11 +16,13 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/datafile.h"
+#include "console/switches.h"
 #include "utilities/jobs.h"
 
 namespace util {
@@ -31,6 +33,9 @@ struct Session {
   bool quiet = false;  // /Q: default output name, end after the first output
   bool three = false;  // three-column data (READ3IN / Put3Out)
   int ix = 0, iy = 0;  // data columns; 0, 0: chosen per file by the reader
+  // The flag of a program's own switch (Qen's /M or /U, Gox's /D), read by
+  // its hooks.
+  bool own = false;
 
   bool first = true;                  // no file has been read yet
   std::string fname;                  // the current input name
@@ -94,10 +99,10 @@ struct Utility {
   // The program's own help routine, given this description, in place of
   // ShowHelp (for /H, /? or a help answer; the program then ends).
   std::function<void(const Utility&)> show_help;
-  // One switch text (upper-cased, without its "/" or "-"); false for a switch
-  // the program does not know (the template then warns and pauses). /H and /?
-  // never get here.
-  std::function<bool(const std::string& sw, Session&)> on_switch;
+  // The program's switches (con::Switch entries, the first whose prefix
+  // begins a switch text takes it); a switch none takes gets the warning and
+  // the pause. /H and /? never get here.
+  std::span<const con::Switch<Session>> switches;
   // A reader of the program's own in place of READIN, with READIN's results:
   // reads the file FNAME (which it may change, as READIN does: a new name
   // after the rename or not-found dialogues, blank when nothing was read)
@@ -121,12 +126,23 @@ struct Utility {
 
 // The column numbers of a "/Ci,j" switch text: its first two numbers as
 // con::ColumnNumber gives them.
-void ColumnNumbers(const std::string& sw, int& ix, int& iy);
+void ColumnNumbers(std::string_view sw, int& ix, int& iy);
 
-// Switches most utilities share. Each returns false when SW is not its own.
-bool QuietSwitch(const std::string& sw, Session& s);    // Q
-bool ColumnsSwitch(const std::string& sw, Session& s);  // Ci,j
-bool ThreeSwitch(const std::string& sw, Session& s);    // 3 or T
+// The actions of the switches most utilities share, and their entries.
+void SetQuiet(Session& s, std::string_view sw);    // /Q
+void SetColumns(Session& s, std::string_view sw);  // /Ci,j: ColumnNumbers
+void SetThree(Session& s, std::string_view sw);    // /3 or /T
+inline constexpr con::Switch<Session> kQuietSwitch{"Q", SetQuiet};
+inline constexpr con::Switch<Session> kColumnsSwitch{"C", SetColumns};
+inline constexpr con::Switch<Session> kThreeSwitch{"3", SetThree};
+inline constexpr con::Switch<Session> kThreeTSwitch{"T", SetThree};
+// All of them: the table of a program that has no switch of its own.
+inline constexpr con::Switch<Session> kSharedSwitches[] = {kQuietSwitch, kColumnsSwitch,
+                                                           kThreeSwitch, kThreeTSwitch};
+
+// The /Ci,j switch on its own, through its entry: false when SW is not a
+// columns switch.
+bool ColumnsSwitch(const std::string& sw, Session& s);
 
 // The help page of a program, on its own (the template shows it and ends).
 void ShowHelp(const Utility& u);
